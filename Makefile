@@ -1,0 +1,38 @@
+# Vardune: `make run` converts the example stage (and opens the window when a display
+# is present); `make test` builds everything and runs every test. Both set up first.
+BUILD       ?= build
+BUILD_ASAN  ?= build-asan
+JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+
+.PHONY: all setup build test test-sanitize run bench screenshot clean
+
+all: build
+
+setup:
+	@scripts/setup.sh
+
+build: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+test-sanitize: setup
+	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVARDUNE_SANITIZE=ON -DVARDUNE_WITH_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD_ASAN) -j $(JOBS)
+	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+run: build
+	@scripts/run.sh $(BUILD)
+
+bench: build
+	$(BUILD)/bench/vardune_bench
+
+screenshot: build
+	VARDUNE_SETUP_EXTRA="xvfb xauth x11-apps imagemagick" scripts/setup.sh
+	scripts/screenshot.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(BUILD_ASAN) out

@@ -1,0 +1,39 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/fs.h"
+
+// The dialog's fields, named as its members; the host copies them to and from its controls.
+struct DialogFields {
+    std::string m_strSrcBmp;
+    std::string m_strOutDir;
+    std::string m_strOutName;
+    std::string m_strSrcStatus;
+    std::string m_strConvStatus;
+    std::string m_strFootingCsv;
+    std::string m_strPresetBmp;
+    std::string m_strPatternOffset;
+    int m_bMatchPaletteBlock = 0;
+};
+
+enum class ShowMode { Normal, Minimized };
+
+// What the dialog logic needs from a window (or a command line): the only way out of it.
+class IDialogHost {
+public:
+    virtual ~IDialogHost() = default;
+
+    // saveAndValidate true: controls -> members ("read the fields"); false: members -> controls.
+    virtual void DoDataExchange(DialogFields& fields, bool saveAndValidate) = 0;
+    // A box with one OK button; caption is "Error" or the application name.
+    virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
+    // The only Yes/No box: true for Yes.
+    virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+    // Open-file picker listing all files; nullopt when cancelled.
+    virtual std::optional<std::string> PickOpenFile(const std::string& defaultExt) = 0;
+    virtual std::optional<std::string> PickFolder(const std::string& initialDir) = 0;
+    // The desktop's open action; its outcome is not reported.
+    virtual void OpenPath(const std::string& path, ShowMode mode) = 0;
+    virtual bool Exists(const std::string& path) { return platform::Exists(path); }
+};

@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+
+#include "app/DialogHost.h"
+#include "core/ChipMaker.h"
+#include "platform/surface.h"
+
+// The main dialog's logic: every handler and every decision, with no window of its own.
+// A host (the Qt window, vardune-cli, a test) provides the controls and boxes.
+class CVarduneDlg : public DialogFields {
+public:
+    explicit CVarduneDlg(IDialogHost& host);
+    virtual ~CVarduneDlg() = default;
+    CVarduneDlg(const CVarduneDlg&) = delete;
+    CVarduneDlg& operator=(const CVarduneDlg&) = delete;
+
+    // Start-up and window events
+    bool OnInitDialog();
+    bool SetUpViews();
+    void OnPaint();
+    void OnClose();
+
+    // Input selection and loading
+    void OnBrowseSrcBmp();
+    void OnBrowsePresetBmp();
+    void OnBrowseFootingCsv();
+    void OnBrowseOutDir();
+    void OnAutoSet();
+    void OnLoad();
+    int ParsePatternOffset();
+    // Steps of OnLoad up to the preview: read the fields, check and load the pictures.
+    // False when a message ended the road; keepPatterns tells whether a preset was loaded.
+    bool LoadInputs(bool& keepPatterns);
+
+    // Convert and save
+    void OnConvertAndSave();
+
+    // Output viewing
+    void OnOpenOutDir();
+    void OnViewLog();
+    void OnViewCodeImage();
+
+    void UpdateData(bool saveAndValidate) { m_host.DoDataExchange(*this, saveAndValidate); }
+
+    // View rectangles in client pixels of the window.
+    static constexpr Rect kSrcViewRect{10, 10, 410, 410};
+    static constexpr Rect kConvViewRect{420, 10, 676, 266};
+    static constexpr Rect kPalViewRect{420, 276, 548, 396};
+
+    ChipMaker m_chipMaker;
+    platform::Surface* m_pSrcViewDC = nullptr;
+    platform::Surface* m_pConvViewDC = nullptr;
+    platform::Surface* m_pPalViewDC = nullptr;
+
+    // The view surfaces the window shows; owned by the dialog.
+    platform::Surface m_srcView;
+    platform::Surface m_convView;
+    platform::Surface m_palView;
+
+private:
+    void Error(const std::string& text);
+    void Notify(const std::string& text);
+
+    IDialogHost& m_host;
+};

@@ -1,0 +1,2 @@
+#include <cstdio>
+int main() { std::puts("vardune-cli: not yet"); return 2; }

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+// Outcome of a fallible engine step: a flag and the text the user sees on failure.
+class CRes {
+public:
+    CRes() = default;
+    virtual ~CRes() = default;
+    CRes(const CRes&) = default;
+    CRes& operator=(const CRes&) = default;
+
+    static CRes Success() { return CRes(); }
+    static CRes Failure(const char* message)
+    {
+        CRes r;
+        r.m_bOK = false;
+        r.m_strMsg = message ? message : "";
+        return r;
+    }
+    static CRes Failure(const std::string& message) { return Failure(message.c_str()); }
+
+    bool m_bOK = true;
+    std::string m_strMsg; // UTF-8
+};

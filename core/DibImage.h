@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/bmp_format.h"
+
+namespace platform { struct Surface; }
+
+// In-memory device-independent picture: headers, colour table and pixel array.
+// Pixels change only in edit mode. Views draw straight from these blocks, so no
+// display copy has to be kept in step with them.
+struct DibImage {
+    DibImage() = default;
+    ~DibImage() { Release(); }
+    DibImage(const DibImage&) = delete;
+    DibImage& operator=(const DibImage&) = delete;
+
+    void Release();
+    bool ReadBmp(const std::string& path);
+    bool Create(int width, int height, int bits);
+    bool WriteBmp(const std::string& path) const;
+    bool WriteMaskBmp(const std::string& path) const;
+    void Draw(int x, int y, platform::Surface& surface) const;
+    RgbQuad GetPixelColor(int x, int y) const;
+    int GetPixelIndex(int x, int y) const;
+    bool SetPixelIndex(int x, int y, int index);
+    void BeginEdit();
+    void EndEdit();
+    // Colour-table entry i, in edit mode only (the palette copy of a build).
+    bool SetTableEntry(int i, RgbQuad colour);
+
+    int Width() const { return m_bValid ? m_infoHeader.biWidth : 0; }
+    int Height() const { return m_bValid ? m_infoHeader.biHeight : 0; }
+    int BitCount() const { return m_bValid ? m_infoHeader.biBitCount : 0; }
+    std::size_t RowBytes() const { return RowBytesFor(m_infoHeader.biWidth, m_infoHeader.biBitCount); }
+    // Raw 24-bit access for the annotated pictures: (blue, green, red) at (x, y), top-left origin.
+    void SetPixelRgb(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+
+    int m_bValid = 0;
+    int m_bTrueColor = 0;
+    int m_bEditing = 0;
+    BitmapFileHeader m_fileHeader;
+    BitmapInfoHeader m_infoHeader;
+    int m_nColors = 0;                 // N: table entries the file gave (2^bits for Create)
+    std::vector<RgbQuad> m_colorTable; // 2^bits entries for bits <= 8
+    std::vector<std::uint8_t> m_bits;  // bottom row first
+};

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// BMP on-disk structures, kept as plain values; (de)serialised little-endian by hand.
+struct BitmapFileHeader {
+    std::uint16_t bfType = 0;
+    std::uint32_t bfSize = 0;
+    std::uint16_t bfReserved1 = 0;
+    std::uint16_t bfReserved2 = 0;
+    std::uint32_t bfOffBits = 0;
+};
+
+struct BitmapInfoHeader {
+    std::uint32_t biSize = 0;
+    std::int32_t biWidth = 0;
+    std::int32_t biHeight = 0;
+    std::uint16_t biPlanes = 0;
+    std::uint16_t biBitCount = 0;
+    std::uint32_t biCompression = 0;
+    std::uint32_t biSizeImage = 0;
+    std::int32_t biXPelsPerMeter = 0;
+    std::int32_t biYPelsPerMeter = 0;
+    std::uint32_t biClrUsed = 0;
+    std::uint32_t biClrImportant = 0;
+};
+
+struct RgbQuad {
+    std::uint8_t rgbBlue = 0;
+    std::uint8_t rgbGreen = 0;
+    std::uint8_t rgbRed = 0;
+    std::uint8_t rgbReserved = 0;
+    bool operator==(const RgbQuad&) const = default;
+};
+
+inline constexpr std::uint16_t kBmpMagic = 0x4D42; // "BM"
+inline constexpr std::uint32_t kBiRgb = 0;
+inline constexpr std::uint32_t kBiRle8 = 1;
+inline constexpr std::uint32_t kBiRle4 = 2;
+inline constexpr std::uint32_t kBiBitfields = 3;
+
+// Largest pixel array a picture may have; bigger headers are refused before any allocation.
+inline constexpr std::uint64_t kMaxPixelBytes = 256ull << 20;
+
+// Smallest multiple of 4 bytes holding one row.
+inline std::uint64_t RowBytesFor(std::int64_t width, int bits)
+{
+    return ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32) * 4;
+}
+
+// A BMP file decoded into the plain form: 40-byte header, BI_RGB, bottom-up rows,
+// a colour table of 2^bits entries (zero past the file's own count) for bits <= 8.
+struct DecodedBmp {
+    BitmapFileHeader file;
+    BitmapInfoHeader info;       // plain form; biHeight positive
+    bool plain = false;          // the file was already in the plain form: keep its headers
+    int fileColors = 0;          // colour-table entries the file itself gave
+    std::vector<RgbQuad> table;  // 2^bits entries, empty above 8 bits
+    std::vector<std::uint8_t> bits;
+};
+
+// Decodes a whole BMP file. False for anything unreadable; never allocates more
+// than the file's real content calls for, within kMaxPixelBytes.
+bool DecodeBmp(std::string_view file, DecodedBmp& out);
+
+// Little-endian serialisation of the headers, 14 and 40 bytes.
+void AppendFileHeader(std::string& out, const BitmapFileHeader& h);
+void AppendInfoHeader(std::string& out, const BitmapInfoHeader& h);

@@ -1,0 +1,246 @@
+#include "DibImage.h"
+
+#include <new>
+
+#include "platform/fs.h"
+#include "platform/surface.h"
+
+namespace {
+
+// Files larger than this cannot hold a picture we accept, even RLE-coded.
+constexpr std::uint64_t kMaxFileBytes = kMaxPixelBytes * 2 + (1u << 20);
+
+void AppendU32(std::string& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+void DibImage::Release()
+{
+    if (!m_bValid) return;
+    m_colorTable.clear();
+    m_colorTable.shrink_to_fit();
+    m_bits.clear();
+    m_bits.shrink_to_fit();
+    m_bValid = 0;
+}
+
+bool DibImage::ReadBmp(const std::string& path)
+{
+    Release();
+    std::string file;
+    if (!platform::ReadFileBytes(path, file, kMaxFileBytes)) return false;
+    DecodedBmp decoded;
+    try {
+        if (!DecodeBmp(file, decoded)) return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_fileHeader = decoded.file;
+    m_infoHeader = decoded.info;
+    m_bTrueColor = m_infoHeader.biBitCount >= 24 ? 1 : 0;
+    m_nColors = decoded.fileColors;
+    m_colorTable = std::move(decoded.table);
+    m_bits = std::move(decoded.bits);
+    m_bValid = 1;
+    return true;
+}
+
+bool DibImage::Create(int width, int height, int bits)
+{
+    Release();
+    if (width < 0 || height < 0 || bits <= 0 || bits > 32) return false;
+    const std::uint64_t size = RowBytesFor(width, bits) * static_cast<std::uint64_t>(height);
+    // The annotated pictures are twice the source's size; keep them within a sane bound.
+    if (size > kMaxPixelBytes * 4) return false;
+    const std::uint32_t tableBytes = bits < 24 ? 4u << bits : 0u;
+    try {
+        m_colorTable.assign(bits < 24 ? (std::size_t{1} << bits) : 0, RgbQuad{});
+        m_bits.assign(static_cast<std::size_t>(size), 0);
+    } catch (const std::bad_alloc&) {
+        m_colorTable.clear();
+        m_bits.clear();
+        return false;
+    }
+    m_fileHeader = BitmapFileHeader{};
+    m_fileHeader.bfType = kBmpMagic;
+    m_fileHeader.bfSize = static_cast<std::uint32_t>(size + 54 + tableBytes);
+    m_fileHeader.bfOffBits = 54 + tableBytes;
+    m_infoHeader = BitmapInfoHeader{};
+    m_infoHeader.biSize = 40;
+    m_infoHeader.biWidth = width;
+    m_infoHeader.biHeight = height;
+    m_infoHeader.biPlanes = 1;
+    m_infoHeader.biBitCount = static_cast<std::uint16_t>(bits);
+    m_infoHeader.biCompression = kBiRgb;
+    m_infoHeader.biSizeImage = static_cast<std::uint32_t>(size);
+    m_bTrueColor = bits >= 24 ? 1 : 0;
+    m_nColors = bits < 24 ? (1 << bits) : 0;
+    m_bValid = 1;
+    return true;
+}
+
+bool DibImage::WriteBmp(const std::string& path) const
+{
+    if (!m_bValid) return false;
+    std::string bytes;
+    bytes.reserve(54 + m_colorTable.size() * 4 + m_bits.size());
+    AppendFileHeader(bytes, m_fileHeader);
+    AppendInfoHeader(bytes, m_infoHeader);
+    for (const RgbQuad& q : m_colorTable) {
+        bytes.push_back(static_cast<char>(q.rgbBlue));
+        bytes.push_back(static_cast<char>(q.rgbGreen));
+        bytes.push_back(static_cast<char>(q.rgbRed));
+        bytes.push_back(static_cast<char>(q.rgbReserved));
+    }
+    bytes.append(reinterpret_cast<const char*>(m_bits.data()), m_bits.size());
+    platform::AtomicFile out;
+    return out.Open(path) && out.Write(bytes) && out.Commit();
+}
+
+bool DibImage::WriteMaskBmp(const std::string& path) const
+{
+    if (!m_bValid) return false;
+    const int w = Width();
+    const int h = Height();
+    std::string bytes;
+    bytes.reserve(122 + static_cast<std::size_t>(w) * 4 * h);
+    bytes += "BM";
+    AppendU32(bytes, static_cast<std::uint32_t>(w * 4 * h + 122));
+    AppendU32(bytes, 0);
+    AppendU32(bytes, 122);
+    AppendU32(bytes, 108);
+    AppendU32(bytes, static_cast<std::uint32_t>(w));
+    AppendU32(bytes, static_cast<std::uint32_t>(h));
+    bytes.push_back(1);
+    bytes.push_back(0);
+    bytes.push_back(32);
+    bytes.push_back(0);
+    AppendU32(bytes, 3); // BI_BITFIELDS
+    for (int i = 0; i < 5; ++i) AppendU32(bytes, 0); // image size, resolutions, colours
+    AppendU32(bytes, 0x000000FF);
+    AppendU32(bytes, 0x0000FF00);
+    AppendU32(bytes, 0x00FF0000);
+    AppendU32(bytes, 0xFF000000);
+    AppendU32(bytes, 0x73524742); // LCS_sRGB
+    bytes.append(36 + 12, '\0');   // endpoints and gammas
+    const int mask = (1 << (BitCount() & 31)) - 1;
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w; ++x) {
+            const char v = (GetPixelIndex(x, y) & mask) != 0 ? '\xFF' : '\0';
+            bytes.push_back(v);
+            bytes.push_back(v);
+            bytes.push_back(v);
+            bytes.push_back('\xFF');
+        }
+    }
+    platform::AtomicFile out;
+    return out.Open(path) && out.Write(bytes) && out.Commit();
+}
+
+void DibImage::Draw(int x0, int y0, platform::Surface& surface) const
+{
+    if (!m_bValid) return;
+    for (int y = 0; y < Height(); ++y) {
+        for (int x = 0; x < Width(); ++x) {
+            const RgbQuad c = GetPixelColor(x, y);
+            surface.Set(x0 + x, y0 + y, platform::Rgb(c.rgbRed, c.rgbGreen, c.rgbBlue));
+        }
+    }
+}
+
+RgbQuad DibImage::GetPixelColor(int x, int y) const
+{
+    if (!m_bValid || x < 0 || y < 0 || x >= Width() || y >= Height()) return RgbQuad{};
+    const std::uint8_t* row = m_bits.data() + RowBytes() * static_cast<std::size_t>(Height() - 1 - y);
+    switch (BitCount()) {
+    case 1:
+    case 4:
+    case 8: {
+        const int index = GetPixelIndex(x, y);
+        return static_cast<std::size_t>(index) < m_colorTable.size() ? m_colorTable[index] : RgbQuad{};
+    }
+    case 24: {
+        const std::uint8_t* p = row + static_cast<std::size_t>(x) * 3;
+        return RgbQuad{p[0], p[1], p[2], 0};
+    }
+    case 32: {
+        const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+        return RgbQuad{p[0], p[1], p[2], 0};
+    }
+    default:
+        return RgbQuad{};
+    }
+}
+
+int DibImage::GetPixelIndex(int x, int y) const
+{
+    if (!m_bValid || x < 0 || y < 0 || x >= Width() || y >= Height()) return -1;
+    const std::uint8_t* row = m_bits.data() + RowBytes() * static_cast<std::size_t>(Height() - 1 - y);
+    switch (BitCount()) {
+    case 8:
+        return row[x];
+    case 4:
+        return (x & 1) ? (row[x / 2] & 0x0F) : (row[x / 2] >> 4);
+    case 1:
+        // Leftmost pixel in the most significant bit.
+        return (row[x / 8] >> (7 - (x & 7))) & 1;
+    default:
+        return -1;
+    }
+}
+
+bool DibImage::SetPixelIndex(int x, int y, int index)
+{
+    if (!m_bValid || !m_bEditing || x < 0 || y < 0 || x >= Width() || y >= Height()) return false;
+    std::uint8_t* row = m_bits.data() + RowBytes() * static_cast<std::size_t>(Height() - 1 - y);
+    switch (BitCount()) {
+    case 8:
+        row[x] = static_cast<std::uint8_t>(index);
+        return true;
+    case 4: {
+        std::uint8_t& b = row[x / 2];
+        const std::uint8_t v = static_cast<std::uint8_t>(index & 0x0F);
+        b = (x & 1) ? static_cast<std::uint8_t>((b & 0xF0) | v) : static_cast<std::uint8_t>((b & 0x0F) | (v << 4));
+        return true;
+    }
+    case 1: {
+        std::uint8_t& b = row[x / 8];
+        const int bit = 7 - (x & 7);
+        b = static_cast<std::uint8_t>((b & ~(1 << bit)) | ((index & 1) << bit));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void DibImage::SetPixelRgb(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    if (!m_bValid || !m_bEditing || BitCount() != 24 || x < 0 || y < 0 || x >= Width() || y >= Height())
+        return;
+    std::uint8_t* p = m_bits.data() + RowBytes() * static_cast<std::size_t>(Height() - 1 - y)
+        + static_cast<std::size_t>(x) * 3;
+    p[0] = b;
+    p[1] = g;
+    p[2] = r;
+}
+
+void DibImage::BeginEdit()
+{
+    if (m_bValid && !m_bEditing) m_bEditing = 1;
+}
+
+void DibImage::EndEdit()
+{
+    if (m_bValid && m_bEditing) m_bEditing = 0;
+}
+
+bool DibImage::SetTableEntry(int i, RgbQuad colour)
+{
+    if (!m_bValid || !m_bEditing || i < 0 || static_cast<std::size_t>(i) >= m_colorTable.size()) return false;
+    m_colorTable[static_cast<std::size_t>(i)] = colour;
+    return true;
+}

@@ -1,0 +1,74 @@
+#include "LogFile.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/encoding.h"
+
+CLogFile::~CLogFile() { Clear(); }
+
+void CLogFile::Clear()
+{
+    if (m_fp) std::fclose(m_fp);
+    std::free(m_pszPath);
+    m_fp = nullptr;
+    m_pszPath = nullptr;
+    m_nEnable = 0;
+}
+
+bool CLogFile::Open(const char* path)
+{
+    std::free(m_pszPath);
+    m_pszPath = nullptr;
+    const std::size_t len = std::strlen(path);
+    m_pszPath = static_cast<char*>(std::malloc(len + 1));
+    if (!m_pszPath) {
+        Clear();
+        return false;
+    }
+    std::memcpy(m_pszPath, path, len + 1);
+    if (m_fp) {
+        std::fclose(m_fp);
+        m_fp = nullptr;
+    }
+    // Binary mode: the CR LF line ends are written by VPrintf on every OS.
+    m_fp = std::fopen(m_pszPath, "wb");
+    if (!m_fp) {
+        Clear();
+        return false;
+    }
+    return true;
+}
+
+void CLogFile::Printf(const char* format, ...)
+{
+    if (m_nEnable == 0) return;
+    va_list args;
+    va_start(args, format);
+    VPrintf(format, args);
+    va_end(args);
+    if (m_fp) std::fflush(m_fp);
+}
+
+void CLogFile::VPrintf(const char* format, va_list args)
+{
+    if (!m_fp) {
+        if (!m_pszPath) return;
+        m_fp = std::fopen(m_pszPath, "wb");
+        if (!m_fp) {
+            Clear();
+            return;
+        }
+    }
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0) return;
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<std::size_t>(n));
+    const std::string bytes = platform::ToTextFile(platform::Utf8ToCp932(text));
+    std::fwrite(bytes.data(), 1, bytes.size(), m_fp);
+}
