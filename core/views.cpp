@@ -9,16 +9,15 @@
 namespace {
 
 // Nearest-neighbour stretch of (sw x sh) picture pixels onto (dw x dh) surface pixels.
-// Samples that fall on the extra row or column beyond the picture leave the view as it is.
+// The source rectangle is one pixel larger than the picture; samples there repeat the
+// edge pixel, so the picture fills the whole destination however small it is.
 void StretchDraw(const DibImage& image, platform::Surface& surface, int dw, int dh, int sw, int sh)
 {
     if (dw <= 0 || dh <= 0) return;
     for (int y = 0; y < dh && y < surface.height; ++y) {
-        const int sy = static_cast<int>(static_cast<long long>(y) * sh / dh);
-        if (sy >= image.Height()) continue;
+        const int sy = std::min(static_cast<int>(static_cast<long long>(y) * sh / dh), image.Height() - 1);
         for (int x = 0; x < dw && x < surface.width; ++x) {
-            const int sx = static_cast<int>(static_cast<long long>(x) * sw / dw);
-            if (sx >= image.Width()) continue;
+            const int sx = std::min(static_cast<int>(static_cast<long long>(x) * sw / dw), image.Width() - 1);
             const RgbQuad c = image.GetPixelColor(sx, sy);
             surface.Set(x, y, platform::Rgb(c.rgbRed, c.rgbGreen, c.rgbBlue));
         }

@@ -25,11 +25,9 @@ std::string Convert(std::string_view in, const char* to, const char* from)
             // Invalid or unconvertible: replace one byte or one UTF-8 sequence with '?'.
             out.push_back('?');
             std::size_t skip = 1;
-            const unsigned char lead = static_cast<unsigned char>(*src);
             if (std::string_view(from) == "UTF-8") {
-                if (lead >= 0xF0) skip = 4;
-                else if (lead >= 0xE0) skip = 3;
-                else if (lead >= 0xC0) skip = 2;
+                // Drop the lead byte and its continuation bytes: one '?' per character.
+                while (skip < srcLeft && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80) ++skip;
             }
             if (skip > srcLeft) skip = srcLeft;
             src += skip;

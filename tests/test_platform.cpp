@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/encoding.h"
+#include "platform/fs.h"
+#include "test_support.h"
+
+using testsupport::ReadAll;
+using testsupport::TempDir;
+
+TEST(Encoding, Cp932RoundTripIncludingTrailByte5C)
+{
+    const std::string utf8 = "表示ソース\\a";
+    const std::string cp = platform::Utf8ToCp932(utf8);
+    EXPECT_EQ(cp.substr(0, 2), "\x95\x5C");
+    EXPECT_EQ(platform::Cp932ToUtf8(cp), utf8);
+}
+
+TEST(Encoding, UnconvertibleAndInvalidBytesBecomeQuestionMarks)
+{
+    EXPECT_EQ(platform::Utf8ToCp932("a\xF0\x9F\x98\x80" "b"), "a?b"); // an emoji has no CP932 form
+    EXPECT_EQ(platform::Cp932ToUtf8("a\x81"), "a?");                   // a lone lead byte
+    EXPECT_EQ(platform::Utf8ToCp932("a\xFF" "b"), "a?b");               // not UTF-8
+}
+
+TEST(Encoding, TextFileLineEnds)
+{
+    EXPECT_EQ(platform::ToTextFile("a\nb\n\n"), "a\r\nb\r\n\r\n");
+}
+
+TEST(Encoding, UpperCasesOnlyLatinLettersHalfAndFullWidth)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"3ff", "3FF"},
+        {"ａｂｚ", "ＡＢＺ"},
+        {"ÿ é ä", "ÿ é ä"},
+        {"かな1a", "かな1A"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::ToUpperLetters(c.in), c.out) << c.in;
+}
+
+TEST(FileSystem, ExistsIsAnExactLookUp)
+{
+    TempDir dir;
+    testsupport::WriteAll(dir / "f.txt", "x");
+    EXPECT_TRUE(platform::Exists(dir / "f.txt"));
+    EXPECT_TRUE(platform::Exists(dir.str()));
+    EXPECT_TRUE(platform::Exists(dir.str() + "/")) << "a folder with a trailing separator exists";
+    EXPECT_FALSE(platform::Exists(dir / "f.tx?"));
+    EXPECT_FALSE(platform::Exists(dir / "*.txt"));
+    EXPECT_FALSE(platform::Exists(""));
+}
+
+TEST(FileSystem, ReadFileBytesRefusesFoldersAndOversizedFiles)
+{
+    TempDir dir;
+    testsupport::WriteAll(dir / "f.bin", "12345");
+    std::string out;
+    EXPECT_TRUE(platform::ReadFileBytes(dir / "f.bin", out, 5));
+    EXPECT_EQ(out, "12345");
+    EXPECT_FALSE(platform::ReadFileBytes(dir / "f.bin", out, 4));
+    EXPECT_FALSE(platform::ReadFileBytes(dir.str(), out, 100));
+    EXPECT_FALSE(platform::ReadFileBytes(dir / "none", out, 100));
+}
+
+TEST(FileSystem, AtomicFileReplacesOnlyOnCommit)
+{
+    TempDir dir;
+    const std::string path = dir / "out.bin";
+    testsupport::WriteAll(path, "old");
+    {
+        platform::AtomicFile f;
+        ASSERT_TRUE(f.Open(path));
+        ASSERT_TRUE(f.Write("new"));
+        EXPECT_EQ(ReadAll(path), "old") << "nothing replaced before the commit";
+    } // dropped without commit
+    EXPECT_EQ(ReadAll(path), "old");
+    platform::AtomicFile f;
+    ASSERT_TRUE(f.Open(path));
+    ASSERT_TRUE(f.Write("new"));
+    ASSERT_TRUE(f.Commit());
+    EXPECT_EQ(ReadAll(path), "new");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.str())) ++entries;
+    EXPECT_EQ(entries, 1u) << "no temp file left behind";
+}
+
+TEST(FileSystem, AtomicFileCannotOpenAFolderOrAPathUnderAFile)
+{
+    TempDir dir;
+    testsupport::WriteAll(dir / "file", "x");
+    platform::AtomicFile f;
+    EXPECT_FALSE(f.Open(dir.str()));
+    EXPECT_FALSE(f.Open(dir / "file/out.bin"));
+    EXPECT_FALSE(f.Open(dir / "missing/out.bin"));
+    EXPECT_FALSE(f.Commit());
+}
