@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/DialogHost.h"
+#include "app/paths.h"
 #include "core/ChipMaker.h"
 #include "platform/surface.h"
 
@@ -60,6 +61,14 @@ public:
 private:
     void Error(const std::string& text);
     void Notify(const std::string& text);
+
+    // Steps of the convert and viewing roads; false when a message ended the road.
+    bool CheckConvertInputs();
+    bool ConfirmOverwrite(const paths::OutputPathSet& outputs);
+    bool RunConversion(const paths::OutputPathSet& outputs, CLogFile& log);
+    bool FailRun(const CRes& res);
+    bool CheckOutputDirGiven();
+    bool OpenOutputFile(int which, const char* missingMessage, ShowMode mode);
 
     IDialogHost& m_host;
 };

@@ -1,0 +1,130 @@
+// Input pickers, auto-set, the pattern offset reader and the load road.
+#include <cstdio>
+
+#include "app/VarduneDlg.h"
+#include "app/paths.h"
+#include "core/messages.h"
+#include "platform/encoding.h"
+
+namespace {
+
+constexpr const char* kAutoSetFootingCsv = "background.csv";
+constexpr const char* kAutoSetNamePrefix = "BG_ST";
+
+} // namespace
+
+// The fields are not read first: every other field shows its stored value again.
+void CVarduneDlg::OnBrowseSrcBmp()
+{
+    const auto path = m_host.PickOpenFile("*.bmp");
+    if (!path) return;
+    m_strSrcBmp = *path;
+    UpdateData(false);
+}
+
+void CVarduneDlg::OnBrowsePresetBmp()
+{
+    const auto path = m_host.PickOpenFile("*.bmp");
+    if (!path) return;
+    m_strPresetBmp = *path;
+    UpdateData(false);
+}
+
+void CVarduneDlg::OnBrowseFootingCsv()
+{
+    const auto path = m_host.PickOpenFile("*.csv");
+    if (!path) return;
+    m_strFootingCsv = *path;
+    UpdateData(false);
+}
+
+void CVarduneDlg::OnBrowseOutDir()
+{
+    UpdateData(true);
+    const auto path = m_host.PickFolder(m_strOutDir);
+    if (!path) return;
+    m_strOutDir = *path;
+    UpdateData(false);
+}
+
+void CVarduneDlg::OnAutoSet()
+{
+    UpdateData(true);
+    if (platform::ToUpperLetters(m_strSrcBmp).find(".BMP") == std::string::npos) {
+        Notify(msg::kNoSourceBmp);
+        return;
+    }
+    const std::string dir = paths::RemoveFileSpec(m_strSrcBmp);
+    const char digit = paths::FirstDigit(paths::FindFileName(m_strSrcBmp));
+    m_strOutDir = dir;
+    m_strFootingCsv = dir + platform::kSeparator + kAutoSetFootingCsv;
+    m_strOutName = std::string(kAutoSetNamePrefix) + digit;
+    UpdateData(false);
+    m_chipMaker.Redraw();
+}
+
+int CVarduneDlg::ParsePatternOffset()
+{
+    if (m_strPatternOffset.empty()) return 0;
+    m_strPatternOffset = platform::ToUpperLetters(m_strPatternOffset);
+    unsigned int value = 0;
+    // The C library's own reading: white space, sign and "0X" prefix, three characters at most.
+    if (std::sscanf(m_strPatternOffset.c_str(), "%03X", &value) != 1) {
+        Notify(msg::kOffsetNotHex);
+        return -1;
+    }
+    if (value >= 0x400) {
+        Notify(msg::kOffsetOutOfRange);
+        return -1;
+    }
+    return static_cast<int>(value);
+}
+
+bool CVarduneDlg::LoadInputs(bool& keepPatterns)
+{
+    keepPatterns = false;
+    UpdateData(true);
+    if (m_strSrcBmp.empty()) {
+        Error(msg::kNoSourceFile);
+        return false;
+    }
+    if (!m_host.Exists(m_strSrcBmp)) {
+        Error(msg::kSourceOpenFailed);
+        return false;
+    }
+    CRes res = m_chipMaker.LoadSourceBmp(m_strSrcBmp);
+    if (!res.m_bOK) {
+        Error(res.m_strMsg);
+        return false;
+    }
+    if (!m_strPresetBmp.empty()) {
+        if (!m_host.Exists(m_strPresetBmp)) {
+            Error(msg::kPresetOpenFailed);
+            return false;
+        }
+        res = m_chipMaker.LoadPresetBmp(m_strPresetBmp);
+        if (!res.m_bOK) {
+            Error(res.m_strMsg);
+            return false;
+        }
+        keepPatterns = true;
+    }
+    return true;
+}
+
+void CVarduneDlg::OnLoad()
+{
+    bool keepPatterns = false;
+    if (!LoadInputs(keepPatterns)) return;
+    const int startNumber = ParsePatternOffset();
+    const CRes res = m_chipMaker.BuildBgMap(startNumber, keepPatterns, nullptr, m_bMatchPaletteBlock != 0, nullptr);
+    if (!res.m_bOK) {
+        Error(res.m_strMsg);
+        m_chipMaker.Redraw();
+        return;
+    }
+    m_chipMaker.Redraw();
+    m_strSrcStatus = m_chipMaker.GetInfoText();
+    m_strConvStatus = m_chipMaker.GetStatusText();
+    UpdateData(false);
+}

@@ -1,0 +1,124 @@
+#include "app/paths.h"
+
+#include <cstddef>
+
+#include "platform/fs.h"
+
+namespace paths {
+namespace {
+
+bool IsCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Length of the character at i: 2 for a CP932 double-byte character (when its second byte is there).
+std::size_t CharLen(std::string_view s, std::size_t i, bool dbcs)
+{
+    return dbcs && IsCp932Lead(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+}
+
+std::string Clean(std::string_view path, char sep, bool dbcs)
+{
+    std::string out;
+    out.reserve(path.size());
+    std::size_t i = 0;
+    while (i < path.size()) {
+        if (path[i] == sep && i + 1 < path.size() && path[i + 1] == sep) {
+            out += sep;
+            i += 2;
+            continue;
+        }
+        const std::size_t n = CharLen(path, i, dbcs);
+        out.append(path.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// One or two leading separators are skipped (a root or a UNC prefix is never cut);
+// a drive colon keeps the separator that follows it.
+std::string RemoveSpec(std::string_view path, char sep, bool driveColon, bool dbcs)
+{
+    std::size_t i = 0;
+    std::size_t spec = 0;
+    for (int k = 0; k < 2 && i < path.size() && path[i] == sep; ++k) spec = ++i;
+    while (i < path.size()) {
+        if (path[i] == sep) {
+            spec = i;
+        } else if (driveColon && path[i] == ':') {
+            spec = ++i;
+            if (i < path.size() && path[i] == sep) ++spec;
+            if (i >= path.size()) break;
+        }
+        i += CharLen(path, i, dbcs);
+    }
+    return std::string(path.substr(0, spec));
+}
+
+// isSep: the characters that end a component; isSlash: those that may not follow it.
+std::string_view FileName(std::string_view path, bool (*isSep)(char), bool (*isSlash)(char), bool dbcs)
+{
+    std::size_t last = 0;
+    std::size_t i = 0;
+    while (i < path.size()) {
+        if (isSep(path[i]) && i + 1 < path.size() && !isSlash(path[i + 1])) last = i + 1;
+        i += CharLen(path, i, dbcs);
+    }
+    return path.substr(last);
+}
+
+bool IsNativeSep(char c) { return c == platform::kSeparator; }
+bool IsWindowsSep(char c) { return c == '\\' || c == '/' || c == ':'; }
+bool IsWindowsSlash(char c) { return c == '\\' || c == '/'; }
+
+} // namespace
+
+std::string CleanSeparators(std::string_view path) { return Clean(path, platform::kSeparator, false); }
+std::string CleanSeparatorsCp932(std::string_view path) { return Clean(path, '\\', true); }
+
+std::string ComposeOutputPath(std::string_view dir, std::string_view name, std::string_view suffix)
+{
+    std::string joined;
+    joined.reserve(dir.size() + name.size() + suffix.size() + 1);
+    joined.append(dir);
+    joined += platform::kSeparator;
+    joined.append(name);
+    joined.append(suffix);
+    return CleanSeparators(joined);
+}
+
+OutputPathSet ComposeOutputPaths(std::string_view dir, std::string_view name)
+{
+    OutputPathSet set;
+    for (std::size_t i = 0; i < set.size(); ++i) set[i] = ComposeOutputPath(dir, name, kOutputSuffixes[i]);
+    return set;
+}
+
+std::string RemoveFileSpec(std::string_view path)
+{
+#ifdef _WIN32
+    return RemoveSpec(path, '\\', true, false);
+#else
+    return RemoveSpec(path, platform::kSeparator, false, false);
+#endif
+}
+
+std::string RemoveFileSpecCp932(std::string_view path) { return RemoveSpec(path, '\\', true, true); }
+
+std::string_view FindFileName(std::string_view path)
+{
+#ifdef _WIN32
+    return FileName(path, IsWindowsSep, IsWindowsSlash, false);
+#else
+    return FileName(path, IsNativeSep, IsNativeSep, false);
+#endif
+}
+
+std::string_view FindFileNameCp932(std::string_view path) { return FileName(path, IsWindowsSep, IsWindowsSlash, true); }
+
+char FirstDigit(std::string_view text)
+{
+    for (char c : text)
+        if (c >= '0' && c <= '9') return c;
+    return '0';
+}
+
+} // namespace paths

@@ -1,0 +1,38 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+// Path helpers of the dialog: output path composition and the auto-set cuts.
+// The native forms use platform::kSeparator on UTF-8 text; the Windows forms use the
+// backslash on CP932 text, stepping over double-byte characters whole.
+namespace paths {
+
+// Every pair of consecutive separators becomes one; a run of n ends as n/2 rounded up.
+std::string CleanSeparators(std::string_view path);
+std::string CleanSeparatorsCp932(std::string_view path);
+
+// dir + separator + name + suffix, then cleaned.
+std::string ComposeOutputPath(std::string_view dir, std::string_view name, std::string_view suffix);
+
+// The outputs of a convert run that are tested for existence, in the order they are composed and asked about.
+// The mask image is not one of them: its path is derived from the chip image's.
+enum OutputFile { kChipBmp, kMapData, kLog, kCodeBmp, kDefBmp, kFootingData, kFootingCsv, kOutputFileCount };
+inline constexpr std::array<const char*, kOutputFileCount> kOutputSuffixes{
+    ".bmp", ".mdt", ".log", "_code.bmp", "_def.bmp", ".pwm", "_pworld.csv"};
+using OutputPathSet = std::array<std::string, kOutputFileCount>;
+OutputPathSet ComposeOutputPaths(std::string_view dir, std::string_view name);
+
+// The directory part, cut off before the last separator as PathRemoveFileSpec does:
+// a root keeps its separator ("/map.bmp" -> "/", "D:\map.bmp" -> "D:\"); no separator -> "".
+std::string RemoveFileSpec(std::string_view path);
+std::string RemoveFileSpecCp932(std::string_view path);
+
+// The file-name part as PathFindFileName finds it (a trailing separator does not count).
+std::string_view FindFileName(std::string_view path);
+std::string_view FindFileNameCp932(std::string_view path);
+
+// The first decimal digit of the text, '0' when there is none.
+char FirstDigit(std::string_view text);
+
+} // namespace paths

@@ -1,0 +1,32 @@
+#include "app/qt/about_dlg.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/qt/dialog_template.h"
+#include "app/qt/resources.h"
+
+using namespace vardune_qt;
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Vardune について"));
+    setWindowIcon(AppIcon());
+    setFixedSize(DuToPxX(170), DuToPxY(62));
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->setPixmap(AppIcon().pixmap(32, 32));
+    icon->setGeometry(DuToPxX(14), DuToPxY(14), DuToPxX(20), DuToPxY(20));
+
+    auto* text = new QLabel(QStringLiteral("Vardune、バージョン 1.0.3"), this);
+    text->setObjectName(QStringLiteral("version"));
+    text->setTextFormat(Qt::PlainText);
+    text->setGeometry(DuToPxX(42), DuToPxY(14), DuToPxX(114), DuToPxY(8) + 2);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setGeometry(DuToPxX(113), DuToPxY(41), DuToPxX(50), DuToPxY(14));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}

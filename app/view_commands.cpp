@@ -1,0 +1,51 @@
+// Opening the output folder, the log and the code image with the desktop's programs.
+#include "app/VarduneDlg.h"
+#include "app/paths.h"
+#include "core/messages.h"
+
+bool CVarduneDlg::CheckOutputDirGiven()
+{
+    if (m_strOutDir.empty()) {
+        Error(msg::kOutDirNotGiven);
+        return false;
+    }
+    if (!m_host.Exists(m_strOutDir)) {
+        Error(msg::kOutDirMissing);
+        return false;
+    }
+    return true;
+}
+
+void CVarduneDlg::OnOpenOutDir()
+{
+    UpdateData(true);
+    if (!CheckOutputDirGiven()) return;
+    m_host.OpenPath(m_strOutDir, ShowMode::Normal);
+    m_chipMaker.Redraw();
+}
+
+void CVarduneDlg::OnViewLog()
+{
+    if (!OpenOutputFile(paths::kLog, msg::kLogMissing, ShowMode::Normal)) return;
+    m_chipMaker.Redraw();
+}
+
+// The code image comes up minimised and no redraw follows.
+void CVarduneDlg::OnViewCodeImage() { OpenOutputFile(paths::kCodeBmp, msg::kCodeImageMissing, ShowMode::Minimized); }
+
+bool CVarduneDlg::OpenOutputFile(int which, const char* missingMessage, ShowMode mode)
+{
+    UpdateData(true);
+    if (m_strOutName.empty()) {
+        Error(msg::kOutNameNotGiven);
+        return false;
+    }
+    if (!CheckOutputDirGiven()) return false;
+    const std::string path = paths::ComposeOutputPath(m_strOutDir, m_strOutName, paths::kOutputSuffixes[which]);
+    if (!m_host.Exists(path)) {
+        Error(missingMessage);
+        return false;
+    }
+    m_host.OpenPath(path, mode);
+    return true;
+}
