@@ -1,0 +1,217 @@
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ChipMaker.h"
+#include "core/messages.h"
+#include "platform/encoding.h"
+#include "platform/fs.h"
+
+namespace {
+
+// Far beyond any footing CSV a person writes; keeps a wrong path from eating memory.
+constexpr std::uint64_t kMaxCsvBytes = 64ull << 20;
+// A read of a 255-byte buffer takes at most 254 bytes of a line.
+constexpr std::size_t kPieceBytes = 254;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Text mode drops a CR right before an LF.
+std::string DropCrBeforeLf(const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        out.push_back(bytes[i]);
+    }
+    return out;
+}
+
+// The pieces a line-by-line read with a 255-byte buffer yields; each is a C string,
+// so a NUL byte ends it.
+std::vector<std::string> CutPieces(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        while (end < text.size() && end - pos < kPieceBytes) {
+            if (text[end++] == '\n') break;
+        }
+        std::string piece = text.substr(pos, end - pos);
+        const std::size_t nul = piece.find('\0');
+        if (nul != std::string::npos) piece.resize(nul);
+        pieces.push_back(std::move(piece));
+        pos = end;
+    }
+    return pieces;
+}
+
+// Fields as a tokenizer on ',' gives them: runs of commas produce none.
+std::vector<std::string> SplitFields(const std::string& piece)
+{
+    std::vector<std::string> fields;
+    std::size_t pos = 0;
+    while (pos < piece.size()) {
+        if (piece[pos] == ',') {
+            ++pos;
+            continue;
+        }
+        const std::size_t end = piece.find(',', pos);
+        const std::size_t stop = end == std::string::npos ? piece.size() : end;
+        fields.push_back(piece.substr(pos, stop - pos));
+        pos = stop;
+    }
+    return fields;
+}
+
+// Trims blanks, then deletes "0x" until none is left.
+std::string CleanField(const std::string& field)
+{
+    std::size_t begin = 0;
+    std::size_t end = field.size();
+    while (begin < end && IsBlank(field[begin])) ++begin;
+    while (end > begin && IsBlank(field[end - 1])) --end;
+    std::string s = field.substr(begin, end - begin);
+    std::size_t at = 0;
+    while ((at = s.find("0x", at)) != std::string::npos) {
+        s.erase(at, 2);
+        // The deletion may join a '0' before it with an 'x' after it.
+        if (at > 0) --at;
+    }
+    return s;
+}
+
+// One number of a "%x" / "%d" conversion: blanks, a sign, digits. Hex values wrap
+// modulo 2^32 as an unsigned conversion does; decimal values saturate, since
+// anything above 255 is refused anyway.
+class Scanner {
+public:
+    explicit Scanner(std::string_view s) : m_s(s) {}
+
+    bool Hex(std::uint32_t& out)
+    {
+        SkipBlanks();
+        const bool negative = Sign();
+        if (At(0) == '0' && (At(1) == 'x' || At(1) == 'X') && HexDigit(At(2)) >= 0) m_pos += 2;
+        if (HexDigit(At(0)) < 0) return false;
+        std::uint32_t v = 0;
+        for (int d; (d = HexDigit(At(0))) >= 0; ++m_pos) v = (v << 4) | static_cast<std::uint32_t>(d);
+        out = negative ? 0u - v : v;
+        return true;
+    }
+
+    bool Dec(long long& out)
+    {
+        SkipBlanks();
+        const bool negative = Sign();
+        if (At(0) < '0' || At(0) > '9') return false;
+        long long v = 0;
+        for (; At(0) >= '0' && At(0) <= '9'; ++m_pos) {
+            if (v < 1000000000LL) v = v * 10 + (At(0) - '0');
+        }
+        out = negative ? -v : v;
+        return true;
+    }
+
+    bool Literal(char c)
+    {
+        if (At(0) != c) return false;
+        ++m_pos;
+        return true;
+    }
+
+private:
+    char At(std::size_t k) const { return m_pos + k < m_s.size() ? m_s[m_pos + k] : '\0'; }
+    void SkipBlanks()
+    {
+        while (IsBlank(At(0))) ++m_pos;
+    }
+    bool Sign()
+    {
+        if (At(0) != '+' && At(0) != '-') return false;
+        return m_s[m_pos++] == '-';
+    }
+
+    std::string_view m_s;
+    std::size_t m_pos = 0;
+};
+
+struct FootingEntry {
+    int key = 0;
+    int code = 0;
+};
+
+// "%x:%x:%d"; refused unless all three numbers are read and the code is 0-255.
+bool ParseField(const std::string& cleaned, FootingEntry& entry)
+{
+    Scanner scan(cleaned);
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    long long c = 0;
+    if (!scan.Hex(a) || !scan.Literal(':') || !scan.Hex(b) || !scan.Literal(':') || !scan.Dec(c)) return false;
+    if (c < 0 || c > 255) return false;
+    entry.key = static_cast<int>(((a & 0xFu) << 8) | (b & 0xFFu));
+    entry.code = static_cast<int>(c);
+    return true;
+}
+
+void LogKeyLists(const std::array<std::vector<int>, 256>& keys, CLogFile& log)
+{
+    for (int i = 0; i < 256; ++i) {
+        const std::vector<int>& list = keys[static_cast<std::size_t>(i)];
+        if (list.empty()) continue;
+        log.Printf("[%d]", i);
+        for (std::size_t k = 0; k < list.size(); ++k) log.Printf(k == 0 ? "0x%02X" : ", 0x%02X", list[k]);
+        log.Printf("\n");
+    }
+}
+
+} // namespace
+
+CRes ChipMaker::LoadFootingCsv(const std::string& path, CLogFile* log)
+{
+    m_footingMap.clear();
+    for (std::vector<int>& list : m_footingKeys) std::vector<int>().swap(list);
+    if (path.empty()) return CRes::Success();
+
+    std::string bytes;
+    if (!platform::ReadFileBytes(path, bytes, kMaxCsvBytes)) return CRes::Failure(msg::kFootingCsvOpenFailed);
+
+    if (log) log->Printf("足場コード：");
+    int accepted = 0;
+    for (const std::string& piece : CutPieces(DropCrBeforeLf(bytes))) {
+        if (!piece.empty() && piece[0] == '#') continue;
+        for (const std::string& field : SplitFields(piece)) {
+            const std::string cleaned = CleanField(field);
+            FootingEntry entry;
+            if (!ParseField(cleaned, entry)) {
+                const std::string shown = platform::Cp932ToUtf8(cleaned);
+                std::vector<char> text(std::string_view(msg::kFootingValueFormat).size() + shown.size() + 1);
+                std::snprintf(text.data(), text.size(), msg::kFootingValueFormat, shown.c_str());
+                return CRes::Failure(text.data());
+            }
+            m_footingMap[entry.key] = entry.code;
+            m_footingKeys[static_cast<std::size_t>(entry.code)].push_back(entry.key);
+            if (log) log->Printf(accepted > 0 ? ", 0x%03X:%d" : "0x%03X:%d", entry.key, entry.code);
+            ++accepted;
+        }
+    }
+    if (log) {
+        log->Printf("\n");
+        LogKeyLists(m_footingKeys, *log);
+    }
+    return CRes::Success();
+}
