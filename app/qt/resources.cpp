@@ -20,14 +20,15 @@ QFont DialogFont()
 {
     QFont font = QFont();
     const QStringList families = QFontDatabase::families();
-    for (const char* name : {"IPAGothic", "IPAゴシック"}) {
+    // Proportional, like the template's own face, so the labels fit their places.
+    for (const char* name : {"IPAPGothic", "IPA Pゴシック", "IPAGothic", "IPAゴシック"}) {
         if (families.contains(QString::fromUtf8(name))) {
             font = QFont(QString::fromUtf8(name));
             break;
         }
     }
-    // 9 point on a 96 dpi screen, fixed in pixels so the layout does not follow the screen's dpi.
-    font.setPixelSize(12);
+    // Fixed in pixels, as the layout is: the largest size at which every caption fits its place.
+    font.setPixelSize(11);
     return font;
 }
 

@@ -1,0 +1,71 @@
+#include "app/qt/screenshot_run.h"
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "app/qt/vardune_window.h"
+#include "core/messages.h"
+
+namespace vardune_qt {
+
+namespace {
+
+std::string Env(const char* name)
+{
+    const QByteArray value = qgetenv(name);
+    return value.toStdString();
+}
+
+void Click(CVarduneWindow& window, const char* handler)
+{
+    if (auto* button = window.findChild<QPushButton*>(QString::fromUtf8(handler))) button->click();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+bool ScreenshotRequested() { return !qEnvironmentVariableIsEmpty("VARDUNE_SHOT_FILE"); }
+
+int RunScreenshot()
+{
+    bool failed = false;
+    HostHooks hooks;
+    hooks.message = [&failed](const std::string& text, const std::string& caption) {
+        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        if (caption == msg::kErrorCaption) failed = true;
+    };
+    hooks.question = [](const std::string& text, const std::string&) {
+        std::fprintf(stderr, "[yes] %s\n", text.c_str());
+        return true;
+    };
+    hooks.pickOpenFile = [](const std::string&) { return std::optional<std::string>(); };
+    hooks.pickFolder = [](const std::string&) { return std::optional<std::string>(); };
+    hooks.openPath = [](const std::string&, ShowMode) {};
+
+    CVarduneWindow window(hooks);
+    window.show();
+    QApplication::processEvents();
+
+    CVarduneDlg& dlg = window.Dialog();
+    dlg.UpdateData(true);
+    dlg.m_strSrcBmp = Env("VARDUNE_SHOT_SOURCE");
+    dlg.m_strFootingCsv = Env("VARDUNE_SHOT_FOOTING");
+    dlg.m_strOutDir = Env("VARDUNE_SHOT_OUTDIR");
+    dlg.m_strOutName = Env("VARDUNE_SHOT_NAME");
+    dlg.UpdateData(false);
+    Click(window, "OnLoad");
+    Click(window, "OnConvertAndSave");
+
+    const QString file = qEnvironmentVariable("VARDUNE_SHOT_FILE");
+    if (!window.grab().save(file, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    window.done(QDialog::Accepted);
+    return failed ? 1 : 0;
+}
+
+} // namespace vardune_qt

@@ -1,0 +1,106 @@
+// The window's side of IDialogHost: data exchange, boxes, pickers and the open action.
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include "app/qt/vardune_window.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+void Exchange(QLineEdit* edit, std::string& member, bool save)
+{
+    if (save)
+        member = S(edit->text());
+    else
+        edit->setText(Q(member));
+}
+
+void Exchange(QLabel* label, std::string& member, bool save)
+{
+    if (save)
+        member = S(label->text());
+    else
+        label->setText(Q(member));
+}
+
+} // namespace
+
+void CVarduneWindow::DoDataExchange(DialogFields& f, bool save)
+{
+    Exchange(m_editSrcBmp, f.m_strSrcBmp, save);
+    Exchange(m_editOutDir, f.m_strOutDir, save);
+    Exchange(m_labelSrcStatus, f.m_strSrcStatus, save);
+    Exchange(m_editOutName, f.m_strOutName, save);
+    Exchange(m_labelConvStatus, f.m_strConvStatus, save);
+    Exchange(m_editFootingCsv, f.m_strFootingCsv, save);
+    Exchange(m_editPresetBmp, f.m_strPresetBmp, save);
+    Exchange(m_editPatternOffset, f.m_strPatternOffset, save);
+    if (save)
+        f.m_bMatchPaletteBlock = m_checkMatchPaletteBlock->isChecked() ? 1 : 0;
+    else
+        m_checkMatchPaletteBlock->setChecked(f.m_bMatchPaletteBlock != 0);
+}
+
+void CVarduneWindow::ShowMessage(const std::string& text, const std::string& caption)
+{
+    if (m_hooks.message) {
+        m_hooks.message(text, caption);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+bool CVarduneWindow::AskYesNo(const std::string& text, const std::string& caption)
+{
+    if (m_hooks.question) return m_hooks.question(text, caption);
+    QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No, this);
+    box.setTextFormat(Qt::PlainText);
+    // As a Japanese desktop labels them, whatever translation Qt has installed.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> CVarduneWindow::PickOpenFile(const std::string& defaultExt)
+{
+    if (m_hooks.pickOpenFile) return m_hooks.pickOpenFile(defaultExt);
+    QFileDialog picker(this);
+    picker.setAcceptMode(QFileDialog::AcceptOpen);
+    picker.setFileMode(QFileDialog::ExistingFile);
+    picker.setNameFilter(QStringLiteral("*"));
+    QString suffix = Q(defaultExt);
+    suffix.remove(QStringLiteral("*."));
+    picker.setDefaultSuffix(suffix);
+    if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty()) return std::nullopt;
+    return S(QDir::toNativeSeparators(picker.selectedFiles().first()));
+}
+
+std::optional<std::string> CVarduneWindow::PickFolder(const std::string& initialDir)
+{
+    if (m_hooks.pickFolder) return m_hooks.pickFolder(initialDir);
+    const QString dir = QFileDialog::getExistingDirectory(this, QString(), Q(initialDir));
+    if (dir.isEmpty()) return std::nullopt;
+    return S(QDir::toNativeSeparators(dir));
+}
+
+void CVarduneWindow::OpenPath(const std::string& path, ShowMode mode)
+{
+    if (m_hooks.openPath) {
+        m_hooks.openPath(path, mode);
+        return;
+    }
+    // The desktop's opener has no "start minimised"; the mode only matters to the hook.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+}
