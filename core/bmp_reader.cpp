@@ -1,71 +1,324 @@
 #include "bmp_format.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
-// Minimal plain-form reader; the full reader (all header forms, RLE) replaces it.
+// Reads every BMP form the tool accepts into the plain in-memory form. Checks run in a
+// fixed order so that a file both too deep and broken gets a predictable answer.
 namespace {
-std::uint32_t U32(std::string_view f, std::size_t at)
-{
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(f[at + i]);
-    return v;
-}
+
+constexpr std::size_t kFileHeaderBytes = 14;
+constexpr std::size_t kCoreHeaderBytes = 12;
+constexpr std::size_t kInfoHeaderBytes = 40;
+
 std::uint16_t U16(std::string_view f, std::size_t at)
 {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(f[at]) | (static_cast<unsigned char>(f[at + 1]) << 8));
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(f[at])
+                                      | (static_cast<unsigned char>(f[at + 1]) << 8));
 }
-} // namespace
 
-bool DecodeBmp(std::string_view f, DecodedBmp& out)
+std::uint32_t U32(std::string_view f, std::size_t at)
 {
-    if (f.size() < 54 || U16(f, 0) != kBmpMagic) return false;
-    out.file.bfType = U16(f, 0);
-    out.file.bfSize = U32(f, 2);
-    out.file.bfReserved1 = U16(f, 6);
-    out.file.bfReserved2 = U16(f, 8);
-    out.file.bfOffBits = U32(f, 10);
-    BitmapInfoHeader& h = out.info;
-    h.biSize = U32(f, 14);
-    h.biWidth = static_cast<std::int32_t>(U32(f, 18));
-    h.biHeight = static_cast<std::int32_t>(U32(f, 22));
-    h.biPlanes = U16(f, 26);
-    h.biBitCount = U16(f, 28);
-    h.biCompression = U32(f, 30);
-    h.biSizeImage = U32(f, 34);
-    h.biXPelsPerMeter = static_cast<std::int32_t>(U32(f, 38));
-    h.biYPelsPerMeter = static_cast<std::int32_t>(U32(f, 42));
-    h.biClrUsed = U32(f, 46);
-    h.biClrImportant = U32(f, 50);
-    if (h.biSize != 40 || h.biWidth <= 0 || h.biHeight <= 0 || h.biCompression != kBiRgb) return false;
-    const int bits = h.biBitCount;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
-    const std::uint64_t rowBytes = RowBytesFor(h.biWidth, bits);
-    const std::uint64_t size = rowBytes * static_cast<std::uint64_t>(h.biHeight);
-    if (size > kMaxPixelBytes) return false;
-    std::size_t pos = 54;
-    if (bits <= 8) {
-        const std::uint32_t full = 1u << bits;
-        const std::uint32_t n = h.biClrUsed == 0 || h.biClrUsed > full ? full : h.biClrUsed;
-        out.fileColors = static_cast<int>(n);
-        out.table.assign(full, RgbQuad{});
-        for (std::uint32_t i = 0; i < n && pos + 4 <= f.size(); ++i, pos += 4)
-            out.table[i] = RgbQuad{static_cast<std::uint8_t>(f[pos]), static_cast<std::uint8_t>(f[pos + 1]),
-                                   static_cast<std::uint8_t>(f[pos + 2]), static_cast<std::uint8_t>(f[pos + 3])};
-        out.plain = (h.biClrUsed == 0 || h.biClrUsed == full) && out.file.bfOffBits == 54 + 4 * full;
+    return static_cast<std::uint32_t>(U16(f, at)) | (static_cast<std::uint32_t>(U16(f, at + 2)) << 16);
+}
+
+// The headers as the file gives them, plus what the later stages derive from them.
+struct Layout {
+    BitmapFileHeader file;
+    BitmapInfoHeader info;  // a core header is widened into this
+    bool core = false;
+    bool topDown = false;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;  // rows, whatever the storage order
+    std::uint64_t rowBytes = 0;
+    std::uint64_t pixelBytes = 0;
+};
+
+bool IsKnownInfoSize(std::uint32_t size)
+{
+    return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+bool IsKnownBitCount(int bits)
+{
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32 || bits == 64;
+}
+
+bool ReadFileHeader(std::string_view f, Layout& l)
+{
+    if (f.size() < kFileHeaderBytes + 4 || U16(f, 0) != kBmpMagic) return false;
+    l.file.bfType = U16(f, 0);
+    l.file.bfSize = U32(f, 2);
+    l.file.bfReserved1 = U16(f, 6);
+    l.file.bfReserved2 = U16(f, 8);
+    l.file.bfOffBits = U32(f, 10);
+    return true;
+}
+
+void ReadCoreHeader(std::string_view f, BitmapInfoHeader& h)
+{
+    const std::size_t at = kFileHeaderBytes;
+    h.biWidth = U16(f, at + 4);
+    h.biHeight = U16(f, at + 6);
+    h.biPlanes = U16(f, at + 8);
+    h.biBitCount = U16(f, at + 10);
+}
+
+void ReadWindowsHeader(std::string_view f, BitmapInfoHeader& h)
+{
+    const std::size_t at = kFileHeaderBytes;
+    h.biWidth = static_cast<std::int32_t>(U32(f, at + 4));
+    h.biHeight = static_cast<std::int32_t>(U32(f, at + 8));
+    h.biPlanes = U16(f, at + 12);
+    h.biBitCount = U16(f, at + 14);
+    h.biCompression = U32(f, at + 16);
+    h.biSizeImage = U32(f, at + 20);
+    h.biXPelsPerMeter = static_cast<std::int32_t>(U32(f, at + 24));
+    h.biYPelsPerMeter = static_cast<std::int32_t>(U32(f, at + 28));
+    h.biClrUsed = U32(f, at + 32);
+    h.biClrImportant = U32(f, at + 36);
+}
+
+bool ReadInfoHeader(std::string_view f, Layout& l)
+{
+    const std::uint32_t size = U32(f, kFileHeaderBytes);
+    if (!IsKnownInfoSize(size) || f.size() - kFileHeaderBytes < size) return false;
+    l.info.biSize = size;
+    l.core = size == kCoreHeaderBytes;
+    if (l.core)
+        ReadCoreHeader(f, l.info);
+    else
+        ReadWindowsHeader(f, l.info);
+    return true;
+}
+
+// Planes, size, depth and the pixel-array cap, all before anything is allocated.
+bool CheckGeometry(Layout& l)
+{
+    const BitmapInfoHeader& h = l.info;
+    if (h.biPlanes != 1 || h.biWidth <= 0 || h.biHeight == 0) return false;
+    if (!IsKnownBitCount(h.biBitCount)) return false;
+    const std::int64_t height = h.biHeight;
+    l.topDown = height < 0;
+    l.width = static_cast<std::uint32_t>(h.biWidth);
+    l.height = static_cast<std::uint32_t>(height < 0 ? -height : height);
+    l.rowBytes = RowBytesFor(h.biWidth, h.biBitCount);
+    if (l.rowBytes > kMaxPixelBytes) return false; // keeps the product below within 64 bits
+    l.pixelBytes = l.rowBytes * l.height;
+    return l.pixelBytes <= kMaxPixelBytes;
+}
+
+bool CheckCompression(const Layout& l)
+{
+    const std::uint32_t c = l.core ? kBiRgb : l.info.biCompression;
+    if (c == kBiRgb) return true;
+    const bool rle = (c == kBiRle8 && l.info.biBitCount == 8) || (c == kBiRle4 && l.info.biBitCount == 4);
+    return rle && !l.topDown;
+}
+
+// N entries from the file, the rest of the 2^bits table black.
+bool ReadColourTable(std::string_view f, const Layout& l, DecodedBmp& out)
+{
+    const std::uint64_t full = 1u << l.info.biBitCount;
+    const std::uint64_t start = kFileHeaderBytes + l.info.biSize;
+    const std::uint64_t entryBytes = l.core ? 3 : 4;
+    const std::uint64_t offBits = l.file.bfOffBits;
+    if (offBits > f.size() || offBits < start) return false;
+    std::uint64_t n = 0;
+    if (l.core) {
+        n = std::min(full, (offBits - start) / entryBytes);
     } else {
-        out.plain = out.file.bfOffBits == 54;
+        n = l.info.biClrUsed == 0 ? full : l.info.biClrUsed;
+        if (n > full) {
+            if (start + full * entryBytes > offBits) return false;
+            n = full;
+        }
     }
-    pos = out.file.bfOffBits;
-    out.bits.assign(static_cast<std::size_t>(size), 0);
-    if (pos < f.size()) {
-        const std::size_t n = std::min<std::size_t>(f.size() - pos, out.bits.size());
-        std::memcpy(out.bits.data(), f.data() + pos, n);
+    if (start + n * entryBytes > offBits) return false;
+    out.table.assign(full, RgbQuad{});
+    for (std::uint64_t i = 0; i < n; ++i) {
+        const std::size_t at = static_cast<std::size_t>(start + i * entryBytes);
+        RgbQuad& q = out.table[i];
+        q.rgbBlue = static_cast<std::uint8_t>(f[at]);
+        q.rgbGreen = static_cast<std::uint8_t>(f[at + 1]);
+        q.rgbRed = static_cast<std::uint8_t>(f[at + 2]);
+        q.rgbReserved = l.core ? 0 : static_cast<std::uint8_t>(f[at + 3]);
     }
-    if (!out.plain) {
-        h.biClrUsed = 0;
-        h.biSizeImage = static_cast<std::uint32_t>(size);
-        out.file.bfOffBits = 54 + static_cast<std::uint32_t>(out.table.size() * 4);
-        out.file.bfSize = out.file.bfOffBits + static_cast<std::uint32_t>(size);
+    out.fileColors = static_cast<int>(n);
+    return true;
+}
+
+// Rows as stored, turned bottom-up; what the file lacks stays zero.
+void CopyRows(std::string_view f, const Layout& l, std::vector<std::uint8_t>& pixels)
+{
+    pixels.assign(static_cast<std::size_t>(l.pixelBytes), 0);
+    if (l.file.bfOffBits >= f.size()) return;
+    const std::string_view data = f.substr(l.file.bfOffBits);
+    const std::size_t rowBytes = static_cast<std::size_t>(l.rowBytes);
+    for (std::size_t i = 0; i < l.height; ++i) {
+        const std::size_t from = i * rowBytes;
+        if (from >= data.size()) break;
+        const std::size_t row = l.topDown ? l.height - 1 - i : i;
+        const std::size_t n = std::min(rowBytes, data.size() - from);
+        std::memcpy(pixels.data() + row * rowBytes, data.data() + from, n);
+    }
+}
+
+// BI_RLE8 / BI_RLE4 into bottom-up rows. Stops at end-of-bitmap or at the end of the
+// data; false when a code would put a pixel outside the picture.
+class RleDecoder {
+public:
+    RleDecoder(std::string_view data, const Layout& l, std::vector<std::uint8_t>& pixels)
+        : m_data(data), m_l(l), m_pixels(pixels), m_nibbles(l.info.biBitCount == 4)
+    {
+    }
+
+    bool Run()
+    {
+        while (m_pos + 2 <= m_data.size()) {
+            const std::uint8_t count = Byte();
+            const std::uint8_t code = Byte();
+            if (count > 0) {
+                if (!Encoded(count, code)) return false;
+            } else if (code == 0) {
+                m_x = 0;
+                ++m_y;
+            } else if (code == 1) {
+                return true;
+            } else if (code == 2) {
+                if (m_pos + 2 > m_data.size()) return true;
+                m_x += Byte();
+                m_y += Byte();
+                if (m_x > m_l.width || m_y > m_l.height) return false;
+            } else if (!Absolute(code)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::uint8_t Byte() { return static_cast<std::uint8_t>(m_data[m_pos++]); }
+
+    bool Fits(std::uint32_t count) const { return m_y < m_l.height && m_x + count <= m_l.width; }
+
+    bool Encoded(std::uint32_t count, std::uint8_t value)
+    {
+        if (!Fits(count)) return false;
+        for (std::uint32_t i = 0; i < count; ++i)
+            Put(m_nibbles ? static_cast<std::uint8_t>((i & 1) ? value & 0x0F : value >> 4) : value);
+        return true;
+    }
+
+    // Pixels the data still holds are written; a block cut by the end of the data ends decoding.
+    bool Absolute(std::uint32_t count)
+    {
+        if (!Fits(count)) return false;
+        const std::size_t bytes = m_nibbles ? (count + 1) / 2 : count;
+        const std::size_t have = std::min(bytes, m_data.size() - m_pos);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::size_t at = m_nibbles ? i / 2 : i;
+            if (at >= have) break;
+            const std::uint8_t b = static_cast<std::uint8_t>(m_data[m_pos + at]);
+            Put(m_nibbles ? static_cast<std::uint8_t>((i & 1) ? b & 0x0F : b >> 4) : b);
+        }
+        m_pos = std::min(m_data.size(), m_pos + bytes + (bytes & 1));
+        return true;
+    }
+
+    void Put(std::uint8_t v)
+    {
+        std::uint8_t* row = m_pixels.data() + m_l.rowBytes * m_y;
+        if (m_nibbles) {
+            std::uint8_t& b = row[m_x / 2];
+            b = (m_x & 1) ? static_cast<std::uint8_t>((b & 0xF0) | v) : static_cast<std::uint8_t>((b & 0x0F) | (v << 4));
+        } else {
+            row[m_x] = v;
+        }
+        ++m_x;
+    }
+
+    std::string_view m_data;
+    const Layout& m_l;
+    std::vector<std::uint8_t>& m_pixels;
+    bool m_nibbles;
+    std::size_t m_pos = 0;
+    std::uint32_t m_x = 0;
+    std::uint32_t m_y = 0;
+};
+
+bool DecodeRle(std::string_view f, const Layout& l, std::vector<std::uint8_t>& pixels)
+{
+    pixels.assign(static_cast<std::size_t>(l.pixelBytes), 0);
+    RleDecoder decoder(f.substr(l.file.bfOffBits), l, pixels);
+    return decoder.Run();
+}
+
+// Already what WriteBmp writes: such a file keeps its own header values.
+bool IsPlain(const Layout& l)
+{
+    const BitmapInfoHeader& h = l.info;
+    if (l.core || h.biSize != kInfoHeaderBytes || h.biCompression != kBiRgb || l.topDown) return false;
+    if (h.biBitCount > 8) return h.biClrUsed == 0 && l.file.bfOffBits == 54;
+    const std::uint32_t full = 1u << h.biBitCount;
+    return (h.biClrUsed == 0 || h.biClrUsed == full) && l.file.bfOffBits == 54 + 4 * full;
+}
+
+// Headers that agree with the table and rows WriteBmp writes.
+void Normalise(const Layout& l, DecodedBmp& out)
+{
+    const std::uint32_t tableBytes = static_cast<std::uint32_t>(out.table.size() * 4);
+    BitmapInfoHeader& h = out.info;
+    h = l.info;
+    h.biSize = kInfoHeaderBytes;
+    h.biHeight = static_cast<std::int32_t>(l.height);
+    h.biCompression = kBiRgb;
+    h.biSizeImage = static_cast<std::uint32_t>(l.pixelBytes);
+    h.biClrUsed = 0;
+    if (h.biClrImportant > out.table.size()) h.biClrImportant = 0;
+    BitmapFileHeader& fh = out.file;
+    fh = BitmapFileHeader{};
+    fh.bfType = kBmpMagic;
+    fh.bfOffBits = 54 + tableBytes;
+    fh.bfSize = fh.bfOffBits + h.biSizeImage;
+}
+
+bool DecodeChecked(std::string_view f, DecodedBmp& out)
+{
+    Layout l;
+    if (!ReadFileHeader(f, l) || !ReadInfoHeader(f, l) || !CheckGeometry(l)) return false;
+    if (l.info.biBitCount > 8) {
+        // Kept only so the caller can name the depth; masks and compression stay unread.
+        CopyRows(f, l, out.bits);
+    } else {
+        if (!CheckCompression(l) || !ReadColourTable(f, l, out)) return false;
+        const bool rle = !l.core && l.info.biCompression != kBiRgb;
+        if (rle) {
+            if (!DecodeRle(f, l, out.bits)) return false;
+        } else {
+            CopyRows(f, l, out.bits);
+        }
+    }
+    out.plain = IsPlain(l);
+    if (out.plain) {
+        out.file = l.file;
+        out.info = l.info;
+    } else {
+        Normalise(l, out);
     }
     return true;
+}
+
+} // namespace
+
+bool DecodeBmp(std::string_view file, DecodedBmp& out)
+{
+    out = DecodedBmp{};
+    try {
+        if (DecodeChecked(file, out)) return true;
+    } catch (const std::bad_alloc&) {
+    }
+    out = DecodedBmp{};
+    return false;
 }

@@ -25,6 +25,7 @@ void DibImage::Release()
     m_bits.clear();
     m_bits.shrink_to_fit();
     m_bValid = 0;
+    m_bEditing = 0; // a later picture must not start out writable
 }
 
 bool DibImage::ReadBmp(const std::string& path)
@@ -105,10 +106,12 @@ bool DibImage::WriteMaskBmp(const std::string& path) const
     if (!m_bValid) return false;
     const int w = Width();
     const int h = Height();
+    const std::uint64_t fileBytes = 122 + std::uint64_t{4} * static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
+    if (fileBytes > 0xFFFFFFFFu) return false; // bfSize could not hold it
     std::string bytes;
-    bytes.reserve(122 + static_cast<std::size_t>(w) * 4 * h);
+    bytes.reserve(static_cast<std::size_t>(fileBytes));
     bytes += "BM";
-    AppendU32(bytes, static_cast<std::uint32_t>(w * 4 * h + 122));
+    AppendU32(bytes, static_cast<std::uint32_t>(fileBytes));
     AppendU32(bytes, 0);
     AppendU32(bytes, 122);
     AppendU32(bytes, 108);
