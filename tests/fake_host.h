@@ -1,0 +1,96 @@
+#pragma once
+// A scripted host for the dialog logic: controls in and out, every box recorded,
+// scripted answers for the question and the pickers, and an existence override.
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DialogHost.h"
+
+struct RecordedBox {
+    std::string text;
+    std::string caption;
+    bool question = false;
+    bool operator==(const RecordedBox&) const = default;
+};
+
+class FakeHost : public IDialogHost {
+public:
+    // What the controls hold; "read" copies them into the dialog, "show" copies back.
+    DialogFields controls;
+    std::vector<RecordedBox> boxes;
+    // Every call in order: "read", "show", "box", "ask", "pick-file", "pick-folder", "open".
+    std::vector<std::string> events;
+
+    std::deque<bool> answers;          // Yes/No answers, taken in turn; No when used up
+    std::optional<std::string> pickedFile;
+    std::optional<std::string> pickedFolder;
+    std::vector<std::string> pickerExtensions;
+    std::vector<std::string> folderInitialDirs;
+    std::vector<std::pair<std::string, ShowMode>> opened;
+    std::vector<std::string> existsQueries;
+    // When set, decides the existence test instead of the file system.
+    std::function<bool(const std::string&)> exists;
+    // Runs when a box is shown, before the host returns.
+    std::function<void(const RecordedBox&)> onBox;
+
+    void DoDataExchange(DialogFields& fields, bool saveAndValidate) override
+    {
+        events.push_back(saveAndValidate ? "read" : "show");
+        if (saveAndValidate)
+            fields = controls;
+        else
+            controls = fields;
+    }
+    void ShowMessage(const std::string& text, const std::string& caption) override
+    {
+        events.push_back("box");
+        boxes.push_back({text, caption, false});
+        if (onBox) onBox(boxes.back());
+    }
+    bool AskYesNo(const std::string& text, const std::string& caption) override
+    {
+        events.push_back("ask");
+        boxes.push_back({text, caption, true});
+        if (onBox) onBox(boxes.back());
+        if (answers.empty()) return false;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<std::string> PickOpenFile(const std::string& defaultExt) override
+    {
+        events.push_back("pick-file");
+        pickerExtensions.push_back(defaultExt);
+        return pickedFile;
+    }
+    std::optional<std::string> PickFolder(const std::string& initialDir) override
+    {
+        events.push_back("pick-folder");
+        folderInitialDirs.push_back(initialDir);
+        return pickedFolder;
+    }
+    void OpenPath(const std::string& path, ShowMode mode) override
+    {
+        events.push_back("open");
+        opened.emplace_back(path, mode);
+    }
+    bool Exists(const std::string& path) override
+    {
+        existsQueries.push_back(path);
+        return exists ? exists(path) : IDialogHost::Exists(path);
+    }
+};
+
+// A small 8-bit source picture: two cells across, one down, in two palette blocks.
+#include "test_support.h"
+
+inline void WriteSmallSource(const std::string& path, int w = 16, int h = 8)
+{
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(((x / 8) << 4) | ((x + y) % 4));
+    testsupport::WriteBmp(path, w, h, 8, px, testsupport::RampColours(256));
+}

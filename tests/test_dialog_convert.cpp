@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "app/VarduneDlg.h"
+#include "core/messages.h"
+#include "fake_host.h"
+
+namespace {
+
+using Boxes = std::vector<RecordedBox>;
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Snap(const std::string& folder)
+{
+    Snapshot s;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        s[e.path().filename().string()] = e.is_regular_file() ? testsupport::ReadAll(e.path().string()) : "<dir>";
+    return s;
+}
+
+const char* const kEightFiles[] = {"st.bmp", "st_a.bmp", "st.mdt", "st.pwm", "st_pworld.csv",
+                                   "st_code.bmp", "st_def.bmp", "st.log"};
+
+struct ConvertDialog : ::testing::Test {
+    FakeHost host;
+    CVarduneDlg dlg{host};
+    testsupport::TempDir dir;
+    std::string out;
+
+    void SetUp() override
+    {
+        dlg.OnInitDialog();
+        out = dir / "out";
+        std::filesystem::create_directory(out);
+        WriteSmallSource(dir / "src.bmp");
+        host.controls.m_strOutDir = out;
+        host.controls.m_strOutName = "st";
+    }
+    void Load()
+    {
+        host.boxes.clear();
+        host.controls.m_strSrcBmp = dir / "src.bmp";
+        dlg.OnLoad();
+        ASSERT_TRUE(host.boxes.empty());
+    }
+    std::string Out(const std::string& name) const { return out + "/" + name; }
+};
+
+TEST_F(ConvertDialog, ChecksRunInOrderAndTheFirstFailingIsTheOnlyMessage)
+{
+    struct Case {
+        bool loaded;
+        std::string name;
+        std::string outDir;
+        const char* message;
+    };
+    const Case cases[] = {
+        {false, "", "", msg::kNoSourceLoaded},
+        {false, "st", "/no/such/dir", msg::kNoSourceLoaded},
+        {true, "", "", msg::kNoOutName},
+        {true, "", "/no/such/dir", msg::kNoOutName},
+        {true, "st", "", msg::kNoOutDir},
+        {true, "st", "/no/such/dir", msg::kOutDirMissing},
+    };
+    for (const Case& c : cases) {
+        if (c.loaded) Load();
+        host.boxes.clear();
+        host.controls.m_strOutName = c.name;
+        host.controls.m_strOutDir = c.outDir;
+        const Snapshot before = Snap(dir.str());
+        dlg.OnConvertAndSave();
+        EXPECT_EQ(host.boxes, (Boxes{{c.message, msg::kErrorCaption, false}})) << c.name << " | " << c.outDir;
+        EXPECT_EQ(Snap(dir.str()), before);
+        EXPECT_EQ(Snap(out).size(), 0u);
+    }
+}
+
+TEST_F(ConvertDialog, QuestionListsExistingOutputsInOrderAndNoLeavesDiskUnchanged)
+{
+    Load();
+    // The mask is no member of the set; the others are named in table order, not creation order.
+    testsupport::WriteAll(Out("st_pworld.csv"), "old csv");
+    testsupport::WriteAll(Out("st.log"), "old log");
+    testsupport::WriteAll(Out("st.bmp"), "old bmp");
+    testsupport::WriteAll(Out("st_a.bmp"), "old mask");
+    const Snapshot before = Snap(out);
+    host.answers = {false};
+    host.controls.m_strPatternOffset = "zz";
+    dlg.OnConvertAndSave();
+    const std::string question = Out("st.bmp") + "\n" + Out("st.log") + "\n" + Out("st_pworld.csv") + "\n"
+        + "は既存です。上書きしますか？";
+    EXPECT_EQ(host.boxes, (Boxes{{question, "確認", true}}));
+    EXPECT_EQ(Snap(out), before);
+    EXPECT_EQ(dlg.m_strPatternOffset, "zz"); // ended before the offset was read
+}
+
+TEST_F(ConvertDialog, ExistingMaskAloneRaisesNoQuestion)
+{
+    Load();
+    testsupport::WriteAll(Out("st_a.bmp"), "old mask");
+    dlg.OnConvertAndSave();
+    for (const RecordedBox& b : host.boxes) EXPECT_FALSE(b.question);
+    EXPECT_NE(testsupport::ReadAll(Out("st_a.bmp")), "old mask");
+}
+
+TEST_F(ConvertDialog, YesOverwritesAndTheLogIsClosedBeforeTheSuccessMessage)
+{
+    Load();
+    testsupport::WriteAll(Out("st.log"), "old log");
+    host.answers = {true};
+    std::string logAtSuccess = "<not shown>";
+    host.onBox = [&](const RecordedBox& b) {
+        if (b.text == msg::kSaved) logAtSuccess = testsupport::ReadAll(Out("st.log"));
+    };
+    host.controls.m_strPatternOffset = "1a";
+    dlg.OnConvertAndSave();
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_TRUE(host.boxes[0].question);
+    EXPECT_EQ(host.boxes[1], (RecordedBox{msg::kSaved, msg::kAppName, false}));
+    const std::string log = testsupport::ReadAll(Out("st.log"));
+    EXPECT_EQ(logAtSuccess, log);
+    EXPECT_NE(log, "old log");
+    EXPECT_NE(log.find("\r\n"), std::string::npos);
+    for (const char* f : kEightFiles) EXPECT_TRUE(std::filesystem::exists(Out(f))) << f;
+    EXPECT_EQ(host.controls.m_strPatternOffset, "1A");
+    EXPECT_EQ(host.controls.m_strConvStatus, dlg.m_chipMaker.GetStatusText());
+    EXPECT_EQ(host.controls.m_strSrcStatus, dlg.m_chipMaker.GetInfoText());
+}
+
+TEST_F(ConvertDialog, InvalidOffsetIsReportedAndTheRunCompletesFromPatternOne)
+{
+    Load();
+    host.controls.m_strPatternOffset = "400";
+    dlg.OnConvertAndSave();
+    EXPECT_EQ(host.boxes, (Boxes{{msg::kOffsetOutOfRange, msg::kAppName, false}, {msg::kSaved, msg::kAppName, false}}));
+    EXPECT_EQ(dlg.m_chipMaker.m_nDefCount, 2);
+}
+
+TEST_F(ConvertDialog, UnreadableFootingCsvStopsTheRunLeavingOnlyTheLog)
+{
+    Load();
+    const std::string statusBefore = host.controls.m_strConvStatus;
+    host.controls.m_strFootingCsv = dir / "missing.csv";
+    dlg.OnConvertAndSave();
+    EXPECT_EQ(host.boxes, (Boxes{{msg::kFootingCsvOpenFailed, msg::kErrorCaption, false}}));
+    EXPECT_EQ(Snap(out), (Snapshot{{"st.log", testsupport::ReadAll(Out("st.log"))}}));
+    EXPECT_EQ(host.controls.m_strConvStatus, statusBefore);
+}
+
+TEST_F(ConvertDialog, OutputDirectoryThatIsAFileFailsAtTheChipImage)
+{
+    Load();
+    testsupport::WriteAll(dir / "plain", "x");
+    host.controls.m_strOutDir = dir / "plain";
+    dlg.OnConvertAndSave();
+    EXPECT_EQ(host.boxes, (Boxes{{msg::kChipSaveFailed, msg::kErrorCaption, false}}));
+    EXPECT_EQ(testsupport::ReadAll(dir / "plain"), "x");
+}
+
+TEST_F(ConvertDialog, TooManyPatternsLeavesOnlyTheNewLogBesideEarlierOutputs)
+{
+    // 33 x 32 cells, each its own pattern: more than 1024.
+    const int w = 33 * 8;
+    const int h = 32 * 8;
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int cell = (y / 8) * 33 + x / 8;
+            const int bit = (y % 8) * 8 + x % 8;
+            px[static_cast<std::size_t>(y) * w + x] = bit < 11 ? (((cell + 1) >> bit) & 1) + 1 : 0;
+        }
+    testsupport::WriteBmp(dir / "big.bmp", w, h, 8, px, testsupport::RampColours(256));
+    host.controls.m_strSrcBmp = dir / "big.bmp";
+    bool keep = false;
+    ASSERT_TRUE(dlg.LoadInputs(keep));
+    testsupport::WriteAll(Out("st_def.bmp"), "earlier def");
+    host.answers = {true};
+    dlg.OnConvertAndSave();
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[1], (RecordedBox{msg::kTooManyPatterns, msg::kErrorCaption, false}));
+    const Snapshot after = Snap(out);
+    EXPECT_EQ(after.size(), 2u);
+    EXPECT_EQ(after.at("st_def.bmp"), "earlier def");
+    EXPECT_TRUE(after.count("st.log"));
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/VarduneDlg.h"
+#include "core/messages.h"
+#include "fake_host.h"
+
+namespace {
+
+using Boxes = std::vector<RecordedBox>;
+
+struct ViewCommand {
+    const char* name;
+    void (CVarduneDlg::*handler)();
+    bool needsName;
+    const char* suffix; // nullptr: the folder itself
+    const char* missing;
+    ShowMode mode;
+    bool redraws;
+};
+const ViewCommand kCommands[] = {
+    {"open folder", &CVarduneDlg::OnOpenOutDir, false, nullptr, nullptr, ShowMode::Normal, true},
+    {"view log", &CVarduneDlg::OnViewLog, true, ".log", msg::kLogMissing, ShowMode::Normal, true},
+    {"view code image", &CVarduneDlg::OnViewCodeImage, true, "_code.bmp", msg::kCodeImageMissing,
+     ShowMode::Minimized, false},
+};
+
+struct ViewDialog : ::testing::Test {
+    FakeHost host;
+    CVarduneDlg dlg{host};
+    testsupport::TempDir dir;
+    void SetUp() override { dlg.OnInitDialog(); }
+    void Run(const ViewCommand& c, const std::string& outDir, const std::string& name)
+    {
+        host.boxes.clear();
+        host.opened.clear();
+        host.controls.m_strOutDir = outDir;
+        host.controls.m_strOutName = name;
+        (dlg.*c.handler)();
+    }
+};
+
+TEST_F(ViewDialog, ChecksRunInOrder)
+{
+    const std::string missingDir = dir / "nope";
+    for (const ViewCommand& c : kCommands) {
+        struct Case {
+            std::string outDir;
+            std::string name;
+            const char* message;
+        };
+        const Case cases[] = {
+            {"", "", c.needsName ? msg::kOutNameNotGiven : msg::kOutDirNotGiven},
+            {"", "st", msg::kOutDirNotGiven},
+            {missingDir, "st", msg::kOutDirMissing},
+            {missingDir, "", c.needsName ? msg::kOutNameNotGiven : msg::kOutDirMissing},
+            {dir.str(), "st", c.missing},
+            {dir.str(), "  ", c.missing}, // blanks are not empty
+        };
+        for (const Case& k : cases) {
+            if (!k.message) continue; // the folder command has no file to miss
+            Run(c, k.outDir, k.name);
+            EXPECT_EQ(host.boxes, (Boxes{{k.message, msg::kErrorCaption, false}})) << c.name << " " << k.outDir;
+            EXPECT_TRUE(host.opened.empty());
+        }
+    }
+}
+
+TEST_F(ViewDialog, OpensTheCleanedPathWithItsShowMode)
+{
+    std::filesystem::create_directories(dir / "sub");
+    testsupport::WriteAll(dir / "sub/st.log", "log");
+    std::filesystem::create_directory(dir / "sub/st_code.bmp"); // a folder named like the file passes
+    for (const ViewCommand& c : kCommands) {
+        Run(c, dir.str(), "sub//st");
+        EXPECT_TRUE(host.boxes.empty()) << c.name;
+        const std::string want = c.suffix ? dir / ("sub/st" + std::string(c.suffix)) : dir.str();
+        ASSERT_EQ(host.opened.size(), 1u) << c.name;
+        EXPECT_EQ(host.opened[0].first, want);
+        EXPECT_EQ(host.opened[0].second, c.mode);
+    }
+}
+
+TEST_F(ViewDialog, RedrawFollowsTheFolderAndLogButNotTheCodeImage)
+{
+    WriteSmallSource(dir / "src.bmp");
+    host.controls.m_strSrcBmp = dir / "src.bmp";
+    bool keep = false;
+    ASSERT_TRUE(dlg.LoadInputs(keep));
+    testsupport::WriteAll(dir / "st.log", "log");
+    testsupport::WriteAll(dir / "st_code.bmp", "img");
+    for (const ViewCommand& c : kCommands) {
+        dlg.m_srcView.Clear();
+        Run(c, dir.str(), "st");
+        ASSERT_EQ(host.opened.size(), 1u);
+        bool painted = false;
+        for (std::uint32_t p : dlg.m_srcView.pixels) painted = painted || p != 0;
+        EXPECT_EQ(painted, c.redraws) << c.name;
+    }
+}
+
+TEST_F(ViewDialog, DirectoryIsTestedAsTyped)
+{
+    host.exists = [&](const std::string& p) { return p == dir / "st.log" || p == "//x"; };
+    Run(kCommands[1], "//x", "st");
+    EXPECT_EQ(host.existsQueries.front(), "//x");
+    EXPECT_EQ(host.existsQueries.back(), "/x/st.log");
+}
+
+} // namespace
