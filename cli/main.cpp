@@ -1,2 +1,73 @@
+// vardune-cli: the load and convert roads of the window, for scripts and build pipelines.
 #include <cstdio>
-int main() { std::puts("vardune-cli: not yet"); return 2; }
+#include <string>
+#include <vector>
+
+#include "app/VarduneDlg.h"
+#include "cli/args.h"
+#include "cli/cli_host.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+void FillFields(const CliArgs& args, DialogFields& f)
+{
+    f.m_strSrcBmp = args.source;
+    f.m_strPresetBmp = args.preset.value_or("");
+    f.m_strPatternOffset = args.offset;
+    f.m_bMatchPaletteBlock = args.matchBlock ? 1 : 0;
+    if (args.outDir) f.m_strOutDir = *args.outDir;
+    if (args.name) f.m_strOutName = *args.name;
+    if (args.footing) f.m_strFootingCsv = *args.footing;
+}
+
+int RunConvert(const CliArgs& args)
+{
+    CliHost host(args.force, args.quiet);
+    CVarduneDlg dlg(host);
+    dlg.OnInitDialog();
+    FillFields(args, host.controls);
+    if (args.autoSet) {
+        dlg.OnAutoSet();
+        FillFields(args, host.controls); // what was given wins over what auto-set derived
+    }
+    bool keepPatterns = false;
+    if (!dlg.LoadInputs(keepPatterns)) return kExitFailed;
+    dlg.OnConvertAndSave();
+    return host.Succeeded() ? kExitOk : kExitFailed;
+}
+
+int RunInfo(const CliArgs& args)
+{
+    CliHost host(false, false);
+    CVarduneDlg dlg(host);
+    dlg.OnInitDialog();
+    FillFields(args, host.controls);
+    dlg.OnLoad();
+    if (host.ErrorShown()) return kExitFailed;
+    host.PrintStatus();
+    return kExitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> raw(argv + 1, argv + argc);
+    std::string error;
+    const auto args = ParseArgs(raw, error);
+    if (!args) {
+        std::fprintf(stderr, "vardune-cli: %s\n%s", error.c_str(), kUsage);
+        return kExitUsage;
+    }
+    switch (args->command) {
+    case CliArgs::Command::Help: std::fputs(kUsage, stdout); return kExitOk;
+    case CliArgs::Command::Version: std::puts(kVersion); return kExitOk;
+    case CliArgs::Command::Info: return RunInfo(*args);
+    case CliArgs::Command::Convert: return RunConvert(*args);
+    }
+    return kExitUsage;
+}

@@ -1,0 +1,62 @@
+#include "cli/cli_host.h"
+
+#include <cstdio>
+#include <iostream>
+#include <unistd.h>
+
+#include "core/messages.h"
+
+namespace {
+
+// A box's text as one line: the trailing line break some messages carry is dropped.
+void PrintLine(std::FILE* f, std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::fprintf(f, "%s\n", text.c_str());
+    std::fflush(f);
+}
+
+} // namespace
+
+void CliHost::DoDataExchange(DialogFields& fields, bool saveAndValidate)
+{
+    if (saveAndValidate)
+        fields = controls;
+    else
+        controls = fields;
+}
+
+void CliHost::ShowMessage(const std::string& text, const std::string& caption)
+{
+    if (caption == msg::kErrorCaption) m_errorShown = true;
+    if (text == msg::kSaved && caption == msg::kAppName) {
+        m_succeeded = true;
+        if (m_quiet) return;
+        PrintLine(stdout, text);
+        PrintStatus();
+        return;
+    }
+    PrintLine(stderr, text);
+}
+
+bool CliHost::AskYesNo(const std::string& text, const std::string&)
+{
+    if (m_force) return true;
+    PrintLine(stderr, text);
+    if (!::isatty(0) || !::isatty(2)) {
+        PrintLine(stderr, "vardune-cli: nothing overwritten (no terminal to ask; --force overwrites)");
+        return false;
+    }
+    std::fputs("[y/N] ", stderr);
+    std::fflush(stderr);
+    std::string answer;
+    std::getline(std::cin, answer);
+    const bool yes = answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" || answer == "YES";
+    return yes;
+}
+
+void CliHost::PrintStatus() const
+{
+    PrintLine(stdout, controls.m_strSrcStatus);
+    PrintLine(stdout, controls.m_strConvStatus);
+}
