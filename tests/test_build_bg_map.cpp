@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include "core/ChipMaker.h"
+#include "core/messages.h"
+#include "test_engine_helpers.h"
+
+using namespace enginetest;
+
+namespace {
+
+struct Cell {
+    int cx;
+    int cy;
+    bool operator==(const Cell&) const = default;
+};
+
+// A source of w x h cells whose cells are all different (random, block 1) or blank.
+Indexed RandomCells(int w, int h, std::uint32_t seed, const std::vector<Cell>& blank = {})
+{
+    std::mt19937 rng(seed);
+    Indexed src(8 * w, 8 * h);
+    src.colours = DistinctColours(256);
+    for (int cy = 0; cy < h; ++cy)
+        for (int cx = 0; cx < w; ++cx)
+            if (std::find(blank.begin(), blank.end(), Cell{cx, cy}) == blank.end())
+                PutBlock(src, cx, cy, RandomBlock(rng, 1));
+    return src;
+}
+
+std::string BuildWithLog(ChipMaker& cm, const TempDir& dir, int start, CRes& result, MismatchSet* set = nullptr)
+{
+    {
+        CLogFile log;
+        log.Open((dir / "b.log").c_str());
+        log.m_nEnable = 3;
+        result = cm.BuildBgMap(start, false, set, false, &log);
+    }
+    return ReadFile(dir / "b.log");
+}
+
+BgMapEntry EntryAt(const ChipMaker& cm, int cx, int cy)
+{
+    return cm.m_bgMap[static_cast<std::size_t>(cy * cm.MapWidth() + cx)];
+}
+
+TEST(BuildBgMap, CellsAreVisitedInTwoByTwoBlocksAndStoredInTheirSlots)
+{
+    struct Case {
+        int w;
+        int h;
+        std::vector<Cell> order;
+    };
+    const Case cases[] = {
+        {3, 3, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}},
+        {3, 1, {{0, 0}, {1, 0}, {2, 0}}},
+        {1, 3, {{0, 0}, {0, 1}, {0, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w * 10 + c.h);
+        TempDir dir;
+        ChipMaker cm;
+        const Indexed src = RandomCells(c.w, c.h, 7);
+        LoadSource(cm, dir, src);
+        ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
+        ASSERT_EQ(cm.m_bgMap.size(), c.order.size());
+        for (std::size_t k = 0; k < c.order.size(); ++k) {
+            const int n = static_cast<int>(k) + 1;
+            const Cell cell = c.order[k];
+            EXPECT_EQ(EntryAt(cm, cell.cx, cell.cy), BgMapEntry::Make(0, 0, 1, n));
+            const SlotOrigin slot = PatternSlot(n);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    ASSERT_EQ(cm.m_convImage.GetPixelIndex(slot.x + x, slot.y + y),
+                              src.At(8 * cell.cx + x, 8 * cell.cy + y));
+        }
+        EXPECT_EQ(cm.m_nDefCount, static_cast<int>(c.order.size()) + 1);
+        EXPECT_FALSE(cm.m_convImage.m_bEditing);
+    }
+}
+
+TEST(BuildBgMap, StartNumberAndBlankCells)
+{
+    struct Case {
+        int start;
+        int firstNew;
+    };
+    for (const Case c : {Case{-1, 1}, Case{0, 1}, Case{1, 1}, Case{5, 5}, Case{0x100, 0x100}, Case{0x3FF, 0x3FF}}) {
+        SCOPED_TRACE(c.start);
+        TempDir dir;
+        ChipMaker cm;
+        LoadSource(cm, dir, RandomCells(2, 1, 3, {{0, 0}}));
+        ASSERT_TRUE(cm.BuildBgMap(c.start, false, nullptr, false, nullptr).m_bOK);
+        EXPECT_EQ(EntryAt(cm, 0, 0), BgMapEntry::Make(0, 0, 0, 0)); // blank cells match pattern 0
+        EXPECT_EQ(EntryAt(cm, 1, 0), BgMapEntry::Make(0, 0, 1, c.firstNew % 256));
+        EXPECT_EQ(cm.m_nDefCount, c.firstNew + 1);
+    }
+}
+
+TEST(BuildBgMap, SizeLinesAndPatternCountInTheLog)
+{
+    TempDir dir;
+    ChipMaker cm;
+    Indexed src(20, 12);
+    src.colours = DistinctColours(256);
+    std::mt19937 rng(5);
+    PutBlock(src, 0, 0, RandomBlock(rng, 2));
+    PutBlock(src, 1, 0, RandomBlock(rng, 2));
+    src.At(19, 11) = 0x33; // beyond the last whole cell: not converted
+    LoadSource(cm, dir, src);
+    CRes r;
+    const std::string log = BuildWithLog(cm, dir, 0, r);
+    ASSERT_TRUE(r.m_bOK);
+    EXPECT_EQ(log, LogBytes("画像サイズ　　：(20, 12)\nBGマップサイズ：(2, 1)\n定義パターン数：3\n"));
+    EXPECT_EQ(cm.m_bgMap.size(), 2u);
+}
+
+TEST(BuildBgMap, WarningAbove256Patterns)
+{
+    for (const int distinct : {255, 256}) {
+        SCOPED_TRACE(distinct);
+        TempDir dir;
+        ChipMaker cm;
+        std::vector<Cell> blank;
+        for (int cx = 16 - (256 - distinct); cx < 16; ++cx) blank.push_back({cx, 15});
+        LoadSource(cm, dir, RandomCells(16, 16, 11, blank));
+        CRes r;
+        const std::string log = BuildWithLog(cm, dir, 0, r);
+        ASSERT_TRUE(r.m_bOK);
+        const std::string tail = distinct == 255 ? "定義パターン数：256\n" : "定義パターン数：257\n※最大のBG定義数 256 を超えています。\n";
+        EXPECT_EQ(log, LogBytes("画像サイズ　　：(128, 128)\nBGマップサイズ：(16, 16)\n" + tail));
+    }
+}
+
+TEST(BuildBgMap, FailsWhenThe1024SlotsAreUsedUp)
+{
+    TempDir dir;
+    ChipMaker cm;
+    LoadSource(cm, dir, RandomCells(32, 32, 21)); // 1024 different cells, 1023 free slots
+    CRes r;
+    const std::string log = BuildWithLog(cm, dir, 0, r);
+    EXPECT_FALSE(r.m_bOK);
+    EXPECT_EQ(r.m_strMsg, msg::kTooManyPatterns);
+    EXPECT_EQ(log, LogBytes("画像サイズ　　：(256, 256)\nBGマップサイズ：(32, 32)\n"
+                            "BG定義のパターンが1024を超えました。元画像メッシュ位置：(31, 31)\n"));
+    EXPECT_EQ(cm.m_nDefCount, 1024);
+    EXPECT_FALSE(cm.m_convImage.m_bEditing);
+    EXPECT_EQ(EntryAt(cm, 31, 30), BgMapEntry::Make(0, 0, 1, 1023 % 256)); // the last one defined
+}
+
+TEST(BuildBgMap, ColourTableIsTheSourcesAndZeroBeyondIt)
+{
+    TempDir dir;
+    ChipMaker cm;
+    Indexed big(32, 32);
+    big.colours = DistinctColours(256);
+    Indexed src(8, 8, 4);
+    src.colours = DistinctColours(16);
+    LoadSource(cm, dir, src);
+    LoadPreset(cm, dir, big); // 256 entries that are not black
+    ASSERT_TRUE(cm.BuildBgMap(0, true, nullptr, false, nullptr).m_bOK);
+    for (int i = 0; i < 256; ++i) {
+        SCOPED_TRACE(i);
+        const RgbQuad e = cm.m_convImage.m_colorTable[static_cast<std::size_t>(i)];
+        EXPECT_EQ(e, i < 16 ? cm.m_srcImage.m_colorTable[static_cast<std::size_t>(i)] : RgbQuad{});
+    }
+    EXPECT_EQ(cm.m_convImage.m_colorTable[3].rgbReserved, 3); // reserved byte copied too
+}
+
+TEST(BuildBgMap, KeptPresetPatternsAreMatchedBelowTheStartNumberOnly)
+{
+    TempDir dir;
+    ChipMaker cm;
+    std::mt19937 rng(8);
+    std::array<Block, 6> preset{};
+    for (int n = 0; n < 6; ++n) preset[static_cast<std::size_t>(n)] = RandomBlock(rng, 2);
+    const Block fresh = RandomBlock(rng, 2);
+
+    Indexed src(32, 8);
+    src.colours = DistinctColours(256);
+    PutBlock(src, 0, 0, fresh);
+    PutBlock(src, 1, 0, Flipped(preset[2], 1));
+    PutBlock(src, 2, 0, preset[5]);
+    PutBlock(src, 3, 0, preset[0]);
+    LoadSource(cm, dir, src);
+    Indexed presetPic(64, 16);
+    for (int n = 0; n < 6; ++n) {
+        const SlotOrigin s = PatternSlot(n);
+        PutBlock(presetPic, s.x / 8, s.y / 8, preset[static_cast<std::size_t>(n)]);
+    }
+    LoadPreset(cm, dir, presetPic);
+
+    ASSERT_TRUE(cm.BuildBgMap(3, true, nullptr, false, nullptr).m_bOK);
+    EXPECT_EQ(EntryAt(cm, 0, 0), BgMapEntry::Make(0, 0, 2, 3));
+    EXPECT_EQ(EntryAt(cm, 1, 0), BgMapEntry::Make(1, 0, 2, 2));
+    EXPECT_EQ(EntryAt(cm, 2, 0), BgMapEntry::Make(0, 0, 2, 4)); // pattern 5 is not looked at
+    EXPECT_EQ(EntryAt(cm, 3, 0), BgMapEntry::Make(0, 0, 2, 5)); // preset pattern 0 became blank
+    EXPECT_EQ(ChipBlock(cm, 0), Block{});
+    EXPECT_EQ(ChipBlock(cm, 3), fresh);
+    EXPECT_EQ(ChipBlock(cm, 1), preset[1]);
+    EXPECT_EQ(cm.m_convImage.Width(), 64); // the preset keeps its size
+}
+
+TEST(BuildBgMap, SecondBuildGivesTheSameChipImageAndMap)
+{
+    TempDir dir;
+    ChipMaker cm;
+    LoadSource(cm, dir, RandomCells(5, 3, 4, {{1, 1}}));
+    ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
+    const std::vector<std::uint8_t> bits = cm.m_convImage.m_bits;
+    const std::vector<BgMapEntry> map = cm.m_bgMap;
+    ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
+    EXPECT_EQ(cm.m_convImage.m_bits, bits);
+    EXPECT_EQ(cm.m_bgMap, map);
+}
+
+TEST(BuildBgMap, WithoutASourceTheMapIsEmpty)
+{
+    TempDir dir;
+    ChipMaker cm;
+    CRes r;
+    EXPECT_EQ(BuildWithLog(cm, dir, 0, r), LogBytes("画像サイズ　　：(0, 0)\nBGマップサイズ：(0, 0)\n定義パターン数：1\n"));
+    EXPECT_TRUE(r.m_bOK);
+    EXPECT_TRUE(cm.m_bgMap.empty());
+}
+
+TEST(BuildBgMap, WholeLogOfASmallConversion)
+{
+    TempDir dir;
+    ChipMaker cm;
+    std::mt19937 rng(2);
+    Indexed src(24, 8);
+    src.colours = DistinctColours(256);
+    Block mixed = RandomBlock(rng, 1);
+    At(mixed, 4, 2) = 0x23;
+    PutBlock(src, 0, 0, mixed);
+    PutBlock(src, 1, 0, Flipped(mixed, 2));
+    LoadSource(cm, dir, src);
+    WriteFile(dir / "f.csv", "1:01:9\r\n");
+    MismatchSet set;
+    {
+        CLogFile log;
+        log.Open((dir / "w.log").c_str());
+        log.m_nEnable = 3;
+        ASSERT_TRUE(cm.LoadFootingCsv(dir / "f.csv", &log).m_bOK);
+        ASSERT_TRUE(cm.BuildBgMap(0, false, &set, false, &log).m_bOK);
+        ASSERT_TRUE(cm.MakeCodeImage(dir / "w_code.bmp", &set, &log).m_bOK);
+    }
+    EXPECT_EQ(ReadFile(dir / "w.log"),
+              LogBytes("足場コード：0x101:9\n[9]0x101\n"
+                       "画像サイズ　　：(24, 8)\nBGマップサイズ：(3, 1)\n"
+                       "パレットブロックに不整合があります。code：01, ピクセル位置：(4, 2), BG位置：(0, 0), "
+                       "参照パレットブロック：1 (0, 0), 不整合パレットブロック：2 (4, 2)\n"
+                       "定義パターン数：2\n"
+                       "コード出現回数：\n[01] 2\n"));
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "core/ChipMaker.h"
+#include "core/messages.h"
+#include "test_engine_helpers.h"
+
+using namespace enginetest;
+
+namespace {
+
+struct CsvRun {
+    CRes result;
+    std::string log;
+};
+
+CsvRun ReadCsv(ChipMaker& cm, const TempDir& dir, const std::string& content)
+{
+    const std::string csv = dir / "footing.csv";
+    WriteFile(csv, content);
+    CsvRun run;
+    {
+        CLogFile log;
+        log.Open((dir / "run.log").c_str());
+        log.m_nEnable = 3;
+        run.result = cm.LoadFootingCsv(csv, &log);
+    }
+    run.log = ReadFile(dir / "run.log");
+    return run;
+}
+
+std::string Refusal(const std::string& shown) { return "コード値を取り込めませんでした。[" + shown + "]\n"; }
+
+struct AcceptedField {
+    const char* field;
+    int key;
+    int code;
+};
+
+const AcceptedField kAccepted[] = {
+    {"1:2A:5", 0x12A, 5},
+    {"0x1:0x2A:5", 0x12A, 5},
+    {" \t0:03:12  ", 0x003, 12},
+    {"F1:104:7", 0x104, 7},      // block and code cut to their low digits
+    {"0x10:0xFF:3", 0x0FF, 3},
+    {"0X1:0X09:9", 0x109, 9},    // "0X" stays and is read as a prefix
+    {"+1:03:+142", 0x103, 142},  // signs
+    {"-1:02:0", 0xF02, 0},       // a negative hex number wraps like an unsigned one
+    {"1: 07: 76", 0x107, 76},    // blanks before numbers
+    {"0:01:34abc", 0x001, 34},   // text after the third number
+    {"0:02:0#x", 0x002, 0},
+    {"00xx1:2:255", 0x102, 255}, // "0x" deleted until none is left
+    {"1:2A:0005", 0x12A, 5},
+};
+
+TEST(FootingCsv, AcceptedFieldsGiveKeyAndCode)
+{
+    for (const AcceptedField& f : kAccepted) {
+        SCOPED_TRACE(f.field);
+        TempDir dir;
+        ChipMaker cm;
+        const CsvRun run = ReadCsv(cm, dir, std::string(f.field) + "\r\n");
+        ASSERT_TRUE(run.result.m_bOK) << run.result.m_strMsg;
+        ASSERT_EQ(cm.m_footingMap.size(), 1u);
+        EXPECT_EQ(cm.m_footingMap.at(f.key), f.code);
+        EXPECT_EQ(cm.m_footingKeys[static_cast<std::size_t>(f.code)], std::vector<int>{f.key});
+    }
+}
+
+struct RefusedFile {
+    const char* content;
+    const char* shown; // the cleaned field in the message
+};
+
+const RefusedFile kRefused[] = {
+    {"1:2A:5\r\n\r\n0:03:5\r\n", ""},    // a blank line
+    {"1:2A:5,\r\n", ""},                 // the last field is only the line feed
+    {"1:2A:5, \t\r\n", ""},
+    {" #1:2A:5\r\n", "#1:2A:5"},         // not a comment: '#' is not first
+    {"1:2A\r\n", "1:2A"},                // fewer than three numbers
+    {"12A:5\r\n", "12A:5"},
+    {"1 :2A:5\r\n", "1 :2A:5"},          // a blank before a colon ends the reading
+    {"1:2A:256\r\n", "1:2A:256"},        // footing code out of range
+    {"1:2A:-1\r\n", "1:2A:-1"},
+    {"1:2A:99999999999999999999\r\n", "1:2A:99999999999999999999"},
+    {"G:1:2\r\n", "G:1:2"},
+    {"0x:0x:0x\r\n", "::"},
+    {"\x95\x5C:1:2\r\n", "表:1:2"},      // CP932 bytes shown in the message as text
+};
+
+TEST(FootingCsv, RefusedFieldsStopTheReadWithTheCleanedField)
+{
+    for (const RefusedFile& f : kRefused) {
+        SCOPED_TRACE(f.content);
+        TempDir dir;
+        ChipMaker cm;
+        const CsvRun run = ReadCsv(cm, dir, f.content);
+        EXPECT_FALSE(run.result.m_bOK);
+        EXPECT_EQ(run.result.m_strMsg, Refusal(f.shown));
+    }
+}
+
+TEST(FootingCsv, LogOfTheDescribedExampleInCp932WithCrLf)
+{
+    TempDir dir;
+    ChipMaker cm;
+    const CsvRun run = ReadCsv(cm, dir, "# block:code:footing\r\n1:2A:5, 0:03:2\r\n1:2B:5\r\n");
+    ASSERT_TRUE(run.result.m_bOK);
+    EXPECT_EQ(run.log, LogBytes("足場コード：0x12A:5, 0x003:2, 0x12B:5\n[2]0x03\n[5]0x12A, 0x12B\n"));
+    EXPECT_EQ(run.log.substr(0, 10), "\x91\xab\x8f\xea\x83\x52\x81\x5b\x83\x68"); // 足場コード in CP932
+}
+
+TEST(FootingCsv, FailureKeepsEarlierEntriesAndLeavesTheLogLineOpen)
+{
+    TempDir dir;
+    ChipMaker cm;
+    const CsvRun run = ReadCsv(cm, dir, "1:2A:5\n1:2B:6,zz\n1:2C:7\n");
+    EXPECT_EQ(run.result.m_strMsg, Refusal("zz"));
+    EXPECT_EQ(run.log, LogBytes("足場コード：0x12A:5, 0x12B:6"));
+    EXPECT_EQ(cm.m_footingMap.size(), 2u);
+}
+
+TEST(FootingCsv, EmptyFieldsAndLfOnlyLinesAndCommentsAreSkipped)
+{
+    TempDir dir;
+    ChipMaker cm;
+    const CsvRun run = ReadCsv(cm, dir, "#1:2A:5\n,1:2A:5,,,0:03:2\n#9:9:9, x\n");
+    ASSERT_TRUE(run.result.m_bOK) << run.result.m_strMsg;
+    EXPECT_EQ(run.log, LogBytes("足場コード：0x12A:5, 0x003:2\n[2]0x03\n[5]0x12A\n"));
+}
+
+TEST(FootingCsv, OnlyCommentsLogTheHeadingAndALineBreak)
+{
+    TempDir dir;
+    ChipMaker cm;
+    cm.m_footingMap[1] = 1;
+    const CsvRun run = ReadCsv(cm, dir, "# nothing\r\n");
+    EXPECT_TRUE(run.result.m_bOK);
+    EXPECT_TRUE(cm.m_footingMap.empty());
+    EXPECT_EQ(run.log, LogBytes("足場コード：\n"));
+}
+
+TEST(FootingCsv, RepeatedKeyKeepsTheLastCodeAndBothLists)
+{
+    TempDir dir;
+    ChipMaker cm;
+    const CsvRun run = ReadCsv(cm, dir, "1:2A:5\n1:2A:7\n");
+    ASSERT_TRUE(run.result.m_bOK);
+    EXPECT_EQ(cm.m_footingMap.at(0x12A), 7);
+    EXPECT_EQ(cm.m_footingKeys[5], std::vector<int>{0x12A});
+    EXPECT_EQ(cm.m_footingKeys[7], std::vector<int>{0x12A});
+    EXPECT_EQ(run.log, LogBytes("足場コード：0x12A:5, 0x12A:7\n[5]0x12A\n[7]0x12A\n"));
+}
+
+TEST(FootingCsv, LongLineIsCutIntoPiecesOf254Bytes)
+{
+    TempDir dir;
+    ChipMaker cm;
+    // The first piece ends right after "1:2A:5"; "1:3:4" opens the second.
+    const CsvRun run = ReadCsv(cm, dir, std::string(248, ' ') + "1:2A:51:3:4\r\n#c\r\n");
+    ASSERT_TRUE(run.result.m_bOK) << run.result.m_strMsg;
+    EXPECT_EQ(run.log, LogBytes("足場コード：0x12A:5, 0x103:4\n[4]0x103\n[5]0x12A\n"));
+}
+
+TEST(FootingCsv, PieceAfterTheCutIsACommentWhenItStartsWithHash)
+{
+    TempDir dir;
+    ChipMaker cm;
+    const CsvRun run = ReadCsv(cm, dir, std::string(248, ' ') + "1:2A:5#1:3:4\n");
+    ASSERT_TRUE(run.result.m_bOK) << run.result.m_strMsg;
+    EXPECT_EQ(cm.m_footingMap.size(), 1u);
+}
+
+TEST(FootingCsv, EmptyPathSucceedsAndEmptiesTheTables)
+{
+    TempDir dir;
+    ChipMaker cm;
+    cm.m_footingMap[0x12A] = 5;
+    cm.m_footingKeys[5].push_back(0x12A);
+    CLogFile log;
+    log.Open((dir / "run.log").c_str());
+    log.m_nEnable = 3;
+    EXPECT_TRUE(cm.LoadFootingCsv("", &log).m_bOK);
+    EXPECT_TRUE(cm.m_footingMap.empty());
+    EXPECT_TRUE(cm.m_footingKeys[5].empty());
+    EXPECT_EQ(ReadFile(dir / "run.log"), "");
+}
+
+TEST(FootingCsv, FolderOrMissingFileCannotBeOpenedAndLogsNothing)
+{
+    TempDir dir;
+    for (const std::string& path : {dir.str(), dir / "missing.csv"}) {
+        ChipMaker cm;
+        cm.m_footingMap[0x12A] = 5;
+        CLogFile log;
+        log.Open((dir / "run.log").c_str());
+        log.m_nEnable = 3;
+        const CRes r = cm.LoadFootingCsv(path, &log);
+        EXPECT_FALSE(r.m_bOK);
+        EXPECT_EQ(r.m_strMsg, msg::kFootingCsvOpenFailed);
+        EXPECT_TRUE(cm.m_footingMap.empty());
+        EXPECT_EQ(ReadFile(dir / "run.log"), "");
+    }
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "core/ChipMaker.h"
+#include "test_engine_helpers.h"
+
+using namespace enginetest;
+
+namespace {
+
+// A 16x8 source of two cells, loaded with a blank chip image in edit mode and
+// `defCount` patterns counted as defined.
+class MatchFixture : public ::testing::Test {
+protected:
+    void Load(const Block& cell0, const Block& cell1 = Block{}, int defCount = 1)
+    {
+        Indexed src(16, 8);
+        src.colours = DistinctColours(256);
+        PutBlock(src, 0, 0, cell0);
+        PutBlock(src, 1, 0, cell1);
+        LoadSource(cm, dir, src);
+        cm.m_nDefCount = defCount;
+    }
+    BgMapEntry Match(int cx, bool matchBlock, CLogFile* log = nullptr, MismatchSet* set = nullptr)
+    {
+        cm.m_convImage.BeginEdit();
+        const BgMapEntry e = cm.MatchCell(cx, 0, set, matchBlock, log);
+        cm.m_convImage.EndEdit();
+        return e;
+    }
+    std::string MatchWithLog(int cx, bool matchBlock, MismatchSet* set = nullptr)
+    {
+        {
+            CLogFile log;
+            log.Open((dir / "m.log").c_str());
+            log.m_nEnable = 3;
+            last = Match(cx, matchBlock, &log, set);
+        }
+        return ReadFile(dir / "m.log");
+    }
+
+    TempDir dir;
+    ChipMaker cm;
+    std::mt19937 rng{1234};
+    BgMapEntry last;
+};
+
+Block Filled(int index)
+{
+    Block b;
+    b.fill(index);
+    return b;
+}
+
+TEST_F(MatchFixture, NewPatternGoesToItsSlotInTwoByTwoGroups)
+{
+    struct Case {
+        int n;
+        int slotX;
+        int slotY;
+    };
+    const Case cases[] = {{1, 0, 1}, {2, 1, 0}, {3, 1, 1}, {4, 2, 0}, {63, 31, 1}, {64, 0, 2}, {1023, 31, 31}};
+    const Block cell = RandomBlock(rng, 1);
+    Load(cell);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        cm.PrepareImages();
+        cm.m_nDefCount = c.n;
+        const BgMapEntry e = Match(0, false);
+        EXPECT_EQ(e, BgMapEntry::Make(0, 0, 1, c.n % 256));
+        EXPECT_EQ(cm.m_nDefCount, c.n + 1);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(cm.m_convImage.GetPixelIndex(8 * c.slotX + x, 8 * c.slotY + y), At(cell, x, y));
+    }
+}
+
+TEST_F(MatchFixture, FlipsAreFoundInTheOrderNoneHorizontalVerticalBoth)
+{
+    const Block pattern = RandomBlock(rng, 1);
+    for (int flip : {0, 1, 2, 3}) {
+        SCOPED_TRACE(flip);
+        Load(Flipped(pattern, flip), Block{}, 6);
+        PutChipBlock(cm, 5, pattern);
+        EXPECT_EQ(Match(0, false), BgMapEntry::Make(flip, 0, 1, 5));
+        EXPECT_EQ(cm.m_nDefCount, 6);
+    }
+    // Symmetric left to right: fits unflipped and mirrored, reported unflipped.
+    Block sym = pattern;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x) At(sym, 7 - x, y) = At(sym, x, y);
+    Load(sym, Block{}, 6);
+    PutChipBlock(cm, 5, sym);
+    EXPECT_EQ(Match(0, false).flip(), 0);
+    // Unchanged by a half turn: the mirrored cell fits flips 2 and 1; 2 is tried first.
+    Block turn = pattern;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) At(turn, 7 - x, 7 - y) = At(turn, x, y);
+    ASSERT_NE(Flipped(turn, 2), turn);
+    Load(Flipped(turn, 2), Block{}, 6);
+    PutChipBlock(cm, 5, turn);
+    EXPECT_EQ(Match(0, false).flip(), 2);
+}
+
+TEST_F(MatchFixture, LowestPatternNumberWinsOverOrientation)
+{
+    const Block x = RandomBlock(rng, 2);
+    Load(x, Block{}, 8);
+    PutChipBlock(cm, 3, Flipped(x, 3));
+    PutChipBlock(cm, 7, x);
+    EXPECT_EQ(Match(0, false), BgMapEntry::Make(3, 0, 2, 3));
+}
+
+TEST_F(MatchFixture, PaletteBlockOfMatchedAndNewCells)
+{
+    // Shape of pattern 9 drawn in block 1; cells below are its shape in other blocks.
+    Block shape = RandomBlock(rng, 1);
+    At(shape, 0, 0) = 0x10;
+    auto inBlock = [&](int block) {
+        Block b = shape;
+        for (int& v : b) v = 16 * block + (v & 15);
+        return b;
+    };
+    Block zeroLead = inBlock(3);
+    At(zeroLead, 0, 0) = 0x50; // colour 0 of block 5 first in row order: skipped
+    Block topLeftOnly = Filled(0x20);
+
+    struct Case {
+        const char* what;
+        Block cell;
+        bool matchBlock;
+        BgMapEntry expected;
+    };
+    const Case cases[] = {
+        {"other block, no matchBlock", inBlock(3), false, BgMapEntry::Make(0, 0, 3, 9)},
+        {"other block, matchBlock: new", inBlock(3), true, BgMapEntry::Make(0, 0, 3, 10)},
+        {"same block, matchBlock", inBlock(1), true, BgMapEntry::Make(0, 0, 1, 9)},
+        {"colour 0 first in row order", zeroLead, false, BgMapEntry::Make(0, 0, 3, 9)},
+        {"only colour 0: blank pattern, top-left block", topLeftOnly, false, BgMapEntry::Make(0, 0, 2, 0)},
+        {"only colour 0 with matchBlock: new, block 0", topLeftOnly, true, BgMapEntry::Make(0, 0, 0, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.cell, Block{}, 10);
+        PutChipBlock(cm, 9, shape);
+        EXPECT_EQ(Match(0, c.matchBlock), c.expected);
+    }
+}
+
+TEST_F(MatchFixture, NewCellTakesItsBlockInColumnOrderAndMatchedCellInRowOrder)
+{
+    // Row order meets (7, 0) of block 4 first; column order meets (0, 7) of block 6 first.
+    Block cell{};
+    At(cell, 7, 0) = 0x41;
+    At(cell, 0, 7) = 0x62;
+    Load(cell, cell, 1);
+    EXPECT_EQ(Match(0, false), BgMapEntry::Make(0, 0, 6, 1));
+    EXPECT_EQ(Match(1, false), BgMapEntry::Make(0, 0, 4, 1));
+}
+
+TEST_F(MatchFixture, InconsistentNewCellIsLoggedAndAddedToTheSet)
+{
+    Block cell = Filled(0x11);
+    At(cell, 5, 0) = 0x00; // index 0 never counts
+    At(cell, 6, 2) = 0x20; // colour 0 of another block does
+    At(cell, 1, 3) = 0x35;
+    Load(Filled(0), cell, 0x105);
+    MismatchSet set;
+    const std::string log = MatchWithLog(1, false, &set);
+    EXPECT_EQ(last, BgMapEntry::Make(0, 0, 1, 5));
+    EXPECT_EQ(log, LogBytes("パレットブロックに不整合があります。code：105, ピクセル位置：(6, 2), BG位置：(1, 0), "
+                            "参照パレットブロック：1 (0, 0), 不整合パレットブロック：2 (6, 2)\n"));
+    EXPECT_EQ(set, MismatchSet{0x105});
+    // The cell is still stored unchanged.
+    EXPECT_EQ(ChipBlock(cm, 0x105), cell);
+}
+
+TEST_F(MatchFixture, ColourZeroOnlyCellWithMatchBlockIsInconsistentAtTheOrigin)
+{
+    Load(Filled(0), Filled(0x20), 1);
+    MismatchSet set;
+    const std::string log = MatchWithLog(1, true, &set);
+    EXPECT_EQ(log, LogBytes("パレットブロックに不整合があります。code：01, ピクセル位置：(0, 0), BG位置：(1, 0), "
+                            "参照パレットブロック：0 (0, 0), 不整合パレットブロック：2 (0, 0)\n"));
+    EXPECT_EQ(set, MismatchSet{1});
+}
+
+TEST_F(MatchFixture, WithoutALogNothingIsAddedToTheSet)
+{
+    Block cell = Filled(0x11);
+    At(cell, 3, 3) = 0x21;
+    Load(cell);
+    MismatchSet set;
+    EXPECT_EQ(Match(0, false, nullptr, &set), BgMapEntry::Make(0, 0, 1, 1));
+    EXPECT_TRUE(set.empty());
+}
+
+TEST_F(MatchFixture, ConsistentCellsAreNotLogged)
+{
+    Block cell = Filled(0x11);
+    At(cell, 2, 2) = 0;
+    Load(Filled(0), cell);
+    MismatchSet set;
+    EXPECT_EQ(MatchWithLog(1, false, &set), "");
+    EXPECT_TRUE(set.empty());
+}
+
+TEST_F(MatchFixture, SlotLimitOf1024)
+{
+    const Block cell = RandomBlock(rng, 1);
+    Load(Filled(0), cell, 1023);
+    EXPECT_EQ(Match(1, false), BgMapEntry::Make(0, 0, 1, 0xFF));
+    EXPECT_EQ(cm.m_convImage.GetPixelIndex(248, 248), At(cell, 0, 0));
+
+    Load(Filled(0), cell, 1024);
+    MismatchSet set;
+    const std::string log = MatchWithLog(1, false, &set);
+    EXPECT_EQ(last.value, 4u);
+    EXPECT_EQ(cm.m_nDefCount, 1024);
+    EXPECT_EQ(log, LogBytes("BG定義のパターンが1024を超えました。元画像メッシュ位置：(1, 0)\n"));
+    EXPECT_TRUE(set.empty());
+}
+
+TEST_F(MatchFixture, ComparePatternReportsNoFitAndSeesMissingChipPixelsAsIndexMinusOne)
+{
+    Load(Filled(0x1F), Filled(0x2F), 1);
+    EXPECT_EQ(cm.ComparePattern(0, 0, 1, false).value, 4u); // slot 1 is blank
+    // A slot beyond a small chip image reads -1: lower bits 15, block 0.
+    cm.m_convImage.Create(16, 16, 8);
+    EXPECT_EQ(cm.ComparePattern(0, 0, 4, false), BgMapEntry::Make(0, 0, 1, 4));
+    EXPECT_EQ(cm.ComparePattern(0, 0, 4, true).value, 4u);
+    EXPECT_EQ(cm.ComparePattern(8, 0, 4, false), BgMapEntry::Make(0, 0, 2, 4));
+}
+
+} // namespace
