@@ -168,7 +168,7 @@ void CVarduneWindow::paintEvent(QPaintEvent* event)
 
 void CVarduneWindow::closeEvent(QCloseEvent* event)
 {
-    // done() closes the window too; only the close button and Alt+F4 run OnClose.
+    // Newer Qt closes the window from done() too; only the close button and Alt+F4 run OnClose.
     if (!m_ending) m_dlg.OnClose();
     QDialog::closeEvent(event);
 }

@@ -1,0 +1,265 @@
+// The main window as dialog 102 shows it: controls, start values, views, tab order,
+// resizing, the About entry, and the host's own boxes and pickers.
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/qt/about_dlg.h"
+#include "tests/qt/window_fixture.h"
+
+class TestWindowLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void startValues();
+    void captionsAndPlaces();
+    void viewsAtFixedRectangles();
+    void tabOrderIsTemplateOrder();
+    void resizingMovesNothing();
+    void contextMenuEndsWithAboutEntry();
+    void aboutBox();
+    void messageBoxHasOneOkAndNoIcon();
+    void questionAnswersInJapanese();
+    void filePickerListsExistingFilesOnly();
+    void folderPickerStartsAtGivenFolder();
+};
+
+void TestWindowLayout::startValues()
+{
+    Script script;
+    CVarduneWindow w(script.Hooks());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Vardune"));
+    for (const char* field : {"m_strSrcBmp", "m_strPresetBmp", "m_strFootingCsv", "m_strOutDir", "m_strOutName"})
+        QVERIFY2(Text(w, field).isEmpty(), field);
+    QCOMPARE(Text(w, "m_strPatternOffset"), QStringLiteral("000"));
+    QCOMPARE(Control<QCheckBox>(w, "m_bMatchPaletteBlock")->isChecked(), false);
+    QCOMPARE(Text(w, "m_strSrcStatus"), QStringLiteral("未読込"));
+    QCOMPARE(Text(w, "m_strConvStatus"), QStringLiteral("未変換"));
+    QVERIFY(script.messages.empty());
+    QCOMPARE(w.size(), QSize(690, 591)); // 394 x 394 dialog units
+    const QList<QSize> sizes = w.windowIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(32, 32)) && sizes.contains(QSize(16, 16)));
+    QVERIFY2(w.font().family().startsWith(QStringLiteral("IPA")), qPrintable(w.font().family()));
+}
+
+void TestWindowLayout::captionsAndPlaces()
+{
+    struct Row {
+        const char* name;
+        const char* caption;
+        QRect place; // pixels; dialog units times 1.75 across and 1.5 down, rounded
+    };
+    const Row rows[] = {
+        {"OnBrowseSrcBmp", "参照", {424, 437, 63, 21}},
+        {"OnBrowsePresetBmp", "参照", {424, 461, 63, 21}},
+        {"OnBrowseFootingCsv", "参照", {424, 485, 63, 21}},
+        {"OnBrowseOutDir", "参照", {424, 507, 63, 21}},
+        {"OnLoad", "読み込み", {495, 461, 182, 21}},
+        {"OnAutoSet", "ソースBMPから自動設定", {495, 485, 182, 21}},
+        {"OnOpenOutDir", "Explorerで開く", {495, 507, 182, 21}},
+        {"OnConvertAndSave", "変換して保存", {495, 530, 182, 21}},
+        {"OnViewLog", "Log参照", {495, 560, 88, 21}},
+        {"OnViewCodeImage", "Code画像参照", {590, 560, 88, 21}},
+    };
+    Script script;
+    CVarduneWindow w(script.Hooks());
+    for (const Row& r : rows) {
+        auto* b = Control<QPushButton>(w, r.name);
+        QVERIFY2(b, r.name);
+        QCOMPARE(b->text(), QString::fromUtf8(r.caption));
+        QCOMPARE(b->geometry(), r.place);
+    }
+    QCOMPARE(Control<QLineEdit>(w, "m_strSrcBmp")->geometry(), QRect(89, 437, 333, 21));
+    QCOMPARE(Control<QLineEdit>(w, "m_strOutDir")->geometry(), QRect(89, 509, 333, 18));
+    QCOMPARE(Control<QLineEdit>(w, "m_strPatternOffset")->geometry(), QRect(586, 437, 42, 21));
+    QCOMPARE(Control<QCheckBox>(w, "m_bMatchPaletteBlock")->text(),
+             QStringLiteral("パレットブロックの一致も判定条件に含める"));
+
+    QStringList labels;
+    for (QLabel* l : w.findChildren<QLabel*>())
+        if (l->objectName().isEmpty()) labels << l->text();
+    QCOMPARE(labels, (QStringList{"ソースBMP", "プリセットBMP", "足場CSV", "出力先Dir", "出力ファイル名",
+                                  "パターンOffset  0x"}));
+    // Every caption fits: a label ends before the control to its right begins.
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+        if (!l->objectName().isEmpty()) continue;
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
+        const int right = l->x() + l->fontMetrics().horizontalAdvance(l->text());
+        const QWidget* next = w.childAt(right - 1, l->y() + 2);
+        QVERIFY2(next == l, qPrintable(l->text()));
+    }
+}
+
+void TestWindowLayout::viewsAtFixedRectangles()
+{
+    Script script;
+    CVarduneWindow w(script.Hooks());
+    QCOMPARE(Control<QWidget>(w, "m_stSrcView")->geometry(), QRect(10, 10, 400, 400));
+    QCOMPARE(Control<QWidget>(w, "m_stConvView")->geometry(), QRect(420, 10, 256, 256));
+    QCOMPARE(Control<QWidget>(w, "m_stPalView")->geometry(), QRect(420, 276, 128, 120));
+    // Empty views are black.
+    for (const char* view : {"m_stSrcView", "m_stConvView", "m_stPalView"}) {
+        const QImage image = Control<QWidget>(w, view)->grab().toImage();
+        QCOMPARE(image.pixel(0, 0), qRgb(0, 0, 0));
+        QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), qRgb(0, 0, 0));
+    }
+}
+
+void TestWindowLayout::tabOrderIsTemplateOrder()
+{
+    Script script;
+    CVarduneWindow w(script.Hooks());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(QApplication::focusWidget(), Control<QWidget>(w, "m_strSrcBmp"));
+    const QStringList expected{"m_strSrcBmp",      "OnBrowseSrcBmp",     "m_strPresetBmp",    "OnBrowsePresetBmp",
+                               "m_strFootingCsv",  "OnBrowseFootingCsv", "m_strOutDir",       "OnBrowseOutDir",
+                               "m_strOutName",     "OnLoad",             "OnAutoSet",         "OnOpenOutDir",
+                               "OnConvertAndSave", "OnViewLog",          "OnViewCodeImage",   "m_strPatternOffset",
+                               "m_bMatchPaletteBlock"};
+    QStringList order;
+    for (int i = 0; i < expected.size() + 1; ++i) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(order, expected + QStringList{"m_strSrcBmp"});
+}
+
+void TestWindowLayout::resizingMovesNothing()
+{
+    Script script;
+    CVarduneWindow w(script.Hooks());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QList<QPair<QWidget*, QRect>> places;
+    for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) places.append({c, c->geometry()});
+    QVERIFY(places.size() >= 28);
+    for (const QSize size : {QSize(900, 700), QSize(300, 200), QSize(690, 591)}) {
+        w.resize(size);
+        QApplication::processEvents();
+        for (const auto& [c, r] : places) QCOMPARE(c->geometry(), r);
+    }
+}
+
+void TestWindowLayout::contextMenuEndsWithAboutEntry()
+{
+    Script script;
+    CVarduneWindow w(script.Hooks());
+    const std::unique_ptr<QMenu> menu = w.CreateSystemMenu();
+    const QList<QAction*> actions = menu->actions();
+    QVERIFY(actions.size() >= 2);
+    QVERIFY(actions[actions.size() - 2]->isSeparator());
+    QCOMPARE(actions.last()->text(), QStringLiteral("Varduneについて(&A)..."));
+
+    // Choosing it opens the About box modally; OK returns to the window unchanged.
+    SetText(w, "m_strOutName", "BG_ST4");
+    const bool shown = AnswerModal<CAboutDlg>([&] { actions.last()->trigger(); },
+                                              [](CAboutDlg* about) { Control<QPushButton>(*about, "ok")->click(); });
+    QVERIFY(shown);
+    QCOMPARE(Text(w, "m_strOutName"), QStringLiteral("BG_ST4"));
+    QVERIFY(script.messages.empty());
+}
+
+void TestWindowLayout::aboutBox()
+{
+    Script script;
+    CVarduneWindow w(script.Hooks());
+    CAboutDlg about(&w);
+    QCOMPARE(about.windowTitle(), QStringLiteral("Vardune について"));
+    QCOMPARE(Text(about, "version"), QStringLiteral("Vardune、バージョン 1.0.3"));
+    auto* ok = Control<QPushButton>(about, "ok");
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QVERIFY(ok->isDefault());
+    QVERIFY(!Control<QLabel>(about, "icon")->pixmap().isNull());
+    QCOMPARE(about.size(), QSize(298, 93)); // 170 x 62 dialog units
+}
+
+void TestWindowLayout::messageBoxHasOneOkAndNoIcon()
+{
+    CVarduneWindow w; // no hooks: the real boxes
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    QList<QAbstractButton*> buttons;
+    const bool shown = AnswerModal<QMessageBox>([&] { w.ShowMessage("指定されたファイルを開けませんでした。", "Error"); },
+                                                [&](QMessageBox* box) {
+                                                    title = box->windowTitle();
+                                                    text = box->text();
+                                                    icon = box->icon();
+                                                    buttons = box->buttons();
+                                                    box->button(QMessageBox::Ok)->click();
+                                                });
+    QVERIFY(shown);
+    QCOMPARE(title, QStringLiteral("Error"));
+    QCOMPARE(text, QStringLiteral("指定されたファイルを開けませんでした。"));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QCOMPARE(buttons.size(), 1);
+}
+
+void TestWindowLayout::questionAnswersInJapanese()
+{
+    CVarduneWindow w;
+    for (const bool yes : {true, false}) {
+        QStringList labels;
+        QString title;
+        bool answer = !yes;
+        const bool shown = AnswerModal<QMessageBox>(
+            [&] { answer = w.AskYesNo("/x/a.bmp\nは既存です。上書きしますか？", "確認"); },
+            [&](QMessageBox* box) {
+                title = box->windowTitle();
+                for (QAbstractButton* b : box->buttons()) labels << b->text();
+                labels.sort();
+                box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
+        QVERIFY(shown);
+        QCOMPARE(title, QStringLiteral("確認"));
+        QCOMPARE(labels, (QStringList{"いいえ", "はい"}));
+        QCOMPARE(answer, yes);
+    }
+}
+
+void TestWindowLayout::filePickerListsExistingFilesOnly()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ステージ1.bmp"));
+    QFile(file).open(QIODevice::WriteOnly);
+    CVarduneWindow w;
+    std::optional<std::string> picked;
+    const bool shown = AnswerModal<QFileDialog>([&] { picked = w.PickOpenFile("*.bmp"); },
+                                                [&](QFileDialog* picker) {
+                                                    QCOMPARE(picker->fileMode(), QFileDialog::ExistingFile);
+                                                    QCOMPARE(picker->acceptMode(), QFileDialog::AcceptOpen);
+                                                    QCOMPARE(picker->nameFilters(), QStringList{"*"});
+                                                    QCOMPARE(picker->defaultSuffix(), QStringLiteral("bmp"));
+                                                    picker->selectFile(file);
+                                                    QMetaObject::invokeMethod(picker, "accept");
+                                                });
+    QVERIFY(shown);
+    QVERIFY(picked.has_value());
+    QCOMPARE(QString::fromStdString(*picked), file);
+
+    const bool again = AnswerModal<QFileDialog>([&] { picked = w.PickOpenFile("*.csv"); },
+                                                [](QFileDialog* picker) { picker->reject(); });
+    QVERIFY(again);
+    QVERIFY(!picked.has_value());
+}
+
+void TestWindowLayout::folderPickerStartsAtGivenFolder()
+{
+    QTemporaryDir dir;
+    CVarduneWindow w;
+    std::optional<std::string> picked = "unchanged";
+    QString start;
+    const bool shown = AnswerModal<QFileDialog>([&] { picked = w.PickFolder(dir.path().toStdString()); },
+                                                [&](QFileDialog* picker) {
+                                                    start = picker->directory().absolutePath();
+                                                    picker->reject();
+                                                });
+    QVERIFY(shown);
+    QCOMPARE(start, QDir(dir.path()).absolutePath());
+    QVERIFY(!picked.has_value());
+}
+
+QTEST_MAIN(TestWindowLayout)
+#include "test_window_layout.moc"

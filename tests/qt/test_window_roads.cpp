@@ -1,0 +1,353 @@
+// The window driven as a user drives it: load, convert, the boxes on the way, the views,
+// the files written, the pickers and open actions, and the keys that end the program.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "tests/qt/window_fixture.h"
+
+namespace {
+
+// Source colours: entry 0x11 A, 0x22 B, 0x13 C, 0x31 D, every other entry grey k.
+constexpr QRgb kA = 0xFFC82828, kB = 0xFF28C828, kC = 0xFF2828C8, kD = 0xFFC8C828;
+
+// 24 x 16 pixels, 3 x 2 cells, each one colour:   A  B  A
+//                                                  C  D  (colour 0)
+// D has the colour bits of A in another palette block, so it reuses pattern 1.
+void WriteSource(const QString& path)
+{
+    std::vector<std::uint32_t> table(256);
+    for (int k = 0; k < 256; ++k) table[static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(k * 0x010101);
+    table[0] = 0;
+    table[0x11] = kA & 0xFFFFFF;
+    table[0x22] = kB & 0xFFFFFF;
+    table[0x13] = kC & 0xFFFFFF;
+    table[0x31] = kD & 0xFFFFFF;
+    const int cells[2][3] = {{0x11, 0x22, 0x11}, {0x13, 0x31, 0x00}};
+    WriteBmp8(path.toStdString(), 24, 16, table, [&cells](int x, int y) { return cells[y / 8][x / 8]; });
+}
+
+QRgb ViewPixel(QWidget& w, const char* view, int x, int y)
+{
+    return Control<QWidget>(w, view)->grab().toImage().pixel(x, y);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestWindowRoads : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void loadShowsPicturesAndStatus();
+    void everyRepaintRedrawsTheViews();
+    void convertWritesEveryFile();
+    void messagesOfFailedCommands();
+    void overwriteQuestionAndBothAnswers();
+    void openActions();
+    void pickersFillTheirFields();
+    void keysAndCloseButton();
+
+private:
+    std::unique_ptr<CVarduneWindow> NewWindow();
+    void Load(CVarduneWindow& w);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_source;
+    QString m_outDir;
+    Script m_script;
+};
+
+void TestWindowRoads::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_source = m_dir->filePath(QStringLiteral("ステージ1.bmp"));
+    WriteSource(m_source);
+    m_outDir = m_dir->filePath(QStringLiteral("出力"));
+    QDir().mkpath(m_outDir);
+    m_script = Script();
+}
+
+std::unique_ptr<CVarduneWindow> TestWindowRoads::NewWindow()
+{
+    auto w = std::make_unique<CVarduneWindow>(m_script.Hooks());
+    w->show();
+    return w;
+}
+
+void TestWindowRoads::Load(CVarduneWindow& w)
+{
+    SetText(w, "m_strSrcBmp", m_source.toStdString());
+    Click(w, "OnLoad");
+}
+
+void TestWindowRoads::loadShowsPicturesAndStatus()
+{
+    auto w = NewWindow();
+    Load(*w);
+    QVERIFY(m_script.messages.empty());
+    QCOMPARE(Text(*w, "m_strSrcStatus"), QStringLiteral("サイズ：(24, 16) 色数：256, BGサイズ：(3, 2)\n"));
+    QCOMPARE(Text(*w, "m_strConvStatus"), QStringLiteral("BGパターン数：4"));
+
+    struct Probe {
+        const char* view;
+        int x, y;
+        QRgb rgb;
+    };
+    // The source is scaled by 400/24 into the top-left of its view; the rest stays black.
+    // Cells are visited in 2x2 blocks (TL, BL, TR, BR): A, C, B become patterns 1, 2, 3 in
+    // slots (0,8), (8,0), (8,8) of the chip image; pattern 0 is blank.
+    // Swatch k is the 8x8 block at column k mod 16, row k div 16.
+    const Probe probes[] = {
+        {"m_stSrcView", 66, 66, kA},   {"m_stSrcView", 200, 66, kB},  {"m_stSrcView", 333, 66, kA},
+        {"m_stSrcView", 66, 200, kC},  {"m_stSrcView", 200, 200, kD}, {"m_stSrcView", 333, 200, qRgb(0, 0, 0)},
+        {"m_stSrcView", 200, 350, qRgb(0, 0, 0)},
+        {"m_stConvView", 3, 3, qRgb(0, 0, 0)}, {"m_stConvView", 3, 11, kA}, {"m_stConvView", 11, 3, kC},
+        {"m_stConvView", 11, 11, kB},  {"m_stConvView", 19, 3, qRgb(0, 0, 0)},
+        {"m_stPalView", 12, 12, kA},   {"m_stPalView", 20, 20, kB},   {"m_stPalView", 28, 12, kC},
+        {"m_stPalView", 12, 28, kD},   {"m_stPalView", 4 + 8 * 5, 4 + 8 * 4, qRgb(0x45, 0x45, 0x45)},
+        {"m_stPalView", 127, 119, qRgb(0xEF, 0xEF, 0xEF)}, // entry 239, the last one in view
+    };
+    for (const Probe& p : probes) {
+        QVERIFY2(ViewPixel(*w, p.view, p.x, p.y) == p.rgb,
+                 qPrintable(QStringLiteral("%1 at %2,%3: %4").arg(p.view).arg(p.x).arg(p.y)
+                                .arg(ViewPixel(*w, p.view, p.x, p.y), 8, 16)));
+    }
+}
+
+void TestWindowRoads::everyRepaintRedrawsTheViews()
+{
+    auto w = NewWindow();
+    Load(*w);
+    CVarduneDlg& dlg = w->Dialog();
+    dlg.m_srcView.Clear();
+    dlg.m_convView.Clear();
+    dlg.m_palView.Clear();
+    const QImage window = w->grab().toImage(); // a paint of the whole window
+    QCOMPARE(window.pixel(10 + 66, 10 + 66), kA);
+    QCOMPARE(window.pixel(420 + 3, 10 + 11), kA);
+    QCOMPARE(window.pixel(420 + 20, 276 + 20), kB);
+}
+
+void TestWindowRoads::convertWritesEveryFile()
+{
+    auto w = NewWindow();
+    Load(*w);
+    SetText(*w, "m_strOutDir", m_outDir.toStdString());
+    SetText(*w, "m_strOutName", "BG_ST1");
+    Click(*w, "OnConvertAndSave");
+    QCOMPARE(m_script.messages, (std::vector<Box>{{"チップ画像とBGパターンを保存しました。", "vardune"}}));
+    QVERIFY(m_script.questions.empty());
+    for (const char* suffix : {".bmp", "_a.bmp", ".mdt", ".pwm", "_pworld.csv", "_code.bmp", "_def.bmp", ".log"}) {
+        const QByteArray bytes = ReadAll(m_outDir + QStringLiteral("/BG_ST1") + QString::fromUtf8(suffix));
+        QVERIFY2(!bytes.isEmpty(), suffix);
+        if (QByteArray(suffix).endsWith(".bmp")) QVERIFY2(bytes.startsWith("BM"), suffix);
+    }
+    // 3 x 2 cells, two bytes each.
+    QCOMPARE(ReadAll(m_outDir + QStringLiteral("/BG_ST1.mdt")).size(), 12);
+    QCOMPARE(Text(*w, "m_strConvStatus"), QStringLiteral("BGパターン数：4"));
+}
+
+void TestWindowRoads::messagesOfFailedCommands()
+{
+    struct Case {
+        const char* what;
+        std::function<void(TestWindowRoads&, CVarduneWindow&)> act;
+        Box expected;
+    };
+    const Case cases[] = {
+        {"empty source field", [](TestWindowRoads&, CVarduneWindow& w) { Click(w, "OnLoad"); },
+         {"変換元ビットマップ画像のファイルを指定してください。", "Error"}},
+        {"source not found",
+         [](TestWindowRoads& t, CVarduneWindow& w) {
+             SetText(w, "m_strSrcBmp", (t.m_source + "x").toStdString());
+             Click(w, "OnLoad");
+         },
+         {"指定されたファイルを開けませんでした。", "Error"}},
+        {"missing output directory",
+         [](TestWindowRoads& t, CVarduneWindow& w) {
+             t.Load(w);
+             SetText(w, "m_strOutDir", (t.m_outDir + "/none").toStdString());
+             SetText(w, "m_strOutName", "BG_ST1");
+             Click(w, "OnConvertAndSave");
+         },
+         {"指定された出力先ディレクトリが存在しません。", "Error"}},
+        {"offset out of range",
+         [](TestWindowRoads& t, CVarduneWindow& w) {
+             SetText(w, "m_strPatternOffset", "400");
+             t.Load(w);
+         },
+         {"読込先は0～3FFの範囲で指定してください。", "vardune"}},
+        {"auto-set without a BMP", [](TestWindowRoads&, CVarduneWindow& w) { Click(w, "OnAutoSet"); },
+         {"ソースBMPが指定されていません。", "vardune"}},
+        {"log without output name", [](TestWindowRoads&, CVarduneWindow& w) { Click(w, "OnViewLog"); },
+         {"出力先の主ファイル名が指定されていません。", "Error"}},
+    };
+    for (const Case& c : cases) {
+        m_script = Script();
+        auto w = NewWindow();
+        c.act(*this, *w);
+        QVERIFY2(m_script.messages == std::vector<Box>{c.expected},
+                 qPrintable(QStringLiteral("%1: %2 messages, first %3")
+                                .arg(c.what)
+                                .arg(m_script.messages.size())
+                                .arg(m_script.messages.empty() ? QString()
+                                                               : QString::fromStdString(m_script.messages[0].text))));
+    }
+}
+
+void TestWindowRoads::overwriteQuestionAndBothAnswers()
+{
+    auto w = NewWindow();
+    Load(*w);
+    SetText(*w, "m_strOutDir", m_outDir.toStdString());
+    SetText(*w, "m_strOutName", "BG_ST1");
+    Click(*w, "OnConvertAndSave");
+    QVERIFY(m_script.questions.empty());
+
+    std::string question;
+    for (const char* suffix : {".bmp", ".mdt", ".log", "_code.bmp", "_def.bmp", ".pwm", "_pworld.csv"})
+        question += (m_outDir + QStringLiteral("/BG_ST1")).toStdString() + suffix + "\n";
+    question += "は既存です。上書きしますか？";
+
+    const QString mdt = m_outDir + QStringLiteral("/BG_ST1.mdt");
+    for (const bool yes : {false, true}) {
+        m_script = Script();
+        m_script.answers = {yes};
+        w->Hooks() = m_script.Hooks();
+        {
+            QFile f(mdt);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("junk");
+        }
+        Click(*w, "OnConvertAndSave");
+        QCOMPARE(m_script.questions, (std::vector<Box>{{question, "確認"}}));
+        if (yes) {
+            QCOMPARE(ReadAll(mdt).size(), 12);
+            QCOMPARE(m_script.messages, (std::vector<Box>{{"チップ画像とBGパターンを保存しました。", "vardune"}}));
+        } else {
+            QCOMPARE(ReadAll(mdt), QByteArray("junk"));
+            QVERIFY(m_script.messages.empty());
+        }
+    }
+}
+
+void TestWindowRoads::openActions()
+{
+    auto w = NewWindow();
+    Load(*w);
+    SetText(*w, "m_strOutDir", m_outDir.toStdString());
+    SetText(*w, "m_strOutName", "BG_ST1");
+    Click(*w, "OnConvertAndSave");
+    m_script.messages.clear();
+    Click(*w, "OnViewLog");
+    Click(*w, "OnViewCodeImage");
+    Click(*w, "OnOpenOutDir");
+    QVERIFY(m_script.messages.empty());
+    const std::string base = (m_outDir + QStringLiteral("/BG_ST1")).toStdString();
+    QCOMPARE(m_script.opened.size(), std::size_t{3});
+    QCOMPARE(m_script.opened[0].path, base + ".log");
+    QVERIFY(m_script.opened[0].mode == ShowMode::Normal);
+    QCOMPARE(m_script.opened[1].path, base + "_code.bmp");
+    QVERIFY(m_script.opened[1].mode == ShowMode::Minimized);
+    QCOMPARE(m_script.opened[2].path, m_outDir.toStdString());
+    QVERIFY(m_script.opened[2].mode == ShowMode::Normal);
+}
+
+void TestWindowRoads::pickersFillTheirFields()
+{
+    struct Case {
+        const char* button;
+        const char* field;
+        std::string asked; // default extension, or the folder the picker starts at
+    };
+    const Case cases[] = {
+        {"OnBrowseSrcBmp", "m_strSrcBmp", "*.bmp"},
+        {"OnBrowsePresetBmp", "m_strPresetBmp", "*.bmp"},
+        {"OnBrowseFootingCsv", "m_strFootingCsv", "*.csv"},
+        {"OnBrowseOutDir", "m_strOutDir", "/typed/before"},
+    };
+    for (const Case& c : cases) {
+        m_script = Script();
+        auto w = NewWindow();
+        SetText(*w, "m_strOutDir", "/typed/before");
+        m_script.picks = {std::nullopt, "/picked/パス"};
+        const QString before = Text(*w, c.field);
+        Click(*w, c.button); // cancelled: nothing changes
+        QCOMPARE(Text(*w, c.field), before);
+        Click(*w, c.button);
+        QCOMPARE(Text(*w, c.field), QStringLiteral("/picked/パス"));
+        QCOMPARE(m_script.pickerExts, (std::vector<std::string>{c.asked, c.asked}));
+        QVERIFY(m_script.messages.empty());
+    }
+}
+
+void TestWindowRoads::keysAndCloseButton()
+{
+    enum class End { Escape, EnterInField, EnterInCheckBox, EnterOnButton, CloseButton };
+    struct Case {
+        End how;
+        bool visibleAfter;
+        int result;
+        bool sourceKept; // false when OnClose dropped the pictures
+    };
+    const Case cases[] = {
+        {End::Escape, false, QDialog::Rejected, true},
+        {End::EnterInField, false, QDialog::Accepted, true},
+        {End::EnterInCheckBox, false, QDialog::Accepted, true},
+        {End::EnterOnButton, true, -1, true},
+        {End::CloseButton, false, QDialog::Rejected, false},
+    };
+    for (const Case& c : cases) {
+        m_script = Script();
+        auto w = NewWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        Load(*w);
+        w->setResult(-1);
+        auto* name = Control<QLineEdit>(*w, "m_strOutName");
+        switch (c.how) {
+        case End::Escape:
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_Escape);
+            break;
+        case End::EnterInField:
+            name->setFocus();
+            QTest::keyClicks(name, "BG_ST7");
+            QTest::keyClick(name, Qt::Key_Return);
+            QCOMPARE(w->Dialog().m_strOutName, std::string("BG_ST7")); // the fields were read
+            break;
+        case End::EnterInCheckBox: {
+            auto* check = Control<QCheckBox>(*w, "m_bMatchPaletteBlock");
+            check->setFocus();
+            QTest::keyClick(check, Qt::Key_Space);
+            QTest::keyClick(check, Qt::Key_Enter, Qt::KeypadModifier);
+            QCOMPARE(w->Dialog().m_bMatchPaletteBlock, 1);
+            break;
+        }
+        case End::EnterOnButton: {
+            auto* view = Control<QPushButton>(*w, "OnViewLog");
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Return);
+            QCOMPARE(m_script.messages,
+                     (std::vector<Box>{{"出力先の主ファイル名が指定されていません。", "Error"}}));
+            break;
+        }
+        case End::CloseButton:
+            QVERIFY(w->close());
+            break;
+        }
+        QCOMPARE(w->isVisible(), c.visibleAfter);
+        QCOMPARE(w->result(), c.result);
+        QCOMPARE(w->Dialog().m_chipMaker.m_srcImage.m_bValid != 0, c.sourceKept);
+    }
+}
+
+QTEST_MAIN(TestWindowRoads)
+#include "test_window_roads.moc"
