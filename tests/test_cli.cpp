@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "core/messages.h"
+#include "fake_host.h"
+#include "run_cli.h"
+
+namespace {
+
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Snap(const std::string& folder)
+{
+    Snapshot s;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        s[e.path().filename().string()] = testsupport::ReadAll(e.path().string());
+    return s;
+}
+
+std::vector<std::string> EightFiles(const std::string& name)
+{
+    return {name + ".bmp", name + "_a.bmp", name + ".mdt", name + ".pwm", name + "_pworld.csv",
+            name + "_code.bmp", name + "_def.bmp", name + ".log"};
+}
+
+std::string Line(const char* text) { return std::string(text) + "\n"; }
+
+struct Cli : ::testing::Test {
+    testsupport::TempDir dir;
+    std::string out;
+    void SetUp() override
+    {
+        out = dir / "out";
+        std::filesystem::create_directory(out);
+        WriteSmallSource(dir / "src.bmp");
+    }
+    CliRun Run(const std::vector<std::string>& args) { return RunCli(args, dir.str()); }
+};
+
+TEST_F(Cli, HelpVersionAndWrongUsage)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* outStart;
+        const char* errHas;
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "vardune-cli 1.0.3\n", ""},
+        {{"--help"}, 0, "usage: vardune-cli convert", ""},
+        {{"convert", "src.bmp", "--help"}, 0, "usage:", ""},
+        {{}, 2, "", "usage:"},
+        {{"frob"}, 2, "", "usage:"},
+        {{"convert"}, 2, "", "usage:"},
+        {{"convert", "src.bmp", "--out-dir"}, 2, "", "usage:"},
+        {{"convert", "src.bmp", "other.bmp"}, 2, "", "usage:"},
+        {{"convert", "src.bmp", "--bogus"}, 2, "", "usage:"},
+        {{"info", "src.bmp", "--name", "x"}, 2, "", "usage:"},
+        {{"info", "src.bmp", "--force"}, 2, "", "usage:"},
+        {{"--version", "x"}, 2, "", "usage:"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = Run(c.args);
+        const std::string label = c.args.empty() ? "(none)" : c.args[0] + " ...";
+        EXPECT_EQ(r.status, c.status) << label;
+        EXPECT_EQ(r.out.rfind(c.outStart, 0), 0u) << label << ": " << r.out;
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << label;
+    }
+    EXPECT_TRUE(Snap(out).empty());
+}
+
+TEST_F(Cli, ConvertWritesTheEightFilesAndReportsOnStdout)
+{
+    const CliRun r = Run({"convert", "src.bmp", "--out-dir", "out", "--name", "st"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, Line(msg::kSaved) + "サイズ：(16, 8) 色数：256, BGサイズ：(2, 1)\nBGパターン数：2\n");
+    const Snapshot files = Snap(out);
+    EXPECT_EQ(files.size(), 8u);
+    for (const std::string& f : EightFiles("st")) EXPECT_TRUE(files.count(f)) << f;
+
+    const CliRun quiet = Run({"convert", "src.bmp", "--out-dir", "out", "--name", "q", "--quiet", "--match-block"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(Snap(out).size(), 16u);
+}
+
+TEST_F(Cli, RunsEndingWithAMessageExitWithOne)
+{
+    testsupport::WriteAll(dir / "blank.csv", "0:01:3\r\n\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"convert", "missing.bmp", "--out-dir", "out", "--name", "st"}, msg::kSourceOpenFailed},
+        {{"convert", "src.bmp", "--out-dir", "out", "--name", "st", "--preset", "no.bmp"}, msg::kPresetOpenFailed},
+        {{"convert", "src.bmp", "--out-dir", "out"}, msg::kNoOutName},
+        {{"convert", "src.bmp", "--name", "st"}, msg::kNoOutDir},
+        {{"convert", "src.bmp", "--out-dir", "nowhere", "--name", "st"}, msg::kOutDirMissing},
+        {{"convert", "src.bmp", "--out-dir", "out", "--name", "st", "--footing", "none.csv"},
+         msg::kFootingCsvOpenFailed},
+        {{"info", "missing.bmp"}, msg::kSourceOpenFailed},
+    };
+    for (const Case& c : cases) {
+        for (const auto& e : std::filesystem::directory_iterator(out)) std::filesystem::remove(e.path());
+        const CliRun r = Run(c.args);
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_EQ(r.err, Line(c.message));
+        EXPECT_EQ(r.out, "");
+    }
+    const CliRun blank = Run({"convert", "src.bmp", "--out-dir", "out", "--name", "b", "--footing", "blank.csv"});
+    EXPECT_EQ(blank.status, 1);
+    EXPECT_EQ(blank.err, "コード値を取り込めませんでした。[]\n");
+    EXPECT_EQ(Snap(out).size(), 1u); // the log alone
+}
+
+TEST_F(Cli, OffsetMessageDoesNotStopTheRun)
+{
+    const CliRun r = Run({"convert", "src.bmp", "--out-dir", "out", "--name", "st", "--offset", "zz"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, Line(msg::kOffsetNotHex));
+    EXPECT_EQ(r.out.rfind(msg::kSaved, 0), 0u);
+}
+
+TEST_F(Cli, ExistingOutputsWithoutTerminalAreNotOverwrittenUnlessForced)
+{
+    ASSERT_EQ(Run({"convert", "src.bmp", "--out-dir", "out", "--name", "st"}).status, 0);
+    testsupport::WriteAll(out + "/st.log", "old log");
+    const Snapshot before = Snap(out);
+
+    const CliRun no = Run({"convert", "src.bmp", "--out-dir", "out", "--name", "st", "--match-block"});
+    EXPECT_EQ(no.status, 1);
+    EXPECT_EQ(no.out, "");
+    std::string question;
+    for (const char* s : {".bmp", ".mdt", ".log", "_code.bmp", "_def.bmp", ".pwm", "_pworld.csv"})
+        question += "out/st" + std::string(s) + "\n";
+    EXPECT_EQ(no.err.rfind(question + msg::kOverwriteQuestion + "\n", 0), 0u) << no.err;
+    EXPECT_EQ(Snap(out), before);
+
+    const CliRun yes = Run({"convert", "src.bmp", "--out-dir", "out", "--name", "st", "--match-block", "--force"});
+    EXPECT_EQ(yes.status, 0);
+    EXPECT_EQ(yes.err, "");
+    EXPECT_NE(testsupport::ReadAll(out + "/st.log"), "old log");
+    EXPECT_NE(Snap(out).at("st.bmp"), before.at("st.bmp")); // three patterns now
+}
+
+TEST_F(Cli, AutoFillsWhatIsNotGiven)
+{
+    std::filesystem::create_directory(dir / "w");
+    WriteSmallSource(dir / "w/stage2.bmp");
+    testsupport::WriteAll(dir / "w/background.csv", "0:01:7\r\n");
+    const CliRun r = Run({"convert", dir / "w/stage2.bmp", "--auto"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const std::string& f : EightFiles("BG_ST2")) EXPECT_TRUE(std::filesystem::exists(dir / ("w/" + f))) << f;
+    EXPECT_NE(testsupport::ReadAll(dir / "w/BG_ST2.log").find("\r\n"), std::string::npos);
+
+    const CliRun given = Run({"convert", dir / "w/stage2.bmp", "--auto", "--name", "mine", "--out-dir", "out"});
+    EXPECT_EQ(given.status, 0) << given.err;
+    EXPECT_TRUE(std::filesystem::exists(out + "/mine.pwm"));
+
+    const CliRun noBmp = Run({"convert", "src.png", "--auto", "--out-dir", "out", "--name", "x"});
+    EXPECT_EQ(noBmp.status, 1);
+    EXPECT_EQ(noBmp.err, Line(msg::kNoSourceBmp) + Line(msg::kSourceOpenFailed));
+}
+
+TEST_F(Cli, ArgumentsAreTakenAsTheyAre)
+{
+    const std::string name = "a b;$(touch x)*";
+    const CliRun r = Run({"convert", "src.bmp", "--out-dir", "out", "--name", name, "--quiet"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(std::filesystem::exists(out + "/" + name + ".mdt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+}
+
+TEST_F(Cli, InfoPrintsTheTwoStatusLines)
+{
+    const CliRun r = Run({"info", "src.bmp", "--match-block", "--offset", "10"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "サイズ：(16, 8) 色数：256, BGサイズ：(2, 1)\nBGパターン数：18\n");
+    EXPECT_TRUE(Snap(out).empty());
+}
+
+} // namespace
