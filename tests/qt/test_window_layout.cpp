@@ -1,6 +1,7 @@
 // The main window as dialog 102 shows it: controls, start values, views, tab order,
 // resizing, the About entry, and the host's own boxes and pickers.
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -160,6 +161,23 @@ void TestWindowLayout::contextMenuEndsWithAboutEntry()
     QVERIFY(shown);
     QCOMPARE(Text(w, "m_strOutName"), QStringLiteral("BG_ST4"));
     QVERIFY(script.messages.empty());
+
+    // A right click on the window offers the same menu.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QString last;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            last = popup->actions().last()->text();
+            popup->close();
+        }
+    });
+    poll.start(5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(600, 420), w.mapToGlobal(QPoint(600, 420)));
+    QApplication::sendEvent(&w, &event);
+    poll.stop();
+    QCOMPARE(last, QStringLiteral("Varduneについて(&A)..."));
 }
 
 void TestWindowLayout::aboutBox()
