@@ -50,8 +50,10 @@ private:
     std::filesystem::path m_path;
 };
 
+// The bytes of a regular file; "" for anything else.
 inline std::string ReadFile(const std::string& path)
 {
+    if (!std::filesystem::is_regular_file(path)) return "";
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "core/ChipMaker.h"
+#include "core/messages.h"
+#include "test_engine_helpers.h"
+
+using namespace enginetest;
+
+namespace {
+
+constexpr std::uint32_t kRedRgb = 0xFF0000;
+constexpr std::uint32_t kBlueRgb = 0x0000FF;
+
+// A source of w x h cells in one flat colour (index 7) and a map set by hand.
+class CodeImageFixture : public ::testing::Test {
+protected:
+    void Source(int w, int h, std::vector<BgMapEntry> map)
+    {
+        Indexed src(8 * w, 8 * h);
+        src.colours = DistinctColours(256);
+        for (int& v : src.pixels) v = 7;
+        src.At(8 * w - 1, 8 * h - 1) = 9;
+        LoadSource(cm, dir, src);
+        cm.m_bgMap = std::move(map);
+    }
+    std::uint32_t SourceRgb(int index) const
+    {
+        const RgbQuad q = cm.m_srcImage.m_colorTable[static_cast<std::size_t>(index)];
+        return (static_cast<std::uint32_t>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue;
+    }
+    Rgb24File Make(const MismatchSet* set = nullptr)
+    {
+        {
+            CLogFile log;
+            log.Open((dir / "c.log").c_str());
+            log.m_nEnable = 3;
+            result = cm.MakeCodeImage(dir / "c_code.bmp", set, &log);
+        }
+        logText = ReadFile(dir / "c.log");
+        return Rgb24File(dir / "c_code.bmp");
+    }
+
+    TempDir dir;
+    ChipMaker cm;
+    CRes result;
+    std::string logText;
+};
+
+BgMapEntry E(int block, int code) { return BgMapEntry::Make(0, 0, block, code); }
+
+TEST(DigitFont, GlyphsAsDrawn)
+{
+    // A few rows that tell a faithful copy of the font from a near miss.
+    EXPECT_STREQ(digit_font::GlyphRow(0, 6), ".oXXXoo.");
+    EXPECT_STREQ(digit_font::GlyphRow(3, 4), "..oooX..");
+    EXPECT_STREQ(digit_font::GlyphRow(4, 4), "oXXXXXXo");
+    EXPECT_STREQ(digit_font::GlyphRow(4, 6), "....Xo..");
+    EXPECT_STREQ(digit_font::GlyphRow(7, 7), "..o.....");
+    EXPECT_STREQ(digit_font::GlyphRow(0xA, 6), "oXo..Xo.");
+    EXPECT_STREQ(digit_font::GlyphRow(0xF, 7), ".o......");
+    int strokes = 0;
+    for (int d = 0; d < 16; ++d)
+        for (int r = 0; r < 8; ++r)
+            for (const char* p = digit_font::GlyphRow(d, r); *p; ++p) strokes += *p == 'X';
+    EXPECT_EQ(strokes, 227);
+}
+
+TEST_F(CodeImageFixture, NewPatternsAreLabelledInRedAndCounted)
+{
+    Source(2, 2, {E(3, 1), E(3, 3), E(3, 2), E(3, 4)}); // visiting order gives codes 1 to 4
+    const Rgb24File pic = Make();
+    ASSERT_TRUE(result.m_bOK);
+    ASSERT_EQ(pic.Width(), 32);
+    ASSERT_EQ(pic.Height(), 32);
+    for (int cy = 0; cy < 2; ++cy) {
+        for (int cx = 0; cx < 2; ++cx) {
+            const int code = cm.m_bgMap[static_cast<std::size_t>(2 * cy + cx)].code();
+            ExpectGlyph(pic, 16 * cx + 7, 16 * cy, 3, kRedRgb);
+            ExpectGlyph(pic, 16 * cx + 1, 16 * cy + 8, 0, kRedRgb, 0, 5);
+            ExpectGlyph(pic, 16 * cx + 7, 16 * cy + 8, code, kRedRgb);
+        }
+    }
+    // Block digit 3 in cell (0, 0): row 1 is "oXXXXo..".
+    EXPECT_EQ(pic.At(7, 1), kWhite);
+    EXPECT_EQ(pic.At(8, 1), kRedRgb);
+    EXPECT_EQ(pic.At(13, 1), SourceRgb(7));
+    EXPECT_EQ(logText, LogBytes("コード出現回数：\n[01] 1\n[02] 1\n[03] 1\n[04] 1\n"));
+}
+
+TEST_F(CodeImageFixture, LaterCellsWithTheSameCodeAreBlueInTwoByTwoOrder)
+{
+    // (0, 1) belongs to the first 2x2 block, so it comes before (2, 0).
+    Source(3, 2, {E(0, 0x22), E(0, 0x10), E(0, 0x1A), E(0, 0x1A), E(0, 0x22), E(0, 0x10)});
+    const Rgb24File pic = Make();
+    ExpectGlyph(pic, 7, 16 + 8, 0xA, kRedRgb);      // (0, 1)
+    ExpectGlyph(pic, 32 + 7, 8, 0xA, kBlueRgb);     // (2, 0)
+    ExpectGlyph(pic, 32 + 1, 8, 1, kBlueRgb, 0, 5); // high digit of 1A
+    ExpectGlyph(pic, 7, 8, 2, kRedRgb);             // (0, 0) first 22
+    ExpectGlyph(pic, 16 + 7, 16 + 8, 2, kBlueRgb);  // (1, 1) second 22
+    EXPECT_EQ(logText, LogBytes("コード出現回数：\n[10] 2\n[1A] 2\n[22] 2\n"));
+}
+
+TEST_F(CodeImageFixture, CodeZeroHasNoDigitsAndZeroAndFFAreNotListed)
+{
+    Source(3, 1, {E(5, 0), E(5, 0xFF), E(2, 0)});
+    const Rgb24File pic = Make();
+    EXPECT_EQ(pic.At(9, 1), SourceRgb(7)); // where a block digit would stand
+    EXPECT_EQ(pic.At(9, 9), SourceRgb(7));
+    ExpectGlyph(pic, 16 + 7, 0, 5, kRedRgb);
+    ExpectGlyph(pic, 16 + 7, 8, 0xF, kRedRgb);
+    EXPECT_EQ(logText, LogBytes("コード出現回数：\n"));
+}
+
+TEST_F(CodeImageFixture, FootingFramesTakeTheColourOfTheCodeModEight)
+{
+    const std::uint32_t colours[8] = {0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF, 0xFF8080};
+    for (int footing : {0, 1, 2, 3, 4, 5, 6, 7, 9, 255}) {
+        SCOPED_TRACE(footing);
+        cm.m_footingMap.clear();
+        cm.m_footingMap[0x305] = footing;
+        Source(2, 1, {E(0, 0), E(3, 5)});
+        const Rgb24File pic = Make();
+        const std::uint32_t c = colours[footing % 8];
+        for (const auto& [x, y] : {std::pair{16, 0}, {31, 1}, {17, 8}, {30, 14}, {31, 15}, {16, 15}})
+            EXPECT_EQ(pic.At(x, y), c) << x << "," << y;
+        EXPECT_EQ(pic.At(18, 2), SourceRgb(7));
+        EXPECT_EQ(pic.At(1, 1), SourceRgb(7)); // key 0x000 has no footing code
+    }
+}
+
+TEST_F(CodeImageFixture, GridAndDoubledPixels)
+{
+    Source(2, 2, {E(0, 0), E(0, 0), E(0, 0), E(0, 0)});
+    const Rgb24File pic = Make();
+    for (int t = 0; t < 32; ++t) {
+        EXPECT_EQ(pic.At(t, 0), 0u);
+        EXPECT_EQ(pic.At(t, 16), 0u);
+        EXPECT_EQ(pic.At(0, t), 0u);
+        EXPECT_EQ(pic.At(16, t), 0u);
+    }
+    EXPECT_EQ(pic.At(5, 5), SourceRgb(7));
+    // The source's last pixel (15, 15) is index 9: four picture pixels, no grid line after it.
+    for (const auto& [x, y] : {std::pair{30, 30}, {31, 30}, {30, 31}, {31, 31}}) EXPECT_EQ(pic.At(x, y), SourceRgb(9));
+    EXPECT_EQ(pic.At(29, 31), SourceRgb(7));
+}
+
+TEST_F(CodeImageFixture, MismatchDotsReachIntoTheNeighboursAndFramesCoverThem)
+{
+    cm.m_footingMap[0x105] = 1;
+    Source(3, 3, {E(0, 0), E(0, 0), E(0, 0), E(0, 0), E(1, 5), E(0, 0), E(0, 0), E(0, 0), E(0, 0)});
+    MismatchSet set{5};
+    const Rgb24File pic = Make(&set);
+    EXPECT_EQ(pic.At(16 + 2, 16 + 2), kRedRgb);
+    EXPECT_EQ(pic.At(16 + 4, 16 + 6), kRedRgb);
+    EXPECT_EQ(pic.At(16 + 3, 16 + 2), SourceRgb(7));
+    EXPECT_EQ(pic.At(32, 16 + 4), kRedRgb); // i = 8: first column of the right neighbour
+    EXPECT_EQ(pic.At(16 + 4, 32), kRedRgb); // j = 8: first row of the cell below
+    EXPECT_EQ(pic.At(16, 16 + 4), 0x00FF00u); // the green frame covers the dots on the edges
+    EXPECT_EQ(pic.At(16 + 2, 16), 0x00FF00u);
+    EXPECT_EQ(pic.At(2, 2), SourceRgb(7));  // code 0 is not in the set
+}
+
+TEST_F(CodeImageFixture, SetIsAskedWithTheEightBitCode)
+{
+    Source(1, 1, {E(1, 5)});
+    MismatchSet set{0x105};
+    const Rgb24File pic = Make(&set);
+    EXPECT_EQ(pic.At(2, 2), SourceRgb(7));
+}
+
+TEST_F(CodeImageFixture, PictureThatCannotBeWrittenIsAFailureAfterTheCounts)
+{
+    Source(1, 1, {E(1, 5)});
+    std::filesystem::create_directory(dir / "c_code.bmp");
+    Make();
+    EXPECT_FALSE(result.m_bOK);
+    EXPECT_EQ(result.m_strMsg, msg::kCodeImageSaveFailed);
+    EXPECT_EQ(logText, LogBytes("コード出現回数：\n[05] 1\n"));
+}
+
+} // namespace

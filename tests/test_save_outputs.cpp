@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "core/ChipMaker.h"
+#include "core/messages.h"
+#include "test_engine_helpers.h"
+
+using namespace enginetest;
+
+namespace {
+
+struct Outputs {
+    std::string chip, mask, mdt, pwm, csv;
+};
+
+Outputs PathsIn(const TempDir& dir)
+{
+    return {dir / "o.bmp", dir / "o_a.bmp", dir / "o.mdt", dir / "o.pwm", dir / "o_pworld.csv"};
+}
+
+CRes Save(ChipMaker& cm, const Outputs& o) { return cm.SaveChipAndMap(o.chip, o.mdt, o.pwm, o.csv); }
+
+// A w x h cell source, built, then its map replaced by the given entries.
+void Prepare(ChipMaker& cm, const TempDir& dir, int w, int h, const std::vector<BgMapEntry>& map = {})
+{
+    Indexed src(8 * w, 8 * h);
+    src.colours = DistinctColours(256);
+    src.At(3, 0) = 0x21;
+    LoadSource(cm, dir, src);
+    ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
+    if (!map.empty()) cm.m_bgMap = map;
+}
+
+TEST(SaveChipAndMap, MapRecordsCarryBlockPlusOneAndSwappedFlipBits)
+{
+    struct Case {
+        BgMapEntry e;
+        unsigned char b0;
+        unsigned char b1;
+    };
+    const Case cases[] = {
+        {BgMapEntry::Make(0, 0, 0, 0x25), 0x01, 0x25}, {BgMapEntry::Make(3, 0, 15, 0x25), 0xD0, 0x25},
+        {BgMapEntry::Make(1, 0, 2, 0xFF), 0x83, 0xFF}, {BgMapEntry::Make(2, 0, 7, 0x00), 0x48, 0x00},
+    };
+    TempDir dir;
+    ChipMaker cm;
+    std::vector<BgMapEntry> map;
+    std::string expected;
+    for (const Case& c : cases) {
+        map.push_back(c.e);
+        expected += static_cast<char>(c.b0);
+        expected += static_cast<char>(c.b1);
+    }
+    Prepare(cm, dir, 2, 2, map);
+    const Outputs o = PathsIn(dir);
+    ASSERT_TRUE(Save(cm, o).m_bOK);
+    EXPECT_EQ(ReadFile(o.mdt), expected);
+}
+
+TEST(SaveChipAndMap, FootingBytesAndGrid)
+{
+    TempDir dir;
+    ChipMaker cm;
+    cm.m_footingMap[0x125] = 7;
+    cm.m_footingMap[0x025] = 123;
+    cm.m_footingMap[0x301] = 300; // only the reader keeps codes within 0-255
+    Prepare(cm, dir, 3, 2,
+            {BgMapEntry::Make(0, 0, 1, 0x25), BgMapEntry::Make(3, 0, 0, 0x25), BgMapEntry::Make(0, 0, 2, 0x25),
+             BgMapEntry::Make(1, 0, 3, 0x01), BgMapEntry::Make(0, 0, 0, 0), BgMapEntry::Make(2, 0, 1, 0x25)});
+    const Outputs o = PathsIn(dir);
+    ASSERT_TRUE(Save(cm, o).m_bOK);
+    EXPECT_EQ(ReadFile(o.pwm), std::string("\x07\x7B\x00\x2C\x00\x07", 6));
+    EXPECT_EQ(ReadFile(o.csv), "07, 123, 00\r\n300, 00, 07\r\n");
+}
+
+TEST(SaveChipAndMap, FileSizesFollowTheWholeCells)
+{
+    struct Case {
+        int w, h;          // source pixels
+        std::size_t cells; // map cells
+        std::string csv;
+    };
+    const Case cases[] = {
+        {100, 60, 12 * 7, ""},
+        {4, 16, 0, "\r\n\r\n"},
+        {16, 4, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        TempDir dir;
+        ChipMaker cm;
+        Indexed src(c.w, c.h);
+        LoadSource(cm, dir, src);
+        ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
+        const Outputs o = PathsIn(dir);
+        ASSERT_TRUE(Save(cm, o).m_bOK);
+        EXPECT_EQ(ReadFile(o.mdt).size(), 2 * c.cells);
+        EXPECT_EQ(ReadFile(o.pwm).size(), c.cells);
+        if (c.cells == 0) {
+            EXPECT_EQ(ReadFile(o.csv), c.csv);
+        }
+    }
+    TempDir dir;
+    ChipMaker cm;
+    Prepare(cm, dir, 12, 7);
+    const Outputs o = PathsIn(dir);
+    ASSERT_TRUE(Save(cm, o).m_bOK);
+    std::string line = "00";
+    for (int i = 1; i < 12; ++i) line += ", 00";
+    std::string csv;
+    for (int i = 0; i < 7; ++i) csv += line + "\r\n";
+    EXPECT_EQ(ReadFile(o.csv), csv);
+}
+
+TEST(SaveChipAndMap, ChipImageAndMaskOfTheUsualSheet)
+{
+    TempDir dir;
+    ChipMaker cm;
+    Prepare(cm, dir, 2, 1);
+    const Outputs o = PathsIn(dir);
+    ASSERT_TRUE(Save(cm, o).m_bOK);
+    const std::string chip = ReadFile(o.chip);
+    ASSERT_EQ(chip.size(), 66614u);
+    // Colour entry 0x21 as the source has it, reserved byte included.
+    const RgbQuad e = cm.m_srcImage.m_colorTable[0x21];
+    EXPECT_EQ(chip.substr(54 + 4 * 0x21, 4), std::string({static_cast<char>(e.rgbBlue), static_cast<char>(e.rgbGreen),
+                                                          static_cast<char>(e.rgbRed), static_cast<char>(0x21)}));
+    // Pattern 1 at slot (0, 1): its pixel (3, 0) is picture pixel (3, 8), storage row 247.
+    EXPECT_EQ(static_cast<unsigned char>(chip[1078 + 247 * 256 + 3]), 0x21);
+    const std::string mask = ReadFile(o.mask);
+    ASSERT_EQ(mask.size(), 122u + 4 * 256 * 256);
+    EXPECT_EQ(mask.substr(122 + 4 * (247 * 256 + 3), 4), "\xFF\xFF\xFF\xFF");
+    EXPECT_EQ(mask.substr(122 + 4 * (247 * 256 + 4), 4), std::string("\0\0\0\xFF", 4));
+}
+
+// Failures: what stands on disk afterwards. Older map files are written first, so we
+// can see which were replaced.
+struct FailCase {
+    const char* what;
+    std::string Outputs::*blocked; // made into a folder, or given a file as its parent
+    bool parentIsFile;
+    const char* message;
+    bool chipWritten;
+};
+
+TEST(SaveChipAndMap, FailuresLeaveOlderFilesInPlace)
+{
+    const FailCase cases[] = {
+        {"chip parent is a file", &Outputs::chip, true, msg::kChipSaveFailed, false},
+        {"chip is a folder", &Outputs::chip, false, msg::kChipSaveFailed, false},
+        {"mask is a folder", &Outputs::mask, false, msg::kChipSaveFailed, true},
+        {"mdt is a folder", &Outputs::mdt, false, msg::kMdtOpenFailed, true},
+        {"pwm is a folder", &Outputs::pwm, false, msg::kPwmOpenFailed, true},
+        {"csv is a folder", &Outputs::csv, false, msg::kCsvOpenFailed, true},
+        {"csv parent is a file", &Outputs::csv, true, msg::kCsvOpenFailed, true},
+    };
+    for (const FailCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ChipMaker cm;
+        Prepare(cm, dir, 2, 1);
+        Outputs o = PathsIn(dir);
+        if (c.parentIsFile) {
+            WriteFile(dir / "plain", "x");
+            o.*c.blocked = dir / "plain/o.x";
+        } else {
+            std::filesystem::create_directory(o.*c.blocked);
+        }
+        for (const std::string* p : {&o.mdt, &o.pwm, &o.csv}) {
+            if (!std::filesystem::exists(*p)) WriteFile(*p, "old");
+        }
+        const CRes r = Save(cm, o);
+        EXPECT_FALSE(r.m_bOK);
+        EXPECT_EQ(r.m_strMsg, c.message);
+        EXPECT_EQ(std::filesystem::is_regular_file(o.chip), c.chipWritten);
+        for (const std::string* p : {&o.mdt, &o.pwm, &o.csv}) {
+            if (std::filesystem::is_regular_file(*p)) {
+                EXPECT_EQ(ReadFile(*p), "old") << *p;
+            }
+        }
+        for (const std::string& name : dir.Names()) EXPECT_EQ(name.find(".vardune-"), std::string::npos) << name;
+    }
+}
+
+TEST(SaveChipAndMap, MaskPathReplacesTheLastFourCharacters)
+{
+    TempDir dir;
+    ChipMaker cm;
+    Prepare(cm, dir, 1, 1);
+    Outputs o = PathsIn(dir);
+    o.chip = dir / "sheet.xyz";
+    ASSERT_TRUE(Save(cm, o).m_bOK);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "sheet_a.bmp"));
+}
+
+} // namespace
