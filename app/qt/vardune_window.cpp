@@ -1,5 +1,7 @@
 #include "app/qt/vardune_window.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -40,9 +42,8 @@ Handler HandlerOf(int id)
     return nullptr;
 }
 
-
-// Labels, the check box and the status lines may grow to their text where the template
-// is narrower than our font needs; nothing else is placed to their right.
+// Labels and the check box may grow to their text where our font needs more room than
+// the template gives; the free space to their right takes it.
 QRect GrowToText(const QRect& r, const QWidget* w)
 {
     return {r.x(), r.y(), std::max(r.width(), w->sizeHint().width()), r.height()};
