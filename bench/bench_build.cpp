@@ -1,0 +1,115 @@
+// Speed of the conversion: BG map construction on a busy picture, and a whole save.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/ChipMaker.h"
+#include "core/bmp_format.h"
+
+namespace {
+
+constexpr int kSide = 512;
+constexpr int kDistinctTiles = 1000; // below the 1023 free slots, so every build succeeds
+
+// A 512x512 8-bit BMP of 4096 cells drawn from 1000 random tiles, each cell flipped at random.
+std::string BusySourceBmp()
+{
+    std::mt19937 rng(42);
+    std::vector<std::vector<std::uint8_t>> tiles(kDistinctTiles, std::vector<std::uint8_t>(64));
+    for (auto& t : tiles)
+        for (auto& v : t) v = static_cast<std::uint8_t>(16 * (rng() % 4) + 1 + rng() % 15);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSide) * kSide);
+    for (int cy = 0; cy < kSide / 8; ++cy) {
+        for (int cx = 0; cx < kSide / 8; ++cx) {
+            const auto& t = tiles[rng() % tiles.size()];
+            const int flip = static_cast<int>(rng() % 4);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    pixels[static_cast<std::size_t>((8 * cy + y) * kSide + 8 * cx + x)] =
+                        t[static_cast<std::size_t>(8 * ((flip & 1) ? 7 - y : y) + ((flip & 2) ? 7 - x : x))];
+        }
+    }
+    BitmapFileHeader fh;
+    fh.bfType = kBmpMagic;
+    fh.bfOffBits = 54 + 1024;
+    fh.bfSize = fh.bfOffBits + kSide * kSide;
+    BitmapInfoHeader ih;
+    ih.biSize = 40;
+    ih.biWidth = kSide;
+    ih.biHeight = kSide;
+    ih.biPlanes = 1;
+    ih.biBitCount = 8;
+    ih.biSizeImage = kSide * kSide;
+    std::string out;
+    AppendFileHeader(out, fh);
+    AppendInfoHeader(out, ih);
+    for (int i = 0; i < 256; ++i) out += std::string{static_cast<char>(i), static_cast<char>(255 - i), static_cast<char>(i * 7), 0};
+    for (int y = kSide - 1; y >= 0; --y)
+        out.append(reinterpret_cast<const char*>(pixels.data()) + static_cast<std::ptrdiff_t>(y) * kSide, kSide);
+    return out;
+}
+
+struct BenchDir {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("vardune-bench-" + std::to_string(std::random_device{}()));
+    BenchDir() { std::filesystem::create_directories(path); }
+    ~BenchDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string operator/(const char* name) const { return (path / name).string(); }
+};
+
+bool LoadBusySource(ChipMaker& cm, const BenchDir& dir)
+{
+    const std::string path = dir / "busy.bmp";
+    std::ofstream(path, std::ios::binary) << BusySourceBmp();
+    return cm.LoadSourceBmp(path).m_bOK;
+}
+
+void BM_BuildBgMap(benchmark::State& state)
+{
+    BenchDir dir;
+    ChipMaker cm;
+    if (!LoadBusySource(cm, dir)) {
+        state.SkipWithError("source not loaded");
+        return;
+    }
+    for (auto _ : state) {
+        const CRes r = cm.BuildBgMap(0, false, nullptr, false, nullptr);
+        benchmark::DoNotOptimize(r.m_bOK);
+    }
+    state.counters["patterns"] = cm.m_nDefCount;
+}
+BENCHMARK(BM_BuildBgMap)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertAndSaveAll(benchmark::State& state)
+{
+    BenchDir dir;
+    ChipMaker cm;
+    if (!LoadBusySource(cm, dir)) {
+        state.SkipWithError("source not loaded");
+        return;
+    }
+    for (auto _ : state) {
+        MismatchSet set;
+        CLogFile log;
+        log.Open((dir / "o.log").c_str());
+        log.m_nEnable = 3;
+        bool ok = cm.BuildBgMap(0, false, &set, false, &log).m_bOK;
+        ok = ok && cm.SaveChipAndMap(dir / "o.bmp", dir / "o.mdt", dir / "o.pwm", dir / "o_pworld.csv").m_bOK;
+        ok = ok && cm.MakeCodeImage(dir / "o_code.bmp", &set, &log).m_bOK;
+        ok = ok && cm.SaveDefinitionImage(dir / "o_def.bmp").m_bOK;
+        if (!ok) state.SkipWithError("conversion failed");
+    }
+}
+BENCHMARK(BM_ConvertAndSaveAll)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
