@@ -113,7 +113,8 @@ void CVarduneWindow::BuildControls()
         }
         case ControlKind::Button: {
             auto* button = new QPushButton(caption, this);
-            button->setAutoDefault(true); // Enter presses the button that has the focus
+            // No default button, as in the template: Enter goes to keyPressEvent.
+            button->setAutoDefault(false);
             const Handler handler = HandlerOf(c.id);
             connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler(handler); });
             w = button;
@@ -188,11 +189,14 @@ void CVarduneWindow::accept()
 
 void CVarduneWindow::keyPressEvent(QKeyEvent* event)
 {
-    // A focused push button takes Enter itself; a text field or the check box passes it on.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !qobject_cast<QPushButton*>(focusWidget())
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        accept();
+    // Enter presses a focused push button; in a text field or on the check box it is OK.
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                       && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            accept();
         return;
     }
     QDialog::keyPressEvent(event); // Escape: reject
