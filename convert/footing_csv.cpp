@@ -77,7 +77,8 @@ std::vector<std::string> SplitFields(const std::string& piece)
     return fields;
 }
 
-// Trims blanks, then deletes "0x" until none is left.
+// Trims blanks, then deletes every "0x" in one left-to-right pass: a "0x" formed by a
+// deletion is not looked at again (the reading accepts it as a prefix anyway).
 std::string CleanField(const std::string& field)
 {
     std::size_t begin = 0;
@@ -88,8 +89,6 @@ std::string CleanField(const std::string& field)
     std::size_t at = 0;
     while ((at = s.find("0x", at)) != std::string::npos) {
         s.erase(at, 2);
-        // The deletion may join a '0' before it with an 'x' after it.
-        if (at > 0) --at;
     }
     return s;
 }

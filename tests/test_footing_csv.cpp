@@ -48,7 +48,7 @@ const AcceptedField kAccepted[] = {
     {"1: 07: 76", 0x107, 76},    // blanks before numbers
     {"0:01:34abc", 0x001, 34},   // text after the third number
     {"0:02:0#x", 0x002, 0},
-    {"00xx1:2:255", 0x102, 255}, // "0x" deleted until none is left
+    {"00xx1:2:255", 0x102, 255}, // one pass leaves "0x1", read as a prefixed number
     {"1:2A:0005", 0x12A, 5},
 };
 
@@ -84,6 +84,7 @@ const RefusedFile kRefused[] = {
     {"1:2A:99999999999999999999\r\n", "1:2A:99999999999999999999"},
     {"G:1:2\r\n", "G:1:2"},
     {"0x:0x:0x\r\n", "::"},
+    {"00xxZ:1:2\r\n", "0xZ:1:2"},        // a "0x" made by a deletion stays
     {"\x95\x5C:1:2\r\n", "表:1:2"},      // CP932 bytes shown in the message as text
 };
 
