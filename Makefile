@@ -31,7 +31,7 @@ bench: build
 	$(BUILD)/bench/vardune_bench
 
 screenshot: build
-	VARDUNE_SETUP_EXTRA="xvfb xauth x11-apps imagemagick" scripts/setup.sh
+	VARDUNE_SETUP_EXTRA="xvfb xauth" scripts/setup.sh
 	scripts/screenshot.sh $(BUILD)
 
 clean:
