@@ -61,6 +61,7 @@ public:
 private:
     void Error(const std::string& text);
     void Notify(const std::string& text);
+    void PickFileInto(std::string& member, const char* defaultExt);
 
     // Steps of the convert and viewing roads; false when a message ended the road.
     bool CheckConvertInputs();

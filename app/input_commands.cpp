@@ -14,29 +14,17 @@ constexpr const char* kAutoSetNamePrefix = "BG_ST";
 } // namespace
 
 // The fields are not read first: every other field shows its stored value again.
-void CVarduneDlg::OnBrowseSrcBmp()
+void CVarduneDlg::PickFileInto(std::string& member, const char* defaultExt)
 {
-    const auto path = m_host.PickOpenFile("*.bmp");
+    const auto path = m_host.PickOpenFile(defaultExt);
     if (!path) return;
-    m_strSrcBmp = *path;
+    member = *path;
     UpdateData(false);
 }
 
-void CVarduneDlg::OnBrowsePresetBmp()
-{
-    const auto path = m_host.PickOpenFile("*.bmp");
-    if (!path) return;
-    m_strPresetBmp = *path;
-    UpdateData(false);
-}
-
-void CVarduneDlg::OnBrowseFootingCsv()
-{
-    const auto path = m_host.PickOpenFile("*.csv");
-    if (!path) return;
-    m_strFootingCsv = *path;
-    UpdateData(false);
-}
+void CVarduneDlg::OnBrowseSrcBmp() { PickFileInto(m_strSrcBmp, "*.bmp"); }
+void CVarduneDlg::OnBrowsePresetBmp() { PickFileInto(m_strPresetBmp, "*.bmp"); }
+void CVarduneDlg::OnBrowseFootingCsv() { PickFileInto(m_strFootingCsv, "*.csv"); }
 
 void CVarduneDlg::OnBrowseOutDir()
 {

@@ -15,14 +15,7 @@ std::vector<std::uint32_t> Filled(int w, int h, std::uint32_t v)
     return std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, v);
 }
 
-// An engine wired to three view surfaces of the window's sizes.
-struct Engine {
-    platform::Surface src{400, 400};
-    platform::Surface conv{256, 256};
-    platform::Surface pal{128, 120};
-    ChipMaker cm;
-    Engine() { cm.Init(&src, &conv, &pal, Rect{0, 0, 400, 400}, Rect{0, 0, 256, 256}, Rect{0, 0, 128, 120}); }
-};
+using Engine = testsupport::ViewedEngine;
 
 } // namespace
 

@@ -16,39 +16,11 @@
 #include "core/ChipMaker.h"
 #include "core/bmp_format.h"
 #include "platform/encoding.h"
+#include "test_support.h"
 
 namespace enginetest {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::random_device rd;
-        m_path = std::filesystem::temp_directory_path()
-            / ("vardune-engine-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-    std::string str() const { return m_path.string(); }
-    // Names in the folder, for checking that no temporary file was left behind.
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(m_path)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
+using testsupport::TempDir;
 
 // The bytes of a regular file; "" for anything else.
 inline std::string ReadFile(const std::string& path)

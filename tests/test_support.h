@@ -1,5 +1,6 @@
 #pragma once
 // Small fixtures for the picture and engine-state tests: temp folders and BMP files made in code.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -7,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ChipMaker.h"
 #include "core/bmp_format.h"
+#include "platform/surface.h"
 
 namespace testsupport {
 
@@ -29,6 +32,14 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
     std::string str() const { return path_.string(); }
+    // Names in the folder, sorted: shows that no temporary file was left behind.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
 private:
     std::filesystem::path path_;
@@ -108,5 +119,14 @@ inline std::vector<std::uint32_t> RampColours(int n)
     }
     return c;
 }
+
+// An engine wired to three view surfaces of the window's sizes.
+struct ViewedEngine {
+    platform::Surface src{400, 400};
+    platform::Surface conv{256, 256};
+    platform::Surface pal{128, 120};
+    ChipMaker cm;
+    ViewedEngine() { cm.Init(&src, &conv, &pal, Rect{0, 0, 400, 400}, Rect{0, 0, 256, 256}, Rect{0, 0, 128, 120}); }
+};
 
 } // namespace testsupport

@@ -9,13 +9,7 @@ using testsupport::WriteBmp;
 
 namespace {
 
-struct Engine {
-    platform::Surface src{400, 400};
-    platform::Surface conv{256, 256};
-    platform::Surface pal{128, 120};
-    ChipMaker cm;
-    Engine() { cm.Init(&src, &conv, &pal, Rect{0, 0, 400, 400}, Rect{0, 0, 256, 256}, Rect{0, 0, 128, 120}); }
-};
+using Engine = testsupport::ViewedEngine;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
