@@ -5,7 +5,7 @@ BUILD_ASAN  ?= build-asan
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build test test-sanitize run bench screenshot clean
+.PHONY: all setup build test test-sanitize run bench screenshot fuzz clean
 
 all: build
 
@@ -36,3 +36,8 @@ screenshot: build
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) out
+
+# Not part of `make test`: runs the libFuzzer targets for FUZZ_SECONDS each.
+FUZZ_SECONDS ?= 60
+fuzz:
+	scripts/fuzz.sh $(FUZZ_SECONDS)

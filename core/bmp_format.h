@@ -61,8 +61,8 @@ struct DecodedBmp {
     std::vector<std::uint8_t> bits;
 };
 
-// Decodes a whole BMP file. False for anything unreadable; never allocates more
-// than the file's real content calls for, within kMaxPixelBytes.
+// Decodes a whole BMP file. False for anything unreadable. The pixel array is sized
+// from the header (a short file reads with its missing tail zero), never above kMaxPixelBytes.
 bool DecodeBmp(std::string_view file, DecodedBmp& out);
 
 // Little-endian serialisation of the headers, 14 and 40 bytes.
