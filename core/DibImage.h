@@ -21,6 +21,9 @@ struct DibImage {
     bool Create(int width, int height, int bits);
     bool WriteBmp(const std::string& path) const;
     bool WriteMaskBmp(const std::string& path) const;
+    // The bytes WriteBmp and WriteMaskBmp write; empty when the holder is empty.
+    std::string EncodeBmp() const;
+    std::string EncodeMaskBmp() const;
     void Draw(int x, int y, platform::Surface& surface) const;
     RgbQuad GetPixelColor(int x, int y) const;
     int GetPixelIndex(int x, int y) const;

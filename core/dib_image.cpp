@@ -15,6 +15,13 @@ void AppendU32(std::string& out, std::uint32_t v)
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
+// An empty encoding means there is nothing to write.
+bool WriteWhole(const std::string& path, const std::string& bytes)
+{
+    platform::AtomicFile out;
+    return !bytes.empty() && out.Open(path) && out.Write(bytes) && out.Commit();
+}
+
 } // namespace
 
 void DibImage::Release()
@@ -83,9 +90,9 @@ bool DibImage::Create(int width, int height, int bits)
     return true;
 }
 
-bool DibImage::WriteBmp(const std::string& path) const
+std::string DibImage::EncodeBmp() const
 {
-    if (!m_bValid) return false;
+    if (!m_bValid) return {};
     std::string bytes;
     bytes.reserve(54 + m_colorTable.size() * 4 + m_bits.size());
     AppendFileHeader(bytes, m_fileHeader);
@@ -97,17 +104,16 @@ bool DibImage::WriteBmp(const std::string& path) const
         bytes.push_back(static_cast<char>(q.rgbReserved));
     }
     bytes.append(reinterpret_cast<const char*>(m_bits.data()), m_bits.size());
-    platform::AtomicFile out;
-    return out.Open(path) && out.Write(bytes) && out.Commit();
+    return bytes;
 }
 
-bool DibImage::WriteMaskBmp(const std::string& path) const
+std::string DibImage::EncodeMaskBmp() const
 {
-    if (!m_bValid) return false;
+    if (!m_bValid) return {};
     const int w = Width();
     const int h = Height();
     const std::uint64_t fileBytes = 122 + std::uint64_t{4} * static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
-    if (fileBytes > 0xFFFFFFFFu) return false; // bfSize could not hold it
+    if (fileBytes > 0xFFFFFFFFu) return {}; // bfSize could not hold it
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(fileBytes));
     bytes += "BM";
@@ -139,9 +145,12 @@ bool DibImage::WriteMaskBmp(const std::string& path) const
             bytes.push_back('\xFF');
         }
     }
-    platform::AtomicFile out;
-    return out.Open(path) && out.Write(bytes) && out.Commit();
+    return bytes;
 }
+
+bool DibImage::WriteBmp(const std::string& path) const { return WriteWhole(path, EncodeBmp()); }
+
+bool DibImage::WriteMaskBmp(const std::string& path) const { return WriteWhole(path, EncodeMaskBmp()); }
 
 void DibImage::Draw(int x0, int y0, platform::Surface& surface) const
 {

@@ -36,20 +36,14 @@ struct MapFiles {
 
 } // namespace
 
+// Every file is made beside its name and moved into place only when all five are
+// complete, so a failed save leaves the user's older files as they were.
 CRes ChipMaker::SaveChipAndMap(const std::string& chipPath, const std::string& mdtPath, const std::string& pwmPath,
                                const std::string& csvPath)
 {
-    if (!m_convImage.WriteBmp(chipPath)) return CRes::Failure(msg::kChipSaveFailed);
-    if (!m_convImage.WriteMaskBmp(MaskPath(chipPath))) return CRes::Failure(msg::kChipSaveFailed);
-
-    // All three are opened before any is written, so a file that cannot be opened
-    // leaves the older versions of the others in place.
-    platform::AtomicFile mdt;
-    platform::AtomicFile pwm;
-    platform::AtomicFile csv;
-    if (!mdt.Open(mdtPath)) return CRes::Failure(msg::kMdtOpenFailed);
-    if (!pwm.Open(pwmPath)) return CRes::Failure(msg::kPwmOpenFailed);
-    if (!csv.Open(csvPath)) return CRes::Failure(msg::kCsvOpenFailed);
+    const std::string chipBytes = m_convImage.EncodeBmp();
+    const std::string maskBytes = m_convImage.EncodeMaskBmp();
+    if (chipBytes.empty() || maskBytes.empty()) return CRes::Failure(msg::kChipSaveFailed);
 
     const int mapW = MapWidth();
     const int mapH = MapHeight();
@@ -66,8 +60,23 @@ CRes ChipMaker::SaveChipAndMap(const std::string& chipPath, const std::string& m
         files.csv += "\r\n";
     }
 
-    if (!mdt.Write(files.mdt) || !mdt.Commit()) return CRes::Failure(msg::kMdtOpenFailed);
-    if (!pwm.Write(files.pwm) || !pwm.Commit()) return CRes::Failure(msg::kPwmOpenFailed);
-    if (!csv.Write(files.csv) || !csv.Commit()) return CRes::Failure(msg::kCsvOpenFailed);
+    const std::string maskPath = MaskPath(chipPath);
+    struct Output {
+        const std::string& path;
+        const std::string& bytes;
+        const char* failure;
+        platform::AtomicFile file;
+    };
+    Output outputs[] = {
+        {chipPath, chipBytes, msg::kChipSaveFailed, {}},
+        {maskPath, maskBytes, msg::kChipSaveFailed, {}},
+        {mdtPath, files.mdt, msg::kMdtOpenFailed, {}},
+        {pwmPath, files.pwm, msg::kPwmOpenFailed, {}},
+        {csvPath, files.csv, msg::kCsvOpenFailed, {}},
+    };
+    for (Output& o : outputs)
+        if (!o.file.Open(o.path) || !o.file.Write(o.bytes)) return CRes::Failure(o.failure);
+    for (Output& o : outputs)
+        if (!o.file.Commit()) return CRes::Failure(o.failure);
     return CRes::Success();
 }

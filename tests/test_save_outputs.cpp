@@ -132,26 +132,25 @@ TEST(SaveChipAndMap, ChipImageAndMaskOfTheUsualSheet)
     EXPECT_EQ(mask.substr(122 + 4 * (247 * 256 + 4), 4), std::string("\0\0\0\xFF", 4));
 }
 
-// Failures: what stands on disk afterwards. Older map files are written first, so we
-// can see which were replaced.
+// Failures: what stands on disk afterwards. Older outputs are written first: a failed
+// save replaces none of them.
 struct FailCase {
     const char* what;
     std::string Outputs::*blocked; // made into a folder, or given a file as its parent
     bool parentIsFile;
     const char* message;
-    bool chipWritten;
 };
 
 TEST(SaveChipAndMap, FailuresLeaveOlderFilesInPlace)
 {
     const FailCase cases[] = {
-        {"chip parent is a file", &Outputs::chip, true, msg::kChipSaveFailed, false},
-        {"chip is a folder", &Outputs::chip, false, msg::kChipSaveFailed, false},
-        {"mask is a folder", &Outputs::mask, false, msg::kChipSaveFailed, true},
-        {"mdt is a folder", &Outputs::mdt, false, msg::kMdtOpenFailed, true},
-        {"pwm is a folder", &Outputs::pwm, false, msg::kPwmOpenFailed, true},
-        {"csv is a folder", &Outputs::csv, false, msg::kCsvOpenFailed, true},
-        {"csv parent is a file", &Outputs::csv, true, msg::kCsvOpenFailed, true},
+        {"chip parent is a file", &Outputs::chip, true, msg::kChipSaveFailed},
+        {"chip is a folder", &Outputs::chip, false, msg::kChipSaveFailed},
+        {"mask is a folder", &Outputs::mask, false, msg::kChipSaveFailed},
+        {"mdt is a folder", &Outputs::mdt, false, msg::kMdtOpenFailed},
+        {"pwm is a folder", &Outputs::pwm, false, msg::kPwmOpenFailed},
+        {"csv is a folder", &Outputs::csv, false, msg::kCsvOpenFailed},
+        {"csv parent is a file", &Outputs::csv, true, msg::kCsvOpenFailed},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,14 +164,13 @@ TEST(SaveChipAndMap, FailuresLeaveOlderFilesInPlace)
         } else {
             std::filesystem::create_directory(o.*c.blocked);
         }
-        for (const std::string* p : {&o.mdt, &o.pwm, &o.csv}) {
+        for (const std::string* p : {&o.chip, &o.mask, &o.mdt, &o.pwm, &o.csv}) {
             if (!std::filesystem::exists(*p)) WriteFile(*p, "old");
         }
         const CRes r = Save(cm, o);
         EXPECT_FALSE(r.m_bOK);
         EXPECT_EQ(r.m_strMsg, c.message);
-        EXPECT_EQ(std::filesystem::is_regular_file(o.chip), c.chipWritten);
-        for (const std::string* p : {&o.mdt, &o.pwm, &o.csv}) {
+        for (const std::string* p : {&o.chip, &o.mask, &o.mdt, &o.pwm, &o.csv}) {
             if (std::filesystem::is_regular_file(*p)) {
                 EXPECT_EQ(ReadFile(*p), "old") << *p;
             }
