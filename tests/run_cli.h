@@ -1,6 +1,9 @@
 #pragma once
 // Runs vardune-cli as a process with an argument vector (no shell), stdin from /dev/null.
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,5 +46,43 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
     if (pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
     r.out = testsupport::ReadAll(outPath);
     r.err = testsupport::ReadAll(errPath);
+    return r;
+}
+
+// Runs vardune-cli on a pseudo-terminal, typing `typed` as the user's input; returns what
+// the terminal showed (stdout and stderr together, the typed text echoed).
+inline CliRun RunCliOnTerminal(const std::vector<std::string>& args, const std::string& cwd, const std::string& typed)
+{
+    std::vector<std::string> argv0{VARDUNE_CLI};
+    argv0.insert(argv0.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv0) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    CliRun r;
+    if (pid < 0) return r;
+    // Typed ahead: the terminal keeps the line until the program reads it.
+    if (::write(master, typed.data(), typed.size()) < 0) return r;
+    char buf[4096];
+    pollfd pfd{master, POLLIN, 0};
+    // A program stuck waiting for input is killed rather than hanging the test.
+    for (;;) {
+        if (::poll(&pfd, 1, 30000) <= 0) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        r.out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(master);
+    int st = 0;
+    if (::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
     return r;
 }

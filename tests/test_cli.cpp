@@ -147,6 +147,35 @@ TEST_F(Cli, ExistingOutputsWithoutTerminalAreNotOverwrittenUnlessForced)
     EXPECT_NE(Snap(out).at("st.bmp"), before.at("st.bmp")); // three patterns now
 }
 
+TEST_F(Cli, OnATerminalTheQuestionIsAskedAndAnswered)
+{
+    ASSERT_EQ(Run({"convert", "src.bmp", "--out-dir", "out", "--name", "st"}).status, 0);
+    testsupport::WriteAll(out + "/st.log", "old log");
+    const Snapshot before = Snap(out);
+    const std::vector<std::string> args{"convert", "src.bmp", "--out-dir", "out", "--name", "st", "--match-block"};
+
+    const struct {
+        const char* typed;
+        int status;
+        bool overwritten;
+    } answers[] = {
+        {"n\n", 1, false},
+        {"\n", 1, false}, // the default is No
+        {"y\n", 0, true},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.typed);
+        const CliRun run = RunCliOnTerminal(args, dir.str(), a.typed);
+        EXPECT_EQ(run.status, a.status) << run.out;
+        EXPECT_NE(run.out.find(msg::kOverwriteQuestion), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("[y/N]"), std::string::npos) << run.out;
+        EXPECT_EQ(testsupport::ReadAll(out + "/st.log") != "old log", a.overwritten);
+        if (!a.overwritten) {
+            EXPECT_EQ(Snap(out), before);
+        }
+    }
+}
+
 TEST_F(Cli, AutoFillsWhatIsNotGiven)
 {
     std::filesystem::create_directory(dir / "w");
