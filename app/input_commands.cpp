@@ -42,7 +42,7 @@ void CVarduneDlg::OnAutoSet()
         Notify(msg::kNoSourceBmp);
         return;
     }
-    const std::string dir = paths::RemoveFileSpec(m_strSrcBmp);
+    const std::string dir = paths::CutFileName(m_strSrcBmp);
     const char digit = paths::FirstDigit(paths::FindFileName(m_strSrcBmp));
     m_strOutDir = dir;
     m_strFootingCsv = dir + platform::kSeparator + kAutoSetFootingCsv;

@@ -35,22 +35,22 @@ std::string Clean(std::string_view path, char sep, bool dbcs)
 
 // One or two leading separators are skipped (a root or a UNC prefix is never cut);
 // a drive colon keeps the separator that follows it.
-std::string RemoveSpec(std::string_view path, char sep, bool driveColon, bool dbcs)
+std::string DirectoryPart(std::string_view path, char sep, bool driveColon, bool dbcs)
 {
     std::size_t i = 0;
-    std::size_t spec = 0;
-    for (int k = 0; k < 2 && i < path.size() && path[i] == sep; ++k) spec = ++i;
+    std::size_t cut = 0;
+    for (int k = 0; k < 2 && i < path.size() && path[i] == sep; ++k) cut = ++i;
     while (i < path.size()) {
         if (path[i] == sep) {
-            spec = i;
+            cut = i;
         } else if (driveColon && path[i] == ':') {
-            spec = ++i;
-            if (i < path.size() && path[i] == sep) ++spec;
+            cut = ++i;
+            if (i < path.size() && path[i] == sep) ++cut;
             if (i >= path.size()) break;
         }
         i += CharLen(path, i, dbcs);
     }
-    return std::string(path.substr(0, spec));
+    return std::string(path.substr(0, cut));
 }
 
 // isSep: the characters that end a component; isSlash: those that may not follow it.
@@ -92,16 +92,16 @@ OutputPathSet ComposeOutputPaths(std::string_view dir, std::string_view name)
     return set;
 }
 
-std::string RemoveFileSpec(std::string_view path)
+std::string CutFileName(std::string_view path)
 {
 #ifdef _WIN32
-    return RemoveSpec(path, '\\', true, false);
+    return DirectoryPart(path, '\\', true, false);
 #else
-    return RemoveSpec(path, platform::kSeparator, false, false);
+    return DirectoryPart(path, platform::kSeparator, false, false);
 #endif
 }
 
-std::string RemoveFileSpecCp932(std::string_view path) { return RemoveSpec(path, '\\', true, true); }
+std::string CutFileNameCp932(std::string_view path) { return DirectoryPart(path, '\\', true, true); }
 
 std::string_view FindFileName(std::string_view path)
 {

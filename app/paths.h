@@ -23,10 +23,10 @@ inline constexpr std::array<const char*, kOutputFileCount> kOutputSuffixes{
 using OutputPathSet = std::array<std::string, kOutputFileCount>;
 OutputPathSet ComposeOutputPaths(std::string_view dir, std::string_view name);
 
-// The directory part, cut off before the last separator as PathRemoveFileSpec does:
+// The directory part, cut off before the last separator as the Windows shell does:
 // a root keeps its separator ("/map.bmp" -> "/", "D:\map.bmp" -> "D:\"); no separator -> "".
-std::string RemoveFileSpec(std::string_view path);
-std::string RemoveFileSpecCp932(std::string_view path);
+std::string CutFileName(std::string_view path);
+std::string CutFileNameCp932(std::string_view path);
 
 // The file-name part as PathFindFileName finds it (a trailing separator does not count).
 std::string_view FindFileName(std::string_view path);

@@ -81,7 +81,7 @@ TEST(PathCut, NativeDirectoryAndFileName)
         {"", "", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(paths::RemoveFileSpec(c.path), c.dir) << c.path;
+        EXPECT_EQ(paths::CutFileName(c.path), c.dir) << c.path;
         EXPECT_EQ(paths::FindFileName(c.path), c.name) << c.path;
     }
 }
@@ -105,7 +105,7 @@ TEST(PathCut, WindowsDirectoryAndFileName)
         {"\x95\x5Cst4.bmp", "", "\x95\x5Cst4.bmp"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(paths::RemoveFileSpecCp932(c.path), c.dir) << c.path;
+        EXPECT_EQ(paths::CutFileNameCp932(c.path), c.dir) << c.path;
         EXPECT_EQ(paths::FindFileNameCp932(c.path), c.name) << c.path;
     }
 }
