@@ -65,21 +65,21 @@ struct BenchDir {
     std::string operator/(const char* name) const { return (path / name).string(); }
 };
 
-bool LoadBusySource(ChipMaker& cm, const BenchDir& dir)
+// False (and the benchmark marked as skipped) when the source cannot be loaded.
+bool LoadBusySource(ChipMaker& cm, const BenchDir& dir, benchmark::State& state)
 {
     const std::string path = dir / "busy.bmp";
     std::ofstream(path, std::ios::binary) << BusySourceBmp();
-    return cm.LoadSourceBmp(path).m_bOK;
+    if (cm.LoadSourceBmp(path).m_bOK) return true;
+    state.SkipWithError("source not loaded");
+    return false;
 }
 
 void BM_BuildBgMap(benchmark::State& state)
 {
     BenchDir dir;
     ChipMaker cm;
-    if (!LoadBusySource(cm, dir)) {
-        state.SkipWithError("source not loaded");
-        return;
-    }
+    if (!LoadBusySource(cm, dir, state)) return;
     for (auto _ : state) {
         const CRes r = cm.BuildBgMap(0, false, nullptr, false, nullptr);
         benchmark::DoNotOptimize(r.m_bOK);
@@ -92,10 +92,7 @@ void BM_ConvertAndSaveAll(benchmark::State& state)
 {
     BenchDir dir;
     ChipMaker cm;
-    if (!LoadBusySource(cm, dir)) {
-        state.SkipWithError("source not loaded");
-        return;
-    }
+    if (!LoadBusySource(cm, dir, state)) return;
     for (auto _ : state) {
         MismatchSet set;
         CLogFile log;

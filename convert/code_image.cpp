@@ -1,6 +1,7 @@
 #include <array>
 #include <map>
 
+#include "convert/annotation.h"
 #include "convert/digit_font.h"
 #include "core/ChipMaker.h"
 #include "core/messages.h"
@@ -11,12 +12,6 @@ namespace {
 constexpr std::array<std::uint32_t, 8> kFootingColours = {0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000,
                                                           0xFF00FF, 0xFFFF00, 0xFFFFFF, 0xFF8080};
 
-void Paint(DibImage& picture, int x, int y, std::uint32_t rgb)
-{
-    picture.SetPixelRgb(x, y, static_cast<std::uint8_t>((rgb >> 16) & 0xFF), static_cast<std::uint8_t>((rgb >> 8) & 0xFF),
-                        static_cast<std::uint8_t>(rgb & 0xFF));
-}
-
 // The set holds pattern numbers but is asked with the 8-bit code.
 void DrawMismatchDots(const std::vector<BgMapEntry>& map, int mapW, int mapH, const MismatchSet& set,
                       DibImage& picture)
@@ -26,7 +21,7 @@ void DrawMismatchDots(const std::vector<BgMapEntry>& map, int mapW, int mapH, co
             const std::size_t k = static_cast<std::size_t>(cy) * mapW + cx;
             if (k >= map.size() || !set.contains(map[k].code())) continue;
             for (int j = 0; j <= 8; ++j)
-                for (int i = 0; i <= 8; ++i) Paint(picture, 16 * cx + 2 * i, 16 * cy + 2 * j, kRed);
+                for (int i = 0; i <= 8; ++i) picture.SetPixelRgb(16 * cx + 2 * i, 16 * cy + 2 * j, kRed);
         }
     }
 }
@@ -35,8 +30,8 @@ void DrawFrame(DibImage& picture, int x0, int y0, std::uint32_t rgb)
 {
     for (int t = 0; t < 16; ++t) {
         for (int edge : {0, 15, 1, 14}) {
-            Paint(picture, x0 + t, y0 + edge, rgb);
-            Paint(picture, x0 + edge, y0 + t, rgb);
+            picture.SetPixelRgb(x0 + t, y0 + edge, rgb);
+            picture.SetPixelRgb(x0 + edge, y0 + t, rgb);
         }
     }
 }
@@ -58,8 +53,8 @@ CRes ChipMaker::MakeCodeImage(const std::string& path, const MismatchSet* mismat
     DibImage picture;
     picture.Create(2 * m_srcImage.Width(), 2 * m_srcImage.Height(), 24);
     picture.BeginEdit();
-    digit_font::DrawDoubled(m_srcImage, picture);
-    digit_font::DrawCellGrid(picture);
+    annotation::DrawDoubled(m_srcImage, picture);
+    annotation::DrawCellGrid(picture);
     if (mismatchSet) DrawMismatchDots(m_bgMap, mapW, mapH, *mismatchSet, picture);
 
     std::map<int, int> codeCounts;

@@ -171,10 +171,6 @@ constexpr std::array<Glyph, 16> kGlyphs = {{
     }},
 }};
 
-std::uint8_t Red(std::uint32_t c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
-std::uint8_t Green(std::uint32_t c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
-std::uint8_t Blue(std::uint32_t c) { return static_cast<std::uint8_t>(c & 0xFF); }
-
 } // namespace
 
 const char* GlyphRow(int d, int r) { return kGlyphs[static_cast<std::size_t>(d & 15)][static_cast<std::size_t>(r & 7)]; }
@@ -184,29 +180,10 @@ void DrawDigit(DibImage& picture, int x, int y, int digit, std::uint32_t colour)
     for (int r = 0; r < 8; ++r) {
         const char* row = GlyphRow(digit, r);
         for (int c = 0; c < 8; ++c) {
-            if (row[c] == 'o') picture.SetPixelRgb(x + c, y + r, 255, 255, 255);
-            if (row[c] == 'X') picture.SetPixelRgb(x + c, y + r, Red(colour), Green(colour), Blue(colour));
+            if (row[c] == 'o') picture.SetPixelRgb(x + c, y + r, 0xFFFFFF);
+            if (row[c] == 'X') picture.SetPixelRgb(x + c, y + r, colour);
         }
     }
-}
-
-void DrawDoubled(const DibImage& from, DibImage& picture)
-{
-    for (int y = 0; y < from.Height(); ++y) {
-        for (int x = 0; x < from.Width(); ++x) {
-            const RgbQuad c = from.GetPixelColor(x, y);
-            for (int k = 0; k < 4; ++k)
-                picture.SetPixelRgb(2 * x + k % 2, 2 * y + k / 2, c.rgbRed, c.rgbGreen, c.rgbBlue);
-        }
-    }
-}
-
-void DrawCellGrid(DibImage& picture)
-{
-    for (int y = 0; y < picture.Height(); y += 16)
-        for (int x = 0; x < picture.Width(); ++x) picture.SetPixelRgb(x, y, 0, 0, 0);
-    for (int x = 0; x < picture.Width(); x += 16)
-        for (int y = 0; y < picture.Height(); ++y) picture.SetPixelRgb(x, y, 0, 0, 0);
 }
 
 } // namespace digit_font

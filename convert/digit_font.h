@@ -13,9 +13,4 @@ void DrawDigit(DibImage& picture, int x, int y, int digit, std::uint32_t colour)
 // The glyph row r (0-7) of digit d (0-15), eight characters of '.', 'o' and 'X'.
 const char* GlyphRow(int d, int r);
 
-// Shared by both annotated pictures: every pixel of `from` as a 2x2 block of `picture`,
-// and a black top row and left column for every 16x16 cell.
-void DrawDoubled(const DibImage& from, DibImage& picture);
-void DrawCellGrid(DibImage& picture);
-
 } // namespace digit_font

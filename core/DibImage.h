@@ -37,8 +37,8 @@ struct DibImage {
     int Height() const { return m_bValid ? m_infoHeader.biHeight : 0; }
     int BitCount() const { return m_bValid ? m_infoHeader.biBitCount : 0; }
     std::size_t RowBytes() const { return RowBytesFor(m_infoHeader.biWidth, m_infoHeader.biBitCount); }
-    // Raw 24-bit access for the annotated pictures: (blue, green, red) at (x, y), top-left origin.
-    void SetPixelRgb(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+    // A 24-bit pixel at (x, y), top-left origin, from 0x00RRGGBB; edit mode only.
+    void SetPixelRgb(int x, int y, std::uint32_t rgb);
 
     int m_bValid = 0;
     int m_bTrueColor = 0;

@@ -35,6 +35,12 @@ struct RgbQuad {
     bool operator==(const RgbQuad&) const = default;
 };
 
+// A table entry as 0x00RRGGBB, the colour form the engine passes around.
+inline std::uint32_t ToRgb(const RgbQuad& q)
+{
+    return (static_cast<std::uint32_t>(q.rgbRed) << 16) | (static_cast<std::uint32_t>(q.rgbGreen) << 8) | q.rgbBlue;
+}
+
 inline constexpr std::uint16_t kBmpMagic = 0x4D42; // "BM"
 inline constexpr std::uint32_t kBiRgb = 0;
 inline constexpr std::uint32_t kBiRle8 = 1;
@@ -65,6 +71,8 @@ struct DecodedBmp {
 // from the header (a short file reads with its missing tail zero), never above kMaxPixelBytes.
 bool DecodeBmp(std::string_view file, DecodedBmp& out);
 
-// Little-endian serialisation of the headers, 14 and 40 bytes.
+// Little-endian serialisation: numbers, and the headers (14 bytes, and biSize's 40).
+void AppendU16(std::string& out, std::uint16_t v);
+void AppendU32(std::string& out, std::uint32_t v);
 void AppendFileHeader(std::string& out, const BitmapFileHeader& h);
 void AppendInfoHeader(std::string& out, const BitmapInfoHeader& h);

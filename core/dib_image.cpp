@@ -10,11 +10,6 @@ namespace {
 // Files larger than this cannot hold a picture we accept, even RLE-coded.
 constexpr std::uint64_t kMaxFileBytes = kMaxPixelBytes * 2 + (1u << 20);
 
-void AppendU32(std::string& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
 // An empty encoding means there is nothing to write.
 bool WriteWhole(const std::string& path, const std::string& bytes)
 {
@@ -116,19 +111,19 @@ std::string DibImage::EncodeMaskBmp() const
     if (fileBytes > 0xFFFFFFFFu) return {}; // bfSize could not hold it
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(fileBytes));
-    bytes += "BM";
-    AppendU32(bytes, static_cast<std::uint32_t>(fileBytes));
-    AppendU32(bytes, 0);
-    AppendU32(bytes, 122);
-    AppendU32(bytes, 108);
-    AppendU32(bytes, static_cast<std::uint32_t>(w));
-    AppendU32(bytes, static_cast<std::uint32_t>(h));
-    bytes.push_back(1);
-    bytes.push_back(0);
-    bytes.push_back(32);
-    bytes.push_back(0);
-    AppendU32(bytes, 3); // BI_BITFIELDS
-    for (int i = 0; i < 5; ++i) AppendU32(bytes, 0); // image size, resolutions, colours
+    BitmapFileHeader file;
+    file.bfType = kBmpMagic;
+    file.bfSize = static_cast<std::uint32_t>(fileBytes);
+    file.bfOffBits = 122;
+    BitmapInfoHeader info; // the first 40 bytes of the 108-byte V4 header
+    info.biSize = 108;
+    info.biWidth = w;
+    info.biHeight = h;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = kBiBitfields;
+    AppendFileHeader(bytes, file);
+    AppendInfoHeader(bytes, info);
     AppendU32(bytes, 0x000000FF);
     AppendU32(bytes, 0x0000FF00);
     AppendU32(bytes, 0x00FF0000);
@@ -157,8 +152,7 @@ void DibImage::Draw(int x0, int y0, platform::Surface& surface) const
     if (!m_bValid) return;
     for (int y = 0; y < Height(); ++y) {
         for (int x = 0; x < Width(); ++x) {
-            const RgbQuad c = GetPixelColor(x, y);
-            surface.Set(x0 + x, y0 + y, platform::Rgb(c.rgbRed, c.rgbGreen, c.rgbBlue));
+            surface.Set(x0 + x, y0 + y, ToRgb(GetPixelColor(x, y)));
         }
     }
 }
@@ -229,15 +223,15 @@ bool DibImage::SetPixelIndex(int x, int y, int index)
     }
 }
 
-void DibImage::SetPixelRgb(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+void DibImage::SetPixelRgb(int x, int y, std::uint32_t rgb)
 {
     if (!m_bValid || !m_bEditing || BitCount() != 24 || x < 0 || y < 0 || x >= Width() || y >= Height())
         return;
     std::uint8_t* p = m_bits.data() + RowBytes() * static_cast<std::size_t>(Height() - 1 - y)
         + static_cast<std::size_t>(x) * 3;
-    p[0] = b;
-    p[1] = g;
-    p[2] = r;
+    p[0] = static_cast<std::uint8_t>(rgb & 0xFF);
+    p[1] = static_cast<std::uint8_t>((rgb >> 8) & 0xFF);
+    p[2] = static_cast<std::uint8_t>((rgb >> 16) & 0xFF);
 }
 
 void DibImage::BeginEdit()

@@ -18,8 +18,7 @@ void StretchDraw(const DibImage& image, platform::Surface& surface, int dw, int 
         const int sy = std::min(static_cast<int>(static_cast<long long>(y) * sh / dh), image.Height() - 1);
         for (int x = 0; x < dw && x < surface.width; ++x) {
             const int sx = std::min(static_cast<int>(static_cast<long long>(x) * sw / dw), image.Width() - 1);
-            const RgbQuad c = image.GetPixelColor(sx, sy);
-            surface.Set(x, y, platform::Rgb(c.rgbRed, c.rgbGreen, c.rgbBlue));
+            surface.Set(x, y, ToRgb(image.GetPixelColor(sx, sy)));
         }
     }
 }
@@ -47,9 +46,9 @@ CRes ChipMaker::Redraw()
             if (8 * r >= m_palImage.Height()) break; // the rest lies outside the palette image
             for (int c = 0; c < 16; ++c) {
                 const int k = 16 * r + c;
-                const RgbQuad q = k < entries ? m_convImage.m_colorTable[static_cast<std::size_t>(k)] : RgbQuad{};
+                const std::uint32_t rgb = k < entries ? ToRgb(m_convImage.m_colorTable[static_cast<std::size_t>(k)]) : 0;
                 for (int y = 8 * r; y < 8 * r + 8; ++y)
-                    for (int x = 8 * c; x < 8 * c + 8; ++x) m_palImage.SetPixelRgb(x, y, q.rgbRed, q.rgbGreen, q.rgbBlue);
+                    for (int x = 8 * c; x < 8 * c + 8; ++x) m_palImage.SetPixelRgb(x, y, rgb);
             }
         }
         m_palImage.EndEdit();

@@ -1,3 +1,4 @@
+#include "convert/annotation.h"
 #include "convert/digit_font.h"
 #include "core/ChipMaker.h"
 #include "core/messages.h"
@@ -7,8 +8,8 @@ CRes ChipMaker::SaveDefinitionImage(const std::string& defPath)
     DibImage picture;
     picture.Create(2 * m_convImage.Width(), 2 * m_convImage.Height(), 24);
     picture.BeginEdit();
-    digit_font::DrawDoubled(m_convImage, picture);
-    digit_font::DrawCellGrid(picture);
+    annotation::DrawDoubled(m_convImage, picture);
+    annotation::DrawCellGrid(picture);
 
     // Slots always count sixteen groups per group row, so a chip image narrower than
     // 256 pixels labels each cell with the number of the slot it holds.

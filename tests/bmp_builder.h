@@ -9,18 +9,6 @@
 
 namespace bmptest {
 
-inline void Put16(std::string& s, std::uint32_t v)
-{
-    s.push_back(static_cast<char>(v & 0xFF));
-    s.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-inline void Put32(std::string& s, std::uint32_t v)
-{
-    Put16(s, v & 0xFFFF);
-    Put16(s, v >> 16);
-}
-
 inline std::uint32_t Get32(const std::string& s, std::size_t at)
 {
     std::uint32_t v = 0;
@@ -53,27 +41,27 @@ struct BmpBuilder {
         const std::uint32_t off = offBits.value_or(
             static_cast<std::uint32_t>(14 + infoSize + colours.size() * entry + gap.size()));
         std::string s = "BM";
-        Put32(s, static_cast<std::uint32_t>(off + pixels.size()));
-        Put16(s, reserved1);
-        Put16(s, reserved2);
-        Put32(s, off);
-        Put32(s, infoSize);
+        AppendU32(s, static_cast<std::uint32_t>(off + pixels.size()));
+        AppendU16(s, reserved1);
+        AppendU16(s, reserved2);
+        AppendU32(s, off);
+        AppendU32(s, infoSize);
         if (core) {
-            Put16(s, static_cast<std::uint32_t>(width));
-            Put16(s, static_cast<std::uint32_t>(height));
+            AppendU16(s, static_cast<std::uint16_t>(width));
+            AppendU16(s, static_cast<std::uint16_t>(height));
         } else {
-            Put32(s, static_cast<std::uint32_t>(width));
-            Put32(s, static_cast<std::uint32_t>(height));
+            AppendU32(s, static_cast<std::uint32_t>(width));
+            AppendU32(s, static_cast<std::uint32_t>(height));
         }
-        Put16(s, planes);
-        Put16(s, bits);
+        AppendU16(s, planes);
+        AppendU16(s, bits);
         if (!core) {
-            Put32(s, compression);
-            Put32(s, 0);
-            Put32(s, static_cast<std::uint32_t>(xPels));
-            Put32(s, static_cast<std::uint32_t>(yPels));
-            Put32(s, clrUsed);
-            Put32(s, clrImportant);
+            AppendU32(s, compression);
+            AppendU32(s, 0);
+            AppendU32(s, static_cast<std::uint32_t>(xPels));
+            AppendU32(s, static_cast<std::uint32_t>(yPels));
+            AppendU32(s, clrUsed);
+            AppendU32(s, clrImportant);
             if (infoSize > 40) s.append(infoSize - 40, '\0');
         }
         for (std::uint32_t c : colours) {

@@ -339,7 +339,7 @@ BmpBuilder Rle4(int w, int h, std::string data)
 std::string WithOffBits(std::string bytes, std::uint32_t off)
 {
     std::string field;
-    bmptest::Put32(field, off);
+    AppendU32(field, off);
     return bytes.replace(10, 4, field);
 }
 

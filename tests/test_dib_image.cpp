@@ -62,7 +62,7 @@ TEST(DibImageMask, LayoutByteByByte)
     std::string want = "BM";
     const std::uint32_t words[] = {122 + 24, 0, 122, 108, 3, 2, 0x00200001, 3, 0, 0, 0, 0, 0,
                                    0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000, 0x73524742};
-    for (std::uint32_t w : words) bmptest::Put32(want, w);
+    for (std::uint32_t w : words) AppendU32(want, w);
     want.append(48, '\0');
     ASSERT_EQ(want.size(), 122u);
     for (int v : {0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}) { // bottom row, then top row
