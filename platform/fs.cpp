@@ -2,12 +2,8 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace platform {
 
@@ -107,19 +103,6 @@ void AtomicFile::Discard()
     if (!m_tempPath.empty()) {
         ::unlink(m_tempPath.c_str());
         m_tempPath.clear();
-    }
-}
-
-void OpenWithDesktop(const std::string& path)
-{
-    char opener[] = "xdg-open";
-    std::string arg = path;
-    char* argv[] = {opener, arg.data(), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) == 0) {
-        // The opener hands off and exits quickly; reap it so no zombie stays.
-        int status = 0;
-        ::waitpid(pid, &status, WNOHANG);
     }
 }
 

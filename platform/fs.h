@@ -42,7 +42,4 @@ private:
     bool m_failed = false;
 };
 
-// Opens a file or folder with the desktop's associated program; never through a shell.
-void OpenWithDesktop(const std::string& path);
-
 } // namespace platform

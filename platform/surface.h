@@ -25,10 +25,4 @@ private:
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width + x; }
 };
 
-inline std::uint32_t Rgb(int r, int g, int b)
-{
-    return (static_cast<std::uint32_t>(r & 0xFF) << 16) | (static_cast<std::uint32_t>(g & 0xFF) << 8)
-        | static_cast<std::uint32_t>(b & 0xFF);
-}
-
 } // namespace platform
