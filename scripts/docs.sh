@@ -9,4 +9,4 @@ tool="$build/docs/make_pictures/make_pictures"
 [ -x "$tool" ] || { echo "docs: $tool is not built (it needs Qt 6)" >&2; exit 1; }
 scripts/examples.sh "$build" out
 mkdir -p docs/pictures
-QT_QPA_PLATFORM=offscreen "$tool" out docs/pictures
+"$tool" out docs/pictures

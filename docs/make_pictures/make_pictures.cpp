@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 
 #include "core/ChipMaker.h"
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_pictures OUT_DIR PICTURE_DIR [--check]\n");
         return 2;
     }
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv); // no display: pictures are only read and written
     g_out = QString::fromLocal8Bit(argv[1]);
     const QString dir = QString::fromLocal8Bit(argv[2]);
     const bool check = argc > 3 && std::string(argv[3]) == "--check";
