@@ -32,6 +32,8 @@ docs: build
 	@scripts/docs.sh $(BUILD)
 
 bench: build
+	VARDUNE_SETUP_EXTRA="time" scripts/setup.sh
+	bench/run $(BUILD)
 	$(BUILD)/bench/vardune_bench
 
 screenshot: build
