@@ -30,8 +30,9 @@ if(SCDOC AND GZIP)
     configure_file(${CMAKE_SOURCE_DIR}/man/${page}.scd ${VARDUNE_GENERATED_DIR}/man/${page}.scd @ONLY)
     add_custom_command(
       OUTPUT ${VARDUNE_GENERATED_DIR}/man/${page}.gz
-      COMMAND sh -c "'${SCDOC}' < '${page}.scd' > '${page}' && '${GZIP}' -9nf '${page}'"
+      COMMAND sh -c "\"$0\" < ${page}.scd > ${page} && \"$1\" -9nf ${page}" ${SCDOC} ${GZIP}
       WORKING_DIRECTORY ${VARDUNE_GENERATED_DIR}/man
+      VERBATIM
       DEPENDS ${VARDUNE_GENERATED_DIR}/man/${page}.scd
       COMMENT "Manual page ${page}")
     list(APPEND pages ${VARDUNE_GENERATED_DIR}/man/${page}.gz)
@@ -54,6 +55,7 @@ add_custom_command(
   OUTPUT ${VARDUNE_GENERATED_DIR}/changelog.gz
   COMMAND gzip -9nfk changelog
   WORKING_DIRECTORY ${VARDUNE_GENERATED_DIR}
+  VERBATIM
   DEPENDS ${VARDUNE_GENERATED_DIR}/changelog)
 add_custom_target(changelog ALL DEPENDS ${VARDUNE_GENERATED_DIR}/changelog.gz)
 install(FILES ${VARDUNE_GENERATED_DIR}/changelog.gz DESTINATION ${VARDUNE_DOC_DIR})
@@ -80,3 +82,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
 include(CPack)
+
+# The installed tree: files in place, desktop entry, metadata and manual pages valid.
+add_test(NAME install_tree COMMAND ${CMAKE_SOURCE_DIR}/scripts/check_install.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
