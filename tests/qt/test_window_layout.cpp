@@ -249,7 +249,8 @@ void TestWindowLayout::filePickerListsExistingFilesOnly()
                                                 [&](QFileDialog* picker) {
                                                     QCOMPARE(picker->fileMode(), QFileDialog::ExistingFile);
                                                     QCOMPARE(picker->acceptMode(), QFileDialog::AcceptOpen);
-                                                    QCOMPARE(picker->nameFilters(), QStringList{"*"});
+                                                    QCOMPARE(picker->nameFilters(),
+                                                             (QStringList{"画像ファイル (*.bmp *.png)", "すべてのファイル (*)"}));
                                                     QCOMPARE(picker->defaultSuffix(), QStringLiteral("bmp"));
                                                     picker->selectFile(file);
                                                     QMetaObject::invokeMethod(picker, "accept");
