@@ -66,13 +66,13 @@ set(CPACK_PACKAGE_NAME vardune)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Vardune developers <vardune@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "converts indexed stage pictures into 8x8 tile data")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "converts indexed stage pictures into 8x8 tile data
- Vardune cuts an indexed-colour picture of a stage into unique 8x8 patterns
- (with mirroring and 16-colour palette blocks), a BG map, footing codes from
- a CSV file, a mask and annotated preview pictures, and a conversion log.
- .
- The package holds the desktop window (vardune) and the command line
- (vardune-cli) for build pipelines.")
+# CPack indents the lines and marks the empty one as a paragraph break.
+set(CPACK_PACKAGE_DESCRIPTION "Vardune cuts an indexed-colour picture of a stage into unique 8x8 patterns
+(with mirroring and 16-colour palette blocks), a BG map, footing codes from
+a CSV file, a mask and annotated preview pictures, and a conversion log.
+
+The package holds the desktop window (vardune) and the command line
+(vardune-cli) for build pipelines.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
