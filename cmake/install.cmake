@@ -84,4 +84,5 @@ set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
 include(CPack)
 
 # The installed tree: files in place, desktop entry, metadata and manual pages valid.
-add_test(NAME install_tree COMMAND ${CMAKE_SOURCE_DIR}/scripts/check_install.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+add_test(NAME install_tree COMMAND ${CMAKE_SOURCE_DIR}/scripts/check_install.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
+                                   $<TARGET_EXISTS:vardune>)

@@ -2,10 +2,11 @@
 # Installs a build into a scratch DESTDIR under /usr and checks what the desktop, AppStream
 # and man see: every file in its place, the menu entry and metadata valid, the manual pages
 # free of warnings, and one version number everywhere.
-# usage: scripts/check_install.sh BUILD VERSION
+# usage: scripts/check_install.sh BUILD VERSION [WINDOW]   (WINDOW 0: built without the window)
 set -euo pipefail
 build=${1:?build folder}
 version=${2:?version}
+window=${3:-1}
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "check_install: $*" >&2; exit 1; }
@@ -13,12 +14,17 @@ fail() { echo "check_install: $*" >&2; exit 1; }
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 
 expected=(
-  usr/bin/vardune usr/bin/vardune-cli
-  usr/share/applications/vardune.desktop
-  usr/share/metainfo/vardune.metainfo.xml
+  usr/bin/vardune-cli
   usr/share/man/man1/vardune.1.gz usr/share/man/man1/vardune-cli.1.gz
   usr/share/doc/vardune/README.md usr/share/doc/vardune/copyright usr/share/doc/vardune/changelog.gz
 )
+if [ "$window" != 1 ]; then
+  for f in "${expected[@]}"; do [ -f "$root/$f" ] || fail "missing /$f"; done
+  [ "$("$root/usr/bin/vardune-cli" --version)" = "vardune-cli $version" ] || fail "vardune-cli --version"
+  echo "check_install: built without the window; the command line's files are in place"
+  exit 0
+fi
+expected+=(usr/bin/vardune usr/share/applications/vardune.desktop usr/share/metainfo/vardune.metainfo.xml)
 for size in 16 32 48 256; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/vardune.png"); done
 for f in "${expected[@]}"; do [ -f "$root/$f" ] || fail "missing /$f"; done
 [ -z "$(find "$root" -path "$root/usr" -prune -o -type f -print)" ] || fail "files outside the prefix"
