@@ -12,14 +12,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
-#include <QMimeData>
-#include <QProgressBar>
-#include <QUrl>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QUrl>
 
 #include "app/qt/about_dlg.h"
 #include "app/qt/dialog_template.h"
@@ -27,7 +27,6 @@
 #include "app/qt/live_reload.h"
 #include "app/qt/resources.h"
 #include "app/qt/view_widget.h"
-#include "core/messages.h"
 
 using namespace vardune_qt;
 
@@ -199,16 +198,20 @@ void CVarduneWindow::RunLongStep(const std::function<void()>& step)
 void CVarduneWindow::SetBusy(bool busy)
 {
     m_busy = busy;
+    // Disabling the focused control would move the focus away for good.
+    if (busy) m_focusBeforeBusy = focusWidget();
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (qobject_cast<QPushButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w))
             w->setEnabled(!busy);
     for (CViewWidget* view : {m_stSrcView, m_stConvView, m_stPalView}) view->SetFrozen(busy);
     m_progress->setVisible(busy);
     m_labelConvStatus->setVisible(!busy);
-    if (busy)
+    if (busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    if (m_focusBeforeBusy) m_focusBeforeBusy->setFocus();
 }
 
 bool CVarduneWindow::FillFromPaths(const QStringList& paths, bool onPresetField)

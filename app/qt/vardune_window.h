@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 
 #include "app/DialogHost.h"
@@ -81,6 +82,7 @@ private:
     int m_errorsShown = 0;
     CLiveReload* m_liveReload = nullptr;
     QProgressBar* m_progress = nullptr;
+    QPointer<QWidget> m_focusBeforeBusy;
 
     CViewWidget* m_stSrcView = nullptr;
     CViewWidget* m_stConvView = nullptr;

@@ -345,8 +345,11 @@ void TestWindowDesktop::longStepsLeaveTheWindowRepaintingAndItsControlsDisabled(
         }
     });
     watcher.start();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    Control<QPushButton>(*w, "OnLoad")->setFocus();
     Click(*w, "OnLoad");
     QCOMPARE(seen.held, 1);
+    QCOMPARE(QApplication::focusWidget(), Control<QWidget>(*w, "OnLoad")); // back where it was
     QCOMPARE(Text(*w, "m_strConvStatus"), QStringLiteral("BGパターン数：3"));
     Click(*w, "OnConvertAndSave");
     watcher.stop();
