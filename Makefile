@@ -6,7 +6,7 @@ BUILD_ASAN  ?= build-asan
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build test test-sanitize run docs bench screenshot fuzz clean
+.PHONY: all setup build test test-sanitize run docs bench screenshot fuzz clean package
 
 all: build
 
@@ -24,6 +24,10 @@ test-sanitize: setup
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVARDUNE_SANITIZE=ON -DVARDUNE_WITH_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# vardune_<version>_<arch>.deb in $(BUILD); scripts/check_package.sh checks it.
+package: build
+	cmake --build $(BUILD) --target package
 
 run: build
 	@scripts/run.sh $(BUILD)
