@@ -36,4 +36,6 @@ public:
     // The desktop's open action; its outcome is not reported.
     virtual void OpenPath(const std::string& path, ShowMode mode) = 0;
     virtual bool Exists(const std::string& path) { return platform::Exists(path); }
+    // An input was read as it stands but maybe not as meant; the log says so too.
+    virtual void Warn(const std::string& text) { (void)text; }
 };

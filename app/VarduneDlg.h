@@ -66,7 +66,10 @@ private:
     // Steps of the convert and viewing roads; false when a message ended the road.
     bool CheckConvertInputs();
     bool ConfirmOverwrite(const paths::OutputPathSet& outputs);
-    bool RunConversion(const paths::OutputPathSet& outputs, CLogFile& log);
+    bool CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs);
+    void PassWarnings();
+    CRes RunConversion(const paths::OutputPathSet& outputs, CLogFile& log);
+    void ShowConverted();
     bool FailRun(const CRes& res);
     bool CheckOutputDirGiven();
     bool OpenOutputFile(int which, const char* missingMessage, ShowMode mode);
