@@ -1,11 +1,12 @@
-# Vardune: `make run` converts the example stage (and opens the window when a display
-# is present); `make test` builds everything and runs every test. Both set up first.
+# Vardune: `make run` converts the three examples (and opens the window when a display
+# is present); `make test` builds everything and runs every test; `make docs` remakes the
+# walkthrough's pictures. All set up first.
 BUILD       ?= build
 BUILD_ASAN  ?= build-asan
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build test test-sanitize run bench screenshot fuzz clean
+.PHONY: all setup build test test-sanitize run docs bench screenshot fuzz clean
 
 all: build
 
@@ -27,7 +28,12 @@ test-sanitize: setup
 run: build
 	@scripts/run.sh $(BUILD)
 
+docs: build
+	@scripts/docs.sh $(BUILD)
+
 bench: build
+	VARDUNE_SETUP_EXTRA="time" scripts/setup.sh
+	bench/run $(BUILD)
 	$(BUILD)/bench/vardune_bench
 
 screenshot: build

@@ -6,6 +6,8 @@
 #include "core/ChipMaker.h"
 #include "platform/surface.h"
 
+struct RunFiles;
+
 // The main dialog's logic: every handler and every decision, with no window of its own.
 // A host (the Qt window, vardune-cli, a test) provides the controls and boxes.
 class CVarduneDlg : public DialogFields {
@@ -68,7 +70,7 @@ private:
     bool ConfirmOverwrite(const paths::OutputPathSet& outputs);
     bool CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs);
     void PassWarnings();
-    CRes RunConversion(const paths::OutputPathSet& outputs, CLogFile& log);
+    CRes RunConversion(RunFiles& files, CLogFile& log);
     void ShowConverted();
     bool FailRun(const CRes& res);
     bool CheckOutputDirGiven();

@@ -1,6 +1,8 @@
 // The convert-and-save road: checks, overwrite question, and one run that commits all
 // of its files or none of them.
+#include <array>
 #include <cerrno>
+#include <vector>
 
 #include "app/VarduneDlg.h"
 #include "app/paths.h"
@@ -9,22 +11,84 @@
 #include "platform/fs.h"
 
 namespace {
+enum RunFile { kChip, kMask, kMdt, kPwm, kCsv, kCode, kDef, kRunFileCount };
+} // namespace
 
-// The run's files, written under temporary names; the log is also kept for a failed run.
+// The run's files, each written under a temporary name in the output folder.
 struct RunFiles {
+    std::array<platform::AtomicFile, kRunFileCount> out;
     platform::AtomicFile log;
 };
 
-// Flushes and moves the log into place (alone, or after the outputs of a good run).
-CRes CommitLog(RunFiles& files, CLogFile& log, const std::string& folder)
+namespace {
+
+// The message of each file when it cannot be written.
+constexpr std::array<const char*, kRunFileCount> kFailures = {
+    msg::kChipSaveFailed, msg::kChipSaveFailed, msg::kMdtOpenFailed, msg::kPwmOpenFailed,
+    msg::kCsvOpenFailed, msg::kCodeImageSaveFailed, msg::kDefinitionImageSaveFailed};
+
+std::string MaskPathOf(const std::string& chipPath) { return chipPath.substr(0, chipPath.size() - 4) + "_a.bmp"; }
+
+std::array<std::string, kRunFileCount> RunPaths(const paths::OutputPathSet& o)
 {
-    if (log.Failed() || !files.log.Finish()) return CRes::Failure(msg::kLogSaveFailed, files.log.Detail());
+    using namespace paths;
+    return {o[kChipBmp], MaskPathOf(o[kChipBmp]), o[kMapData], o[kFootingData], o[kFootingCsv], o[kCodeBmp], o[kDefBmp]};
+}
+
+CRes OpenAll(RunFiles& files, const paths::OutputPathSet& outputs)
+{
+    const auto paths = RunPaths(outputs);
+    for (std::size_t i = 0; i < files.out.size(); ++i)
+        if (!files.out[i].Open(paths[i])) return CRes::Failure(kFailures[i], files.out[i].Detail());
+    return CRes::Success();
+}
+
+// A writer's failure, with the path and reason of the file that refused its bytes.
+CRes WithDetail(const CRes& res, const RunFiles& files)
+{
+    if (res.m_bOK) return res;
+    for (const platform::AtomicFile& f : files.out)
+        if (f.Failed()) return CRes::Failure(res.m_strMsg.c_str(), f.Detail());
+    return res;
+}
+
+void DiscardAll(RunFiles& files)
+{
+    for (platform::AtomicFile& f : files.out) f.Discard();
+}
+
+// Every output and the log complete on disk, then all moved into place and the folder
+// flushed. A failed run (or a failed output) commits the log alone; a log that cannot be
+// written commits nothing.
+CRes CommitRun(CRes res, RunFiles& files, CLogFile& log, const std::string& folder)
+{
+    for (std::size_t i = 0; res.m_bOK && i < files.out.size(); ++i)
+        if (!files.out[i].Finish()) res = CRes::Failure(kFailures[i], files.out[i].Detail());
+    if (log.Failed() || !files.log.Finish()) {
+        DiscardAll(files);
+        const CRes logRes = CRes::Failure(msg::kLogSaveFailed, files.log.Detail());
+        if (res.m_bOK) return logRes;
+        res.m_strMsg += "\n" + logRes.m_strMsg;
+        return res;
+    }
+    std::vector<platform::AtomicFile*> group;
+    if (res.m_bOK)
+        for (platform::AtomicFile& f : files.out) group.push_back(&f);
+    else
+        DiscardAll(files);
+    group.push_back(&files.log);
     std::size_t failed = 0;
-    if (!platform::MoveAllIntoPlace({&files.log}, failed))
-        return CRes::Failure(msg::kLogSaveFailed, files.log.Detail());
+    if (!platform::MoveAllIntoPlace(group, failed)) {
+        const bool isLog = group[failed] == &files.log;
+        const char* text = isLog ? msg::kLogSaveFailed : kFailures[failed];
+        const CRes moveRes = CRes::Failure(text, group[failed]->Detail());
+        if (res.m_bOK) return moveRes;
+        res.m_strMsg += "\n" + moveRes.m_strMsg;
+        return res;
+    }
     int error = 0;
     platform::SyncFolder(folder, error);
-    return CRes::Success();
+    return res;
 }
 
 } // namespace
@@ -51,10 +115,9 @@ void CVarduneDlg::OnConvertAndSave()
     CLogFile log;
     log.Attach(&files.log);
     log.m_nEnable = 3;
-    CRes res = RunConversion(outputs, log);
-    const CRes logRes = CommitLog(files, log, m_strOutDir);
-    if (res.m_bOK && !logRes.m_bOK) res = logRes;
-    else if (!logRes.m_bOK) res.m_strMsg += "\n" + logRes.m_strMsg;
+    CRes res = OpenAll(files, outputs);
+    if (res.m_bOK) res = WithDetail(RunConversion(files, log), files);
+    res = CommitRun(res, files, log, m_strOutDir);
     if (!res.m_bOK) {
         FailRun(res);
         return;
@@ -98,9 +161,8 @@ bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
     return m_host.AskYesNo(question, msg::kConfirmCaption);
 }
 
-CRes CVarduneDlg::RunConversion(const paths::OutputPathSet& outputs, CLogFile& log)
+CRes CVarduneDlg::RunConversion(RunFiles& files, CLogFile& log)
 {
-    using namespace paths;
     if (m_chipMaker.m_srcImage.m_bTruncated) log.Printf("%s\n", msg::kBitmapShortWarning);
     // An emptied field means no footing codes, whatever an earlier run read.
     CRes res = m_chipMaker.LoadFootingCsv(m_strFootingCsv, &log);
@@ -117,11 +179,12 @@ CRes CVarduneDlg::RunConversion(const paths::OutputPathSet& outputs, CLogFile& l
     MismatchSet mismatchSet;
     res = m_chipMaker.BuildBgMap(offset, hasPreset, &mismatchSet, m_bMatchPaletteBlock != 0, &log);
     if (!res.m_bOK) return res;
-    res = m_chipMaker.SaveChipAndMap(outputs[kChipBmp], outputs[kMapData], outputs[kFootingData], outputs[kFootingCsv]);
+    auto& out = files.out;
+    res = m_chipMaker.SaveChipAndMap(MapSinks{out[kChip], out[kMask], out[kMdt], out[kPwm], out[kCsv]});
     if (!res.m_bOK) return res;
-    res = m_chipMaker.MakeCodeImage(outputs[kCodeBmp], &mismatchSet, &log);
+    res = m_chipMaker.MakeCodeImage(out[kCode], &mismatchSet, &log);
     if (!res.m_bOK) return res;
-    return m_chipMaker.SaveDefinitionImage(outputs[kDefBmp]);
+    return m_chipMaker.SaveDefinitionImage(out[kDef]);
 }
 
 void CVarduneDlg::ShowConverted()

@@ -230,12 +230,8 @@ CRes ChipMaker::ParseFootingCsv(std::string_view bytes, CLogFile* log)
             FootingEntry entry;
             bool leftover = false;
             if (!ParseField(cleaned, entry, leftover)) return CRes::Failure(WithField(msg::kFootingValueFormat, cleaned));
-            if (leftover) {
-                // On its own line, so the echo of the accepted fields stays readable.
-                const std::string warning = WithField(msg::kFootingLeftoverWarning, cleaned);
-                if (log) log->Printf("\n%s", warning.c_str());
-                m_warnings.push_back(warning);
-            }
+            // Reported beside the log, not in it: the log's bytes stay those of every earlier run.
+            if (leftover) m_warnings.push_back(WithField(msg::kFootingLeftoverWarning, cleaned));
             m_footingMap[entry.key] = entry.code;
             m_footingKeys[static_cast<std::size_t>(entry.code)].push_back(entry.key);
             if (log) log->Printf(accepted > 0 ? ", 0x%03X:%d" : "0x%03X:%d", entry.key, entry.code);

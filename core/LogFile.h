@@ -2,7 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace platform { class AtomicFile; }
+namespace platform { class ByteSink; }
 
 // Conversion log writer. Lines are formatted in UTF-8 and stored in CP932 with CR LF
 // line ends on every OS; each line reaches the disk before Printf returns.
@@ -15,7 +15,7 @@ public:
 
     bool Open(const char* path);
     // Lines go to a file the caller opened and commits; Open's path is not used then.
-    void Attach(platform::AtomicFile* sink) { m_sink = sink; }
+    void Attach(platform::ByteSink* sink) { m_sink = sink; }
     // True once a line could not be written completely.
     bool Failed() const { return m_bFailed; }
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -29,6 +29,6 @@ private:
     void Clear();
     void Put(const char* bytes, std::size_t size);
 
-    platform::AtomicFile* m_sink = nullptr;
+    platform::ByteSink* m_sink = nullptr;
     bool m_bFailed = false;
 };

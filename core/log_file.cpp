@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/encoding.h"
-#include "platform/fs.h"
+#include "platform/byte_sink.h"
 
 CLogFile::~CLogFile() { Clear(); }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_sink.h"
+
 namespace platform {
 
 #ifdef _WIN32
@@ -48,16 +50,16 @@ void SetFaultHook(FaultHook hook);
 // A file written under a short temporary name in its folder and moved into place only
 // when every byte reached the disk, so a failed write never leaves a half-written or
 // emptied file. Finish and MoveIntoPlace split Commit for callers that commit a group.
-class AtomicFile {
+class AtomicFile final : public ByteSink {
 public:
+    using ByteSink::Write;
     AtomicFile() = default;
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     bool Open(const std::string& path);
-    bool Write(const void* data, std::size_t size);
-    bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+    bool Write(const void* data, std::size_t size) override;
     bool Finish();         // flushed, on disk and closed under the temporary name
     bool MoveIntoPlace();  // the finished file takes its final name
     bool Commit() { return Finish() && MoveIntoPlace(); }

@@ -108,7 +108,9 @@ TEST_F(Cli, RunsEndingWithAMessageExitWithOne)
         for (const auto& e : std::filesystem::directory_iterator(out)) std::filesystem::remove(e.path());
         const CliRun r = Run(c.args);
         EXPECT_EQ(r.status, 1) << c.message;
-        EXPECT_EQ(r.err, Line(c.message));
+        // The message's own line, then at most a line with the path and the reason.
+        EXPECT_EQ(r.err.substr(0, Line(c.message).size()), Line(c.message));
+        EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 2);
         EXPECT_EQ(r.out, "");
     }
     const CliRun blank = Run({"convert", "src.bmp", "--out-dir", "out", "--name", "b", "--footing", "blank.csv"});

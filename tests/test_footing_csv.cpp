@@ -197,7 +197,8 @@ TEST(FootingCsv, FolderOrMissingFileCannotBeOpenedAndLogsNothing)
         log.m_nEnable = 3;
         const CRes r = cm.LoadFootingCsv(path, &log);
         EXPECT_FALSE(r.m_bOK);
-        EXPECT_EQ(r.m_strMsg, msg::kFootingCsvOpenFailed);
+        EXPECT_EQ(r.m_strMsg.substr(0, r.m_strMsg.find('\n')), msg::kFootingCsvOpenFailed);
+        EXPECT_NE(r.m_strMsg.find(path + ": "), std::string::npos) << "the second line names the path";
         EXPECT_TRUE(cm.m_footingMap.empty());
         EXPECT_EQ(ReadFile(dir / "run.log"), "");
     }
