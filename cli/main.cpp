@@ -1,11 +1,14 @@
 // vardune-cli: the load and convert roads of the window, for scripts and build pipelines.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/VarduneDlg.h"
 #include "cli/args.h"
 #include "cli/cli_host.h"
+#include "platform/std_streams.h"
 
 namespace {
 
@@ -52,9 +55,7 @@ int RunInfo(const CliArgs& args)
     return kExitOk;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     const std::vector<std::string> raw(argv + 1, argv + argc);
     std::string error;
@@ -70,4 +71,20 @@ int main(int argc, char** argv)
     case CliArgs::Command::Convert: return RunConvert(*args);
     }
     return kExitUsage;
+}
+
+// Output a script reads but never got (a full device, a closed pipe) is a failure.
+int CheckStdout(int status)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    std::fprintf(stderr, "vardune-cli: standard output could not be written: %s\n", std::strerror(errno));
+    return kExitFailed;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    platform::EnsureStandardStreams();
+    return CheckStdout(Run(argc, argv));
 }
