@@ -4,6 +4,7 @@
 
 #include "app/DialogHost.h"
 #include "app/paths.h"
+#include "app/views.h"
 #include "core/ChipMaker.h"
 #include "platform/surface.h"
 
@@ -21,7 +22,6 @@ public:
     // Start-up and window events
     bool OnInitDialog();
     bool SetUpViews();
-    void OnPaint();
     void OnClose();
 
     // Input selection and loading
@@ -52,11 +52,8 @@ public:
     static constexpr Rect kPalViewRect{420, 276, 548, 396};
 
     ChipMaker m_chipMaker;
-    platform::Surface* m_pSrcViewDC = nullptr;
-    platform::Surface* m_pConvViewDC = nullptr;
-    platform::Surface* m_pPalViewDC = nullptr;
 
-    // The view surfaces the window shows; owned by the dialog.
+    // The view surfaces the window shows; owned by the dialog and drawn only by RenderViews.
     platform::Surface m_srcView;
     platform::Surface m_convView;
     platform::Surface m_palView;
@@ -65,6 +62,11 @@ private:
     void Error(const std::string& text);
     void Notify(const std::string& text);
     void PickFileInto(std::string& member, const char* defaultExt);
+    // The views after a command changed the pictures; loads clear the views they replace.
+    views::Targets Views();
+    void RenderViews();
+    CRes LoadSource();
+    CRes LoadPreset();
     // An engine step through the host's RunLongStep; its result comes back here.
     CRes RunLong(const std::function<CRes()>& step);
 

@@ -171,7 +171,7 @@ CRes CVarduneDlg::RunConversion(RunFiles& files, CLogFile& log)
     // The preset is read again, so patterns a preview added to it are not kept.
     const bool hasPreset = !m_strPresetBmp.empty();
     if (hasPreset) {
-        res = m_chipMaker.LoadPresetBmp(m_strPresetBmp);
+        res = LoadPreset();
         if (!res.m_bOK) return res;
     }
     // An invalid offset has shown its message; -1 starts the patterns at 1 like an empty field.
@@ -190,7 +190,7 @@ CRes CVarduneDlg::RunConversion(RunFiles& files, CLogFile& log)
 
 void CVarduneDlg::ShowConverted()
 {
-    m_chipMaker.Redraw();
+    RenderViews();
     m_strSrcStatus = m_chipMaker.GetInfoText();
     m_strConvStatus = m_chipMaker.GetStatusText();
     UpdateData(false);
@@ -199,6 +199,6 @@ void CVarduneDlg::ShowConverted()
 bool CVarduneDlg::FailRun(const CRes& res)
 {
     Error(res.m_strMsg);
-    m_chipMaker.Redraw();
+    RenderViews();
     return false;
 }

@@ -51,7 +51,7 @@ void CVarduneDlg::OnAutoSet()
     m_strFootingCsv = dir + platform::kSeparator + kAutoSetFootingCsv;
     m_strOutName = std::string(kAutoSetNamePrefix) + digit;
     UpdateData(false);
-    m_chipMaker.Redraw();
+    RenderViews();
 }
 
 int CVarduneDlg::ParsePatternOffset()
@@ -83,7 +83,7 @@ bool CVarduneDlg::LoadInputs(bool& keepPatterns)
         Error(CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(m_strSrcBmp, ENOENT)).m_strMsg);
         return false;
     }
-    CRes res = m_chipMaker.LoadSourceBmp(m_strSrcBmp);
+    CRes res = LoadSource();
     PassWarnings();
     if (!res.m_bOK) {
         Error(res.m_strMsg);
@@ -94,7 +94,7 @@ bool CVarduneDlg::LoadInputs(bool& keepPatterns)
             Error(CRes::Failure(msg::kPresetOpenFailed, platform::ErrorDetail(m_strPresetBmp, ENOENT)).m_strMsg);
             return false;
         }
-        res = m_chipMaker.LoadPresetBmp(m_strPresetBmp);
+        res = LoadPreset();
         if (!res.m_bOK) {
             Error(res.m_strMsg);
             return false;
@@ -113,10 +113,10 @@ void CVarduneDlg::OnLoad()
         [&] { return m_chipMaker.BuildBgMap(startNumber, keepPatterns, nullptr, m_bMatchPaletteBlock != 0, nullptr); });
     if (!res.m_bOK) {
         Error(res.m_strMsg);
-        m_chipMaker.Redraw();
+        RenderViews();
         return;
     }
-    m_chipMaker.Redraw();
+    RenderViews();
     m_strSrcStatus = m_chipMaker.GetInfoText();
     m_strConvStatus = m_chipMaker.GetStatusText();
     UpdateData(false);

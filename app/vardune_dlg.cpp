@@ -1,6 +1,7 @@
 // Start-up, painting, closing and the message boxes of the main dialog.
 #include "app/VarduneDlg.h"
 
+#include "app/views.h"
 #include "core/messages.h"
 
 CVarduneDlg::CVarduneDlg(IDialogHost& host) : m_host(host) {}
@@ -18,28 +19,16 @@ bool CVarduneDlg::SetUpViews()
     m_srcView = platform::Surface(kSrcViewRect.Width(), kSrcViewRect.Height());
     m_convView = platform::Surface(kConvViewRect.Width(), kConvViewRect.Height());
     m_palView = platform::Surface(kPalViewRect.Width(), kPalViewRect.Height());
-    m_pSrcViewDC = &m_srcView;
-    m_pConvViewDC = &m_convView;
-    m_pPalViewDC = &m_palView;
-    const Rect rcSrc{0, 0, m_srcView.width, m_srcView.height};
-    const Rect rcConv{0, 0, m_convView.width, m_convView.height};
-    const Rect rcPal{0, 0, m_palView.width, m_palView.height};
-    m_chipMaker.Init(m_pSrcViewDC, m_pConvViewDC, m_pPalViewDC, rcSrc, rcConv, rcPal);
+    m_chipMaker.Init();
     m_strSrcStatus = m_chipMaker.GetInfoText();
     m_strConvStatus = m_chipMaker.GetStatusText();
     UpdateData(false);
     return true;
 }
 
-void CVarduneDlg::OnPaint() { m_chipMaker.Redraw(); }
-
 void CVarduneDlg::OnClose()
 {
     m_chipMaker.Reset();
-    // The engine keeps its pointers; an empty surface takes no drawing.
-    m_pSrcViewDC = nullptr;
-    m_pConvViewDC = nullptr;
-    m_pPalViewDC = nullptr;
     m_srcView = platform::Surface();
     m_convView = platform::Surface();
     m_palView = platform::Surface();
@@ -53,5 +42,13 @@ CRes CVarduneDlg::RunLong(const std::function<CRes()>& step)
     m_host.RunLongStep([&res, &step] { res = step(); });
     return res;
 }
+
+views::Targets CVarduneDlg::Views() { return {m_srcView, m_convView, m_palView}; }
+
+void CVarduneDlg::RenderViews() { views::Render(m_chipMaker, Views()); }
+
+CRes CVarduneDlg::LoadSource() { return views::LoadSource(m_chipMaker, m_strSrcBmp, Views()); }
+
+CRes CVarduneDlg::LoadPreset() { return views::LoadPreset(m_chipMaker, m_strPresetBmp, Views()); }
 
 void CVarduneDlg::Notify(const std::string& text) { m_host.ShowMessage(text, msg::kAppName); }

@@ -21,16 +21,14 @@ void CVarduneDlg::OnOpenOutDir()
     UpdateData(true);
     if (!CheckOutputDirGiven()) return;
     m_host.OpenPath(m_strOutDir, ShowMode::Normal);
-    m_chipMaker.Redraw();
 }
 
 void CVarduneDlg::OnViewLog()
 {
-    if (!OpenOutputFile(paths::kLog, msg::kLogMissing, ShowMode::Normal)) return;
-    m_chipMaker.Redraw();
+    OpenOutputFile(paths::kLog, msg::kLogMissing, ShowMode::Normal);
 }
 
-// The code image comes up minimised and no redraw follows.
+// The code image comes up minimised.
 void CVarduneDlg::OnViewCodeImage() { OpenOutputFile(paths::kCodeBmp, msg::kCodeImageMissing, ShowMode::Minimized); }
 
 bool CVarduneDlg::OpenOutputFile(int which, const char* missingMessage, ShowMode mode)

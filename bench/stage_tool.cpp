@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/views.h"
 #include "core/ChipMaker.h"
 #include "core/bmp_format.h"
 #include "platform/fs.h"
@@ -102,11 +103,11 @@ int Preview(const std::string& path)
     platform::Surface conv(256, 256);
     platform::Surface pal(128, 120);
     ChipMaker cm;
+    const views::Targets targets{src, conv, pal};
     const auto start = std::chrono::steady_clock::now();
-    cm.Init(&src, &conv, &pal, Rect{0, 0, 400, 400}, Rect{0, 0, 256, 256}, Rect{0, 0, 128, 120});
-    if (!cm.LoadSourceBmp(path).m_bOK) return Fail("cannot load the stage");
+    if (!views::LoadSource(cm, path, targets).m_bOK) return Fail("cannot load the stage");
     if (!cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK) return Fail("build failed");
-    cm.Redraw();
+    views::Render(cm, targets);
     std::printf("%.4f\n", Seconds(start));
     return 0;
 }

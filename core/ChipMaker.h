@@ -14,18 +14,6 @@
 #include "convert/pattern_index.h"
 #include "platform/byte_sink.h"
 
-namespace platform { struct Surface; }
-
-// Client rectangle of a view (left and top are 0).
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-};
-
 // One BG map cell: flip (bits 0-1), status (2-3), palBlock (4-7), code (8-15).
 struct BgMapEntry {
     std::uint32_t value = 0;
@@ -103,17 +91,13 @@ public:
     ChipMaker& operator=(const ChipMaker&) = delete;
 
     // State and loading
-    CRes Init(platform::Surface* src, platform::Surface* conv, platform::Surface* pal, const Rect& rcSrc,
-              const Rect& rcConv, const Rect& rcPal);
+    CRes Init();
     CRes Reset();
     CRes LoadSourceBmp(const std::string& path);
     CRes LoadPresetBmp(const std::string& path);
     CRes PrepareImages();
     std::string GetInfoText() const;
     std::string GetStatusText() const;
-
-    // Views
-    CRes Redraw();
 
     // Footing CSV
     CRes LoadFootingCsv(const std::string& path, CLogFile* log);
@@ -143,15 +127,8 @@ public:
     int MapWidth() const { return m_srcImage.Width() / 8; }
     int MapHeight() const { return m_srcImage.Height() / 8; }
 
-    platform::Surface* m_pSrcDC = nullptr;
-    platform::Surface* m_pConvDC = nullptr;
-    platform::Surface* m_pPalDC = nullptr;
-    Rect m_rcSrc;
-    Rect m_rcConv;
-    Rect m_rcPal;
     DibImage m_srcImage;
     DibImage m_convImage;
-    DibImage m_palImage;
     int m_nDefCount = 0;
     std::vector<BgMapEntry> m_bgMap;
     std::unordered_map<int, int> m_footingMap;

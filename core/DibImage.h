@@ -5,11 +5,9 @@
 
 #include "core/bmp_format.h"
 
-namespace platform { struct Surface; }
-
 // In-memory device-independent picture: headers, colour table and pixel array.
-// Pixels change only in edit mode. Views draw straight from these blocks, so no
-// display copy has to be kept in step with them.
+// Pixels change only in edit mode. The window renders its views from these blocks
+// when a command has changed them.
 struct DibImage {
     DibImage() = default;
     ~DibImage() { Release(); }
@@ -25,7 +23,6 @@ struct DibImage {
     // The bytes WriteBmp and WriteMaskBmp write; empty when the holder is empty.
     std::string EncodeBmp() const;
     std::string EncodeMaskBmp() const;
-    void Draw(int x, int y, platform::Surface& surface) const;
     RgbQuad GetPixelColor(int x, int y) const;
     int GetPixelIndex(int x, int y) const;
     // Indices of pixels x0 to x0 + count - 1 of row y, which must all lie inside a picture

@@ -4,7 +4,6 @@
 
 #include "core/messages.h"
 #include "platform/fs.h"
-#include "platform/surface.h"
 
 namespace {
 
@@ -23,25 +22,11 @@ bool CodeImageFits(int width, int height)
     return width >= 0 && height >= 0 && bytes <= kMaxCodeImageBytes;
 }
 
-ChipMaker::~ChipMaker()
-{
-    Reset();
-    m_palImage.Release();
-}
+ChipMaker::~ChipMaker() { Reset(); }
 
-CRes ChipMaker::Init(platform::Surface* src, platform::Surface* conv, platform::Surface* pal, const Rect& rcSrc,
-                     const Rect& rcConv, const Rect& rcPal)
+CRes ChipMaker::Init()
 {
     CRes res = Reset();
-    m_pSrcDC = src;
-    m_pConvDC = conv;
-    m_pPalDC = pal;
-    m_rcSrc = rcSrc;
-    m_rcConv = rcConv;
-    m_rcPal = rcPal;
-    m_srcImage.Release();
-    m_convImage.Release();
-    m_palImage.Release();
     m_nDefCount = 0;
     return res;
 }
@@ -55,7 +40,6 @@ CRes ChipMaker::Reset()
 
 CRes ChipMaker::LoadSourceBmp(const std::string& path)
 {
-    if (m_pSrcDC) m_pSrcDC->Clear();
     int error = 0;
     if (!m_srcImage.ReadBmp(path, &error)) return ReadFailure(path, error);
     if (m_srcImage.BitCount() > 8) {
@@ -68,15 +52,11 @@ CRes ChipMaker::LoadSourceBmp(const std::string& path)
         return CRes::Failure(msg::kSourceTooLarge);
     }
     if (m_srcImage.m_bTruncated) m_warnings.push_back(msg::kBitmapShortWarning + ("\n" + path));
-    CRes res = PrepareImages();
-    if (!res.m_bOK) return res;
-    Redraw();
-    return CRes::Success();
+    return PrepareImages();
 }
 
 CRes ChipMaker::LoadPresetBmp(const std::string& path)
 {
-    if (m_pConvDC) m_pConvDC->Clear();
     int error = 0;
     if (!m_convImage.ReadBmp(path, &error)) return ReadFailure(path, error);
     if (m_convImage.BitCount() > 8) {
@@ -87,7 +67,6 @@ CRes ChipMaker::LoadPresetBmp(const std::string& path)
         m_convImage.Release();
         return CRes::Failure(msg::kPresetTooLarge);
     }
-    Redraw();
     return CRes::Success();
 }
 
@@ -95,8 +74,6 @@ CRes ChipMaker::PrepareImages()
 {
     m_convImage.Create(256, 256, 8);
     m_nDefCount = 0;
-    m_palImage.Release();
-    m_palImage.Create(m_rcPal.Width(), m_rcPal.Height(), 24);
     return CRes::Success();
 }
 

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "platform/fs.h"
-#include "platform/surface.h"
 
 namespace {
 
@@ -148,16 +147,6 @@ std::string DibImage::EncodeMaskBmp() const
 bool DibImage::WriteBmp(const std::string& path) const { return WriteWhole(path, EncodeBmp()); }
 
 bool DibImage::WriteMaskBmp(const std::string& path) const { return WriteWhole(path, EncodeMaskBmp()); }
-
-void DibImage::Draw(int x0, int y0, platform::Surface& surface) const
-{
-    if (!m_bValid) return;
-    for (int y = 0; y < Height(); ++y) {
-        for (int x = 0; x < Width(); ++x) {
-            surface.Set(x0 + x, y0 + y, ToRgb(GetPixelColor(x, y)));
-        }
-    }
-}
 
 RgbQuad DibImage::GetPixelColor(int x, int y) const
 {

@@ -24,8 +24,7 @@ int Fail(const std::string& what)
 
 bool Convert(ChipMaker& maker, const std::string& source, const std::string& preset, int offset)
 {
-    const Rect none{};
-    maker.Init(nullptr, nullptr, nullptr, none, none, Rect{0, 0, 128, 120});
+    maker.Init();
     if (!maker.LoadSourceBmp(source).m_bOK) return false;
     if (!preset.empty() && !maker.LoadPresetBmp(preset).m_bOK) return false;
     return maker.BuildBgMap(offset, !preset.empty(), nullptr, false, nullptr).m_bOK;

@@ -52,7 +52,6 @@ TEST(ChipMakerLoad, FailedSourceLoadKeepsChipImageAndCount)
     e.cm.m_nDefCount = 7;
     EXPECT_FALSE(e.cm.LoadSourceBmp(dir / "missing.bmp").m_bOK);
     EXPECT_TRUE(e.cm.m_convImage.m_bValid);
-    EXPECT_TRUE(e.cm.m_palImage.m_bValid);
     EXPECT_EQ(e.cm.m_nDefCount, 7);
 }
 
@@ -70,9 +69,6 @@ TEST(ChipMakerLoad, SourceHasNoSizeLimitAndPreparesBlankImages)
     EXPECT_EQ(chip.BitCount(), 8);
     EXPECT_EQ(chip.GetPixelIndex(255, 255), 0);
     EXPECT_EQ(chip.m_colorTable[255], RgbQuad{});
-    EXPECT_EQ(e.cm.m_palImage.Width(), 128);
-    EXPECT_EQ(e.cm.m_palImage.Height(), 120);
-    EXPECT_EQ(e.cm.m_palImage.BitCount(), 24);
 }
 
 TEST(ChipMakerLoad, ColourCountComesFromTheBitCountNotTheTableSize)
@@ -149,7 +145,7 @@ TEST(ChipMakerState, StatusTextAroundTheLimit)
     }
 }
 
-TEST(ChipMakerState, ResetDropsPicturesButKeepsPaletteImageAndCount)
+TEST(ChipMakerState, ResetDropsPicturesButKeepsTheCount)
 {
     TempDir dir;
     WriteBmp(dir / "src.bmp", 8, 8, 8, Filled(8, 8, 0));
@@ -159,6 +155,5 @@ TEST(ChipMakerState, ResetDropsPicturesButKeepsPaletteImageAndCount)
     EXPECT_TRUE(e.cm.Reset().m_bOK);
     EXPECT_FALSE(e.cm.m_srcImage.m_bValid);
     EXPECT_FALSE(e.cm.m_convImage.m_bValid);
-    EXPECT_TRUE(e.cm.m_palImage.m_bValid);
     EXPECT_EQ(e.cm.m_nDefCount, 12);
 }

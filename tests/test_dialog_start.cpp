@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(DialogStart, InitShowsStartValuesAndHandsTheViewsToTheEngine)
+TEST(DialogStart, InitShowsStartValuesAndBlackViews)
 {
     FakeHost host;
     CVarduneDlg dlg(host);
@@ -21,31 +21,19 @@ TEST(DialogStart, InitShowsStartValuesAndHandsTheViewsToTheEngine)
     EXPECT_EQ(host.controls.m_strSrcBmp, "");
     EXPECT_EQ(host.controls.m_bMatchPaletteBlock, 0);
 
-    struct View {
-        platform::Surface* dc;
-        platform::Surface* engineDc;
+    // The three views, black, at the sizes of the window's view rectangles.
+    const struct {
         const platform::Surface& surface;
-        const Rect& engineRect;
         int w, h;
-    };
-    const View views[] = {
-        {dlg.m_pSrcViewDC, dlg.m_chipMaker.m_pSrcDC, dlg.m_srcView, dlg.m_chipMaker.m_rcSrc, 400, 400},
-        {dlg.m_pConvViewDC, dlg.m_chipMaker.m_pConvDC, dlg.m_convView, dlg.m_chipMaker.m_rcConv, 256, 256},
-        {dlg.m_pPalViewDC, dlg.m_chipMaker.m_pPalDC, dlg.m_palView, dlg.m_chipMaker.m_rcPal, 128, 120},
-    };
-    for (const View& v : views) {
-        EXPECT_EQ(v.dc, &v.surface);
-        EXPECT_EQ(v.engineDc, &v.surface);
+    } views[] = {{dlg.m_srcView, 400, 400}, {dlg.m_convView, 256, 256}, {dlg.m_palView, 128, 120}};
+    for (const auto& v : views) {
         EXPECT_EQ(v.surface.width, v.w);
         EXPECT_EQ(v.surface.height, v.h);
-        EXPECT_EQ(v.engineRect.left, 0);
-        EXPECT_EQ(v.engineRect.top, 0);
-        EXPECT_EQ(v.engineRect.Width(), v.w);
-        EXPECT_EQ(v.engineRect.Height(), v.h);
+        EXPECT_EQ(v.surface.At(v.w - 1, v.h - 1), 0u);
     }
 }
 
-TEST(DialogStart, PaintRedrawsAndCloseDropsPicturesAndSurfaces)
+TEST(DialogStart, LoadDrawsTheViewsAndCloseDropsPicturesAndSurfaces)
 {
     testsupport::TempDir dir;
     FakeHost host;
@@ -57,20 +45,14 @@ TEST(DialogStart, PaintRedrawsAndCloseDropsPicturesAndSurfaces)
     ASSERT_TRUE(dlg.LoadInputs(keep));
     EXPECT_FALSE(keep);
 
-    dlg.m_srcView.Clear();
-    dlg.OnPaint();
-    bool painted = false;
-    for (std::uint32_t p : dlg.m_srcView.pixels) painted = painted || p != 0;
-    EXPECT_TRUE(painted);
+    // The 16x8 source is drawn 25 times enlarged from the top-left corner.
+    EXPECT_EQ(dlg.m_srcView.At(5 * 25 + 12, 12), ToRgb(dlg.m_chipMaker.m_srcImage.GetPixelColor(5, 0)));
+    EXPECT_NE(dlg.m_srcView.At(5 * 25 + 12, 12), 0u);
 
     dlg.OnClose();
     EXPECT_FALSE(dlg.m_chipMaker.m_srcImage.m_bValid);
     EXPECT_FALSE(dlg.m_chipMaker.m_convImage.m_bValid);
-    EXPECT_EQ(dlg.m_pSrcViewDC, nullptr);
-    EXPECT_EQ(dlg.m_pConvViewDC, nullptr);
-    EXPECT_EQ(dlg.m_pPalViewDC, nullptr);
     EXPECT_TRUE(dlg.m_srcView.pixels.empty());
-    dlg.OnPaint(); // nothing left to draw into, and no fault
     EXPECT_TRUE(host.boxes.empty());
 }
 

@@ -17,13 +17,12 @@ struct ViewCommand {
     const char* suffix; // nullptr: the folder itself
     const char* missing;
     ShowMode mode;
-    bool redraws;
 };
 const ViewCommand kCommands[] = {
-    {"open folder", &CVarduneDlg::OnOpenOutDir, false, nullptr, nullptr, ShowMode::Normal, true},
-    {"view log", &CVarduneDlg::OnViewLog, true, ".log", msg::kLogMissing, ShowMode::Normal, true},
+    {"open folder", &CVarduneDlg::OnOpenOutDir, false, nullptr, nullptr, ShowMode::Normal},
+    {"view log", &CVarduneDlg::OnViewLog, true, ".log", msg::kLogMissing, ShowMode::Normal},
     {"view code image", &CVarduneDlg::OnViewCodeImage, true, "_code.bmp", msg::kCodeImageMissing,
-     ShowMode::Minimized, false},
+     ShowMode::Minimized},
 };
 
 struct ViewDialog : ::testing::Test {
@@ -82,7 +81,8 @@ TEST_F(ViewDialog, OpensTheCleanedPathWithItsShowMode)
     }
 }
 
-TEST_F(ViewDialog, RedrawFollowsTheFolderAndLogButNotTheCodeImage)
+// Opening outputs changes no picture, so the views stay as the load drew them.
+TEST_F(ViewDialog, ViewingCommandsLeaveTheViewsAsTheyAre)
 {
     WriteSmallSource(dir / "src.bmp");
     host.controls.m_strSrcBmp = dir / "src.bmp";
@@ -90,13 +90,12 @@ TEST_F(ViewDialog, RedrawFollowsTheFolderAndLogButNotTheCodeImage)
     ASSERT_TRUE(dlg.LoadInputs(keep));
     testsupport::WriteAll(dir / "st.log", "log");
     testsupport::WriteAll(dir / "st_code.bmp", "img");
+    const std::vector<std::uint32_t> shown = dlg.m_srcView.pixels;
+    ASSERT_NE(dlg.m_srcView.At(5 * 25 + 12, 12), 0u); // the load drew the source
     for (const ViewCommand& c : kCommands) {
-        dlg.m_srcView.Clear();
         Run(c, dir.str(), "st");
         ASSERT_EQ(host.opened.size(), 1u);
-        bool painted = false;
-        for (std::uint32_t p : dlg.m_srcView.pixels) painted = painted || p != 0;
-        EXPECT_EQ(painted, c.redraws) << c.name;
+        EXPECT_EQ(dlg.m_srcView.pixels, shown) << c.name;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/views.h"
 #include "core/ChipMaker.h"
 #include "core/bmp_format.h"
 #include "platform/surface.h"
@@ -123,13 +124,16 @@ inline std::vector<std::uint32_t> RampColours(int n)
     return c;
 }
 
-// An engine wired to three view surfaces of the window's sizes.
+// An engine with three view surfaces of the window's sizes, loaded as the window loads.
 struct ViewedEngine {
     platform::Surface src{400, 400};
     platform::Surface conv{256, 256};
     platform::Surface pal{128, 120};
     ChipMaker cm;
-    ViewedEngine() { cm.Init(&src, &conv, &pal, Rect{0, 0, 400, 400}, Rect{0, 0, 256, 256}, Rect{0, 0, 128, 120}); }
+    views::Targets Views() { return {src, conv, pal}; }
+    CRes LoadSource(const std::string& path) { return views::LoadSource(cm, path, Views()); }
+    CRes LoadPreset(const std::string& path) { return views::LoadPreset(cm, path, Views()); }
+    void Render() { views::Render(cm, Views()); }
 };
 
 } // namespace testsupport

@@ -172,7 +172,7 @@ void CVarduneWindow::RunHandler(Handler handler)
     const int errorsBefore = m_errorsShown;
     if (handler) (m_dlg.*handler)();
     if (handler == &CVarduneDlg::OnLoad && m_errorsShown == errorsBefore) WatchLoadedFiles();
-    update(); // the repaint runs OnPaint and shows the new surfaces
+    update(); // the views show the surfaces the dialog logic rendered
 }
 
 void CVarduneWindow::RunLongStep(const std::function<void()>& step)
@@ -203,7 +203,6 @@ void CVarduneWindow::SetBusy(bool busy)
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (qobject_cast<QPushButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w))
             w->setEnabled(!busy);
-    for (CViewWidget* view : {m_stSrcView, m_stConvView, m_stPalView}) view->SetFrozen(busy);
     m_progress->setVisible(busy);
     m_labelConvStatus->setVisible(!busy);
     if (busy) {
@@ -292,14 +291,6 @@ void CVarduneWindow::contextMenuEvent(QContextMenuEvent* event)
 {
     const std::unique_ptr<QMenu> menu = CreateSystemMenu();
     menu->exec(event->globalPos());
-}
-
-void CVarduneWindow::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
-    // The views are children, so they paint after this and show what Redraw drew.
-    // While a step runs off the UI thread the engine is its alone.
-    if (!m_busy) m_dlg.OnPaint();
 }
 
 void CVarduneWindow::closeEvent(QCloseEvent* event)

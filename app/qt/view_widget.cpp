@@ -12,8 +12,8 @@ void CViewWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (!m_frozen) m_shown = SurfaceImage();
-    if (!m_shown.isNull()) painter.drawImage(0, 0, m_shown);
+    const QImage shown = SurfaceImage();
+    if (!shown.isNull()) painter.drawImage(0, 0, shown);
 }
 
 QImage CViewWidget::SurfaceImage() const
@@ -21,12 +21,6 @@ QImage CViewWidget::SurfaceImage() const
     const int w = m_surface.width;
     const int h = m_surface.height;
     if (w <= 0 || h <= 0 || m_surface.pixels.size() < static_cast<std::size_t>(w) * h) return {};
-    // RGB32 wants 0xffRRGGBB; the surface leaves the top byte 0.
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const std::uint32_t* src = m_surface.pixels.data() + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x) line[x] = 0xFF000000u | src[x];
-    }
-    return image;
+    // The surface keeps 0xFFRRGGBB, so the image can borrow its pixels as they are.
+    return QImage(reinterpret_cast<const uchar*>(m_surface.pixels.data()), w, h, w * 4, QImage::Format_RGB32);
 }

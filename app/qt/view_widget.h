@@ -10,10 +10,6 @@ class CViewWidget : public QWidget {
 public:
     CViewWidget(const platform::Surface& surface, QWidget* parent);
 
-    // While frozen the view repaints what it last showed and leaves the surface alone,
-    // which an engine step off the UI thread may be drawing into.
-    void SetFrozen(bool frozen) { m_frozen = frozen; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -21,6 +17,4 @@ private:
     QImage SurfaceImage() const;
 
     const platform::Surface& m_surface;
-    QImage m_shown;
-    bool m_frozen = false;
 };

@@ -47,7 +47,7 @@ class TestWindowRoads : public QObject {
 private slots:
     void init();
     void loadShowsPicturesAndStatus();
-    void everyRepaintRedrawsTheViews();
+    void viewsShowWhatTheLoadDrew();
     void convertWritesEveryFile();
     void messagesOfFailedCommands();
     void overwriteQuestionAndBothAnswers();
@@ -122,14 +122,10 @@ void TestWindowRoads::loadShowsPicturesAndStatus()
     }
 }
 
-void TestWindowRoads::everyRepaintRedrawsTheViews()
+void TestWindowRoads::viewsShowWhatTheLoadDrew()
 {
     auto w = NewWindow();
     Load(*w);
-    CVarduneDlg& dlg = w->Dialog();
-    dlg.m_srcView.Clear();
-    dlg.m_convView.Clear();
-    dlg.m_palView.Clear();
     const QImage window = w->grab().toImage(); // a paint of the whole window
     QCOMPARE(window.pixel(10 + 66, 10 + 66), kA);
     QCOMPARE(window.pixel(420 + 3, 10 + 11), kA);
