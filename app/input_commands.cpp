@@ -38,7 +38,8 @@ void CVarduneDlg::OnBrowseOutDir()
 void CVarduneDlg::OnAutoSet()
 {
     UpdateData(true);
-    if (platform::ToUpperLetters(m_strSrcBmp).find(".BMP") == std::string::npos) {
+    const std::string upper = platform::ToUpperLetters(m_strSrcBmp);
+    if (upper.find(".BMP") == std::string::npos && upper.find(".PNG") == std::string::npos) {
         Notify(msg::kNoSourceBmp);
         return;
     }

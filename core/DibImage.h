@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/bmp_format.h"
+#include "core/png_format.h"
 
 namespace platform { struct Surface; }
 
@@ -18,12 +19,16 @@ struct DibImage {
 
     void Release();
     bool ReadBmp(const std::string& path);
+    // A BMP or a palette PNG, told apart by the file's first bytes.
+    PictureRead ReadPicture(const std::string& path);
     bool Create(int width, int height, int bits);
     bool WriteBmp(const std::string& path) const;
     bool WriteMaskBmp(const std::string& path) const;
     // The bytes WriteBmp and WriteMaskBmp write; empty when the holder is empty.
     std::string EncodeBmp() const;
     std::string EncodeMaskBmp() const;
+    // An indexed PNG of the same pixels and table (bits <= 8); empty otherwise.
+    std::string EncodePng() const;
     void Draw(int x, int y, platform::Surface& surface) const;
     RgbQuad GetPixelColor(int x, int y) const;
     int GetPixelIndex(int x, int y) const;

@@ -38,8 +38,9 @@ CRes ChipMaker::Reset()
 CRes ChipMaker::LoadSourceBmp(const std::string& path)
 {
     if (m_pSrcDC) m_pSrcDC->Clear();
-    if (!m_srcImage.ReadBmp(path)) return CRes::Failure(msg::kBitmapReadFailed);
-    if (m_srcImage.BitCount() > 8) {
+    const PictureRead read = m_srcImage.ReadPicture(path);
+    if (read == PictureRead::Unreadable) return CRes::Failure(msg::kBitmapReadFailed);
+    if (read == PictureRead::NotIndexed || m_srcImage.BitCount() > 8) {
         m_srcImage.Release();
         return CRes::Failure(msg::kTooManyColours);
     }
@@ -52,8 +53,9 @@ CRes ChipMaker::LoadSourceBmp(const std::string& path)
 CRes ChipMaker::LoadPresetBmp(const std::string& path)
 {
     if (m_pConvDC) m_pConvDC->Clear();
-    if (!m_convImage.ReadBmp(path)) return CRes::Failure(msg::kBitmapReadFailed);
-    if (m_convImage.BitCount() > 8) {
+    const PictureRead read = m_convImage.ReadPicture(path);
+    if (read == PictureRead::Unreadable) return CRes::Failure(msg::kBitmapReadFailed);
+    if (read == PictureRead::NotIndexed || m_convImage.BitCount() > 8) {
         m_convImage.Release();
         return CRes::Failure(msg::kTooManyColours);
     }

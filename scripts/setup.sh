@@ -2,7 +2,8 @@
 # Installs what building and testing Vardune needs on Debian 12, and nothing twice.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-ipafont-gothic)
+packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-ipafont-gothic
+          libpng-dev nlohmann-json3-dev)
 if [ "${VARDUNE_SETUP_EXTRA:-}" != "" ]; then
   read -r -a extra <<<"$VARDUNE_SETUP_EXTRA"
   packages+=("${extra[@]}")
