@@ -49,6 +49,8 @@ public:
     static constexpr Rect kPalViewRect{420, 276, 548, 396};
 
     ChipMaker m_chipMaker;
+    // Patterns whose defining cell mixed palette blocks, from the last convert run.
+    MismatchSet m_mismatchSet;
     platform::Surface* m_pSrcViewDC = nullptr;
     platform::Surface* m_pConvViewDC = nullptr;
     platform::Surface* m_pPalViewDC = nullptr;
@@ -60,6 +62,7 @@ public:
 
 private:
     void Error(const std::string& text);
+    void Fail(const CRes& res) { m_host.ShowFailure(res); }
     void Notify(const std::string& text);
     void PickFileInto(std::string& member, const char* defaultExt);
 

@@ -61,12 +61,12 @@ bool CVarduneDlg::RunConversion(const paths::OutputPathSet& outputs, CLogFile& l
     // An invalid offset has shown its message; -1 starts the patterns at 1 like an empty field.
     const int offset = ParsePatternOffset();
     const bool hasPreset = !m_strPresetBmp.empty();
-    MismatchSet mismatchSet;
-    CRes res = m_chipMaker.BuildBgMap(offset, hasPreset, &mismatchSet, m_bMatchPaletteBlock != 0, &log);
+    m_mismatchSet.clear();
+    CRes res = m_chipMaker.BuildBgMap(offset, hasPreset, &m_mismatchSet, m_bMatchPaletteBlock != 0, &log);
     if (!res.m_bOK) return FailRun(res);
     res = m_chipMaker.SaveChipAndMap(outputs[kChipBmp], outputs[kMapData], outputs[kFootingData], outputs[kFootingCsv]);
     if (!res.m_bOK) return FailRun(res);
-    res = m_chipMaker.MakeCodeImage(outputs[kCodeBmp], &mismatchSet, &log);
+    res = m_chipMaker.MakeCodeImage(outputs[kCodeBmp], &m_mismatchSet, &log);
     if (!res.m_bOK) return FailRun(res);
     res = m_chipMaker.SaveDefinitionImage(outputs[kDefBmp]);
     if (!res.m_bOK) return FailRun(res);
@@ -79,7 +79,7 @@ bool CVarduneDlg::RunConversion(const paths::OutputPathSet& outputs, CLogFile& l
 
 bool CVarduneDlg::FailRun(const CRes& res)
 {
-    Error(res.m_strMsg);
+    Fail(res);
     m_chipMaker.Redraw();
     return false;
 }

@@ -108,7 +108,7 @@ void CVarduneDlg::OnLoad()
     const int startNumber = ParsePatternOffset();
     const CRes res = m_chipMaker.BuildBgMap(startNumber, keepPatterns, nullptr, m_bMatchPaletteBlock != 0, nullptr);
     if (!res.m_bOK) {
-        Error(res.m_strMsg);
+        Fail(res);
         m_chipMaker.Redraw();
         return;
     }

@@ -1,5 +1,3 @@
-#include <string>
-
 #include "core/ChipMaker.h"
 #include "core/messages.h"
 
@@ -46,9 +44,9 @@ CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mism
     }
     m_bgMap.assign(static_cast<std::size_t>(mapW) * static_cast<std::size_t>(mapH), BgMapEntry{});
 
-    std::string failure;
-    for (int y0 = 0; y0 < mapH && failure.empty(); y0 += 2) {
-        for (int x0 = 0; x0 < mapW && failure.empty(); x0 += 2) {
+    CRes failure;
+    for (int y0 = 0; y0 < mapH && failure.m_bOK; y0 += 2) {
+        for (int x0 = 0; x0 < mapW && failure.m_bOK; x0 += 2) {
             // Top-left, bottom-left, top-right, bottom-right: the order slots are filled in.
             for (int k = 0; k < 4; ++k) {
                 const int cx = x0 + k / 2;
@@ -56,7 +54,7 @@ CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mism
                 if (cx >= mapW || cy >= mapH) continue;
                 const BgMapEntry e = MatchCell(cx, cy, mismatchSet, matchBlock, log);
                 if (e.status() != 0) {
-                    failure = msg::kTooManyPatterns;
+                    failure = CRes::FailureAt(msg::kTooManyPatterns, FailurePlace{cx, cy, 8 * cx, 8 * cy});
                     break;
                 }
                 m_bgMap[static_cast<std::size_t>(cy) * mapW + cx] = e;
@@ -64,7 +62,7 @@ CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mism
         }
     }
     m_convImage.EndEdit();
-    if (!failure.empty()) return CRes::Failure(failure);
+    if (!failure.m_bOK) return failure;
 
     if (log) {
         log->Printf("定義パターン数：%d\n", m_nDefCount);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ inline constexpr char kSeparator = '/';
 // True when a file-system entry of exactly that name exists (file or folder).
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
+
+// Size of a regular file; nullopt for a folder or a missing file.
+std::optional<std::uint64_t> FileSize(const std::string& path);
 
 // Reads a regular file whole; a folder, a missing file or one larger than maxBytes fails.
 bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxBytes);
