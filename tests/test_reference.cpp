@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "png_builder.h"
 #include "run_cli.h"
 
@@ -97,6 +99,16 @@ TEST_P(Reference, MatchesByteForByte)
     testsupport::TempDir work;
     const CliRun r = RunCli(PrepareCase(src, work, false), work.str());
     ExpectGoldenOutputs(src, work, r, false);
+    if (r.status != 0) return;
+
+    // Every successful golden run gives its source back, but for the cells of patterns above 255.
+    const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", "out", "--name", GetParam(), "--json"}, work.str());
+    const auto report = nlohmann::json::parse(v.out);
+    const bool over256 = report["patterns"].get<int>() > 256;
+    EXPECT_EQ(report["patternsOver256"], over256);
+    EXPECT_EQ(report["ok"], !over256) << v.out;
+    EXPECT_EQ(v.status, over256 ? 1 : 0);
+    EXPECT_EQ(report["differingCells"].get<int>() > 0, over256);
 }
 
 // An editor's indexed PNG of the same pixels converts to the very same files.
