@@ -1,11 +1,12 @@
-# Vardune: `make run` converts the example stage (and opens the window when a display
-# is present); `make test` builds everything and runs every test. Both set up first.
+# Vardune: `make run` converts the three examples (and opens the window when a display
+# is present); `make test` builds everything and runs every test; `make docs` remakes the
+# walkthrough's pictures. All set up first.
 BUILD       ?= build
 BUILD_ASAN  ?= build-asan
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build test test-sanitize run bench screenshot fuzz clean
+.PHONY: all setup build test test-sanitize run docs bench screenshot fuzz clean package
 
 all: build
 
@@ -24,10 +25,19 @@ test-sanitize: setup
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# vardune_<version>_<arch>.deb in $(BUILD); scripts/check_package.sh checks it.
+package: build
+	cmake --build $(BUILD) --target package
+
 run: build
 	@scripts/run.sh $(BUILD)
 
+docs: build
+	@scripts/docs.sh $(BUILD)
+
 bench: build
+	VARDUNE_SETUP_EXTRA="time" scripts/setup.sh
+	bench/run $(BUILD)
 	$(BUILD)/bench/vardune_bench
 
 screenshot: build

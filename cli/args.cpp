@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "vardune_version.h"
+
 const char* const kUsage =
     "usage: vardune-cli convert SOURCE.bmp --out-dir DIR --name NAME [--preset FILE] [--footing FILE]\n"
     "                           [--offset HEX] [--match-block] [--auto] [--force] [--quiet] [--json]\n"
@@ -10,7 +12,7 @@ const char* const kUsage =
     "       vardune-cli verify SOURCE.bmp --out-dir DIR --name NAME [--json]\n"
     "       vardune-cli --help | --version\n"
     "A source or preset may be an indexed PNG wherever a BMP is named.\n";
-const char* const kVersion = "vardune-cli 1.0.3";
+const char* const kVersion = "vardune-cli " VARDUNE_VERSION;
 
 namespace {
 

@@ -1,9 +1,11 @@
 #include "cli/report.h"
 
+#include <algorithm>
 #include <map>
 
 #include "app/paths.h"
 #include "cli/json.h"
+#include "core/footing_table.h"
 #include "platform/fs.h"
 
 namespace {
@@ -28,9 +30,10 @@ void WriteCounts(JsonWriter& j, const ChipMaker& cm)
 {
     std::map<int, int> codes;
     std::map<int, int> footing;
+    const FootingTable table(cm.m_footingMap);
     for (const BgMapEntry& e : cm.m_bgMap) {
         ++codes[e.code()];
-        ++footing[cm.FootingCodeOf(e) & 0xFF];
+        ++footing[std::max(table.Find(e), 0) & 0xFF];
     }
     j.Key("patterns").Int(cm.m_nDefCount);
     j.Key("codeCounts").BeginObject();
