@@ -59,6 +59,8 @@ void CliHost::ShowFailure(const CRes& res)
     PrintLine(stderr, res.m_strMsg + where);
 }
 
+void CliHost::Warn(const std::string& text) { PrintLine(stderr, text); }
+
 bool CliHost::AskYesNo(const std::string& text, const std::string&)
 {
     if (m_force) return true;

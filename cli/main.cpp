@@ -1,5 +1,7 @@
 // vardune-cli: the load and convert roads of the window, for scripts and build pipelines.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "cli/cli_host.h"
 #include "cli/report.h"
 #include "cli/tools.h"
+#include "platform/std_streams.h"
 
 namespace {
 
@@ -66,9 +69,7 @@ int RunInfo(const CliArgs& args)
     return status;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     const std::vector<std::string> raw(argv + 1, argv + argc);
     if (!raw.empty() && raw[0] == "reverse") return RunReverse(raw);
@@ -86,4 +87,20 @@ int main(int argc, char** argv)
     case CliArgs::Command::Convert: return RunConvert(*args);
     }
     return kExitUsage;
+}
+
+// Output a script reads but never got (a full device, a closed pipe) is a failure.
+int CheckStdout(int status)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    std::fprintf(stderr, "vardune-cli: standard output could not be written: %s\n", std::strerror(errno));
+    return kExitFailed;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    platform::EnsureStandardStreams();
+    return CheckStdout(Run(argc, argv));
 }

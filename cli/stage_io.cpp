@@ -1,5 +1,7 @@
 #include "cli/stage_io.h"
 
+#include <cerrno>
+
 #include "convert/reverse.h"
 #include "core/messages.h"
 #include "platform/fs.h"
@@ -13,9 +15,13 @@ constexpr std::uint64_t kMaxMapBytes = 2 * (kMaxPixelBytes / 64);
 
 CRes LoadSourcePicture(const std::string& path, DibImage& out)
 {
-    if (!platform::Exists(path)) return CRes::Failure(msg::kSourceOpenFailed);
-    const PictureRead read = out.ReadPicture(path);
-    if (read == PictureRead::Unreadable) return CRes::Failure(msg::kBitmapReadFailed);
+    // The loaders' texts, with the path and the system's reason as the dialog gives them.
+    if (!platform::Exists(path)) return CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(path, ENOENT));
+    int error = 0;
+    const PictureRead read = out.ReadPicture(path, &error);
+    if (read == PictureRead::Unreadable)
+        return error != 0 ? CRes::Failure(msg::kBitmapReadFailed, platform::ErrorDetail(path, error))
+                          : CRes::Failure(msg::kBitmapReadFailed);
     if (read == PictureRead::NotIndexed || out.BitCount() > 8) {
         out.Release();
         return CRes::Failure(msg::kTooManyColours);

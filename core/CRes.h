@@ -34,6 +34,11 @@ public:
         r.m_place = place;
         return r;
     }
+    // The message, then a second line saying where and why (path and the system's reason).
+    static CRes Failure(const char* message, const std::string& detail)
+    {
+        return Failure(std::string(message ? message : "") + "\n" + detail);
+    }
 
     bool m_bOK = true;
     std::string m_strMsg; // UTF-8

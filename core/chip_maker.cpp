@@ -3,7 +3,25 @@
 #include <cstdio>
 
 #include "core/messages.h"
+#include "platform/fs.h"
 #include "platform/surface.h"
+
+namespace {
+
+// The read-failure message, with where and why when the system gave a reason.
+CRes ReadFailure(const std::string& path, int error)
+{
+    return error != 0 ? CRes::Failure(msg::kBitmapReadFailed, platform::ErrorDetail(path, error))
+                      : CRes::Failure(msg::kBitmapReadFailed);
+}
+
+} // namespace
+
+bool CodeImageFits(int width, int height)
+{
+    const std::uint64_t bytes = 54 + RowBytesFor(2 * static_cast<std::int64_t>(width), 24) * 2 * static_cast<std::uint64_t>(height);
+    return width >= 0 && height >= 0 && bytes <= kMaxCodeImageBytes;
+}
 
 ChipMaker::~ChipMaker()
 {
@@ -38,12 +56,19 @@ CRes ChipMaker::Reset()
 CRes ChipMaker::LoadSourceBmp(const std::string& path)
 {
     if (m_pSrcDC) m_pSrcDC->Clear();
-    const PictureRead read = m_srcImage.ReadPicture(path);
-    if (read == PictureRead::Unreadable) return CRes::Failure(msg::kBitmapReadFailed);
+    int error = 0;
+    const PictureRead read = m_srcImage.ReadPicture(path, &error);
+    if (read == PictureRead::Unreadable) return ReadFailure(path, error);
     if (read == PictureRead::NotIndexed || m_srcImage.BitCount() > 8) {
         m_srcImage.Release();
         return CRes::Failure(msg::kTooManyColours);
     }
+    // Refused now, not after a long build: the code image must fit BMP's size fields.
+    if (!CodeImageFits(m_srcImage.Width(), m_srcImage.Height())) {
+        m_srcImage.Release();
+        return CRes::Failure(msg::kSourceTooLarge);
+    }
+    if (m_srcImage.m_bTruncated) m_warnings.push_back(msg::kBitmapShortWarning + ("\n" + path));
     CRes res = PrepareImages();
     if (!res.m_bOK) return res;
     Redraw();
@@ -53,8 +78,9 @@ CRes ChipMaker::LoadSourceBmp(const std::string& path)
 CRes ChipMaker::LoadPresetBmp(const std::string& path)
 {
     if (m_pConvDC) m_pConvDC->Clear();
-    const PictureRead read = m_convImage.ReadPicture(path);
-    if (read == PictureRead::Unreadable) return CRes::Failure(msg::kBitmapReadFailed);
+    int error = 0;
+    const PictureRead read = m_convImage.ReadPicture(path, &error);
+    if (read == PictureRead::Unreadable) return ReadFailure(path, error);
     if (read == PictureRead::NotIndexed || m_convImage.BitCount() > 8) {
         m_convImage.Release();
         return CRes::Failure(msg::kTooManyColours);

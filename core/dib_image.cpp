@@ -31,13 +31,13 @@ void DibImage::Release()
     m_bEditing = 0; // a later picture must not start out writable
 }
 
-bool DibImage::ReadBmp(const std::string& path) { return ReadPicture(path) == PictureRead::Ok; }
+bool DibImage::ReadBmp(const std::string& path, int* error) { return ReadPicture(path, error) == PictureRead::Ok; }
 
-PictureRead DibImage::ReadPicture(const std::string& path)
+PictureRead DibImage::ReadPicture(const std::string& path, int* error)
 {
     Release();
     std::string file;
-    if (!platform::ReadFileBytes(path, file, kMaxFileBytes)) return PictureRead::Unreadable;
+    if (!platform::ReadFileBytes(path, file, kMaxFileBytes, error)) return PictureRead::Unreadable;
     DecodedBmp decoded;
     try {
         if (IsPngSignature(file)) {
@@ -53,6 +53,7 @@ PictureRead DibImage::ReadPicture(const std::string& path)
     m_infoHeader = decoded.info;
     m_bTrueColor = m_infoHeader.biBitCount >= 24 ? 1 : 0;
     m_nColors = decoded.fileColors;
+    m_bTruncated = decoded.truncated ? 1 : 0;
     m_colorTable = std::move(decoded.table);
     m_bits = std::move(decoded.bits);
     m_bValid = 1;

@@ -87,7 +87,10 @@ TEST(CliJson, FailuresCarryTheMessageAndTheStatus)
         EXPECT_EQ(j["command"], row.args[0]);
         EXPECT_EQ(j["ok"], false);
         EXPECT_EQ(j["exitStatus"], 1);
-        EXPECT_EQ(j["message"], row.message);
+        // The box's text, then the path and the system's reason on a line of their own.
+        const std::string message = j["message"];
+        EXPECT_EQ(message.substr(0, message.find('\n')), row.message) << message;
+        EXPECT_NE(message.find("missing.bmp: "), std::string::npos) << message;
     }
 }
 
