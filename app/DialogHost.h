@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "core/CRes.h"
+#include "core/messages.h"
 #include "platform/fs.h"
 
 // The dialog's fields, named as its members; the host copies them to and from its controls.
@@ -29,6 +31,9 @@ public:
     virtual void DoDataExchange(DialogFields& fields, bool saveAndValidate) = 0;
     // A box with one OK button; caption is "Error" or the application name.
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
+    // A failed step's box. The window shows its text alone; a host that can say more may
+    // add the place in the picture the failure carries.
+    virtual void ShowFailure(const CRes& res) { ShowMessage(res.m_strMsg, msg::kErrorCaption); }
     // The only Yes/No box: true for Yes.
     virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
     // Open-file picker listing all files; nullopt when cancelled.

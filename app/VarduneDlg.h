@@ -52,6 +52,8 @@ public:
     static constexpr Rect kPalViewRect{420, 276, 548, 396};
 
     ChipMaker m_chipMaker;
+    // Patterns whose defining cell mixed palette blocks, from the last convert run.
+    MismatchSet m_mismatchSet;
 
     // The view surfaces the window shows; owned by the dialog and drawn only by RenderViews.
     platform::Surface m_srcView;
@@ -60,6 +62,7 @@ public:
 
 private:
     void Error(const std::string& text);
+    void Fail(const CRes& res) { m_host.ShowFailure(res); }
     void Notify(const std::string& text);
     void PickFileInto(std::string& member, const char* defaultExt);
     // The views after a command changed the pictures; loads clear the views they replace.

@@ -176,14 +176,14 @@ CRes CVarduneDlg::RunConversion(RunFiles& files, CLogFile& log)
     }
     // An invalid offset has shown its message; -1 starts the patterns at 1 like an empty field.
     const int offset = ParsePatternOffset();
-    MismatchSet mismatchSet;
+    m_mismatchSet.clear();
     // The long steps may run off the window's thread; none of them shows a box.
-    res = RunLong([&] { return m_chipMaker.BuildBgMap(offset, hasPreset, &mismatchSet, m_bMatchPaletteBlock != 0, &log); });
+    res = RunLong([&] { return m_chipMaker.BuildBgMap(offset, hasPreset, &m_mismatchSet, m_bMatchPaletteBlock != 0, &log); });
     if (!res.m_bOK) return res;
     auto& out = files.out;
     res = RunLong([&] { return m_chipMaker.SaveChipAndMap(MapSinks{out[kChip], out[kMask], out[kMdt], out[kPwm], out[kCsv]}); });
     if (!res.m_bOK) return res;
-    res = RunLong([&] { return m_chipMaker.MakeCodeImage(out[kCode], &mismatchSet, &log); });
+    res = RunLong([&] { return m_chipMaker.MakeCodeImage(out[kCode], &m_mismatchSet, &log); });
     if (!res.m_bOK) return res;
     return RunLong([&] { return m_chipMaker.SaveDefinitionImage(out[kDef]); });
 }
@@ -198,7 +198,7 @@ void CVarduneDlg::ShowConverted()
 
 bool CVarduneDlg::FailRun(const CRes& res)
 {
-    Error(res.m_strMsg);
+    Fail(res);
     RenderViews();
     return false;
 }

@@ -40,7 +40,8 @@ void CVarduneDlg::OnBrowseOutDir()
 void CVarduneDlg::OnAutoSet()
 {
     UpdateData(true);
-    if (platform::ToUpperLetters(m_strSrcBmp).find(".BMP") == std::string::npos) {
+    const std::string upper = platform::ToUpperLetters(m_strSrcBmp);
+    if (upper.find(".BMP") == std::string::npos && upper.find(".PNG") == std::string::npos) {
         Notify(msg::kNoSourceBmp);
         return;
     }
@@ -112,7 +113,7 @@ void CVarduneDlg::OnLoad()
     const CRes res = RunLong(
         [&] { return m_chipMaker.BuildBgMap(startNumber, keepPatterns, nullptr, m_bMatchPaletteBlock != 0, nullptr); });
     if (!res.m_bOK) {
-        Error(res.m_strMsg);
+        Fail(res);
         RenderViews();
         return;
     }

@@ -6,9 +6,12 @@
 
 const char* const kUsage =
     "usage: vardune-cli convert SOURCE.bmp --out-dir DIR --name NAME [--preset FILE] [--footing FILE]\n"
-    "                           [--offset HEX] [--match-block] [--auto] [--force] [--quiet]\n"
-    "       vardune-cli info SOURCE.bmp [--preset FILE] [--offset HEX] [--match-block]\n"
-    "       vardune-cli --help | --version\n";
+    "                           [--offset HEX] [--match-block] [--auto] [--force] [--quiet] [--json]\n"
+    "       vardune-cli info SOURCE.bmp [--preset FILE] [--offset HEX] [--match-block] [--json]\n"
+    "       vardune-cli reverse CHIP.bmp MAP.mdt (--columns N | --source PICTURE) -o OUT.bmp|OUT.png\n"
+    "       vardune-cli verify SOURCE.bmp --out-dir DIR --name NAME [--json]\n"
+    "       vardune-cli --help | --version\n"
+    "A source or preset may be an indexed PNG wherever a BMP is named.\n";
 const char* const kVersion = "vardune-cli " VARDUNE_VERSION;
 
 namespace {
@@ -35,6 +38,7 @@ const FlagOption kFlagOptions[] = {
     {"--auto", true, &CliArgs::autoSet},
     {"--force", true, &CliArgs::force},
     {"--quiet", true, &CliArgs::quiet},
+    {"--json", false, &CliArgs::json},
 };
 
 // Splits "--opt=value"; the value of "--opt VALUE" is the next argument, taken as it is.

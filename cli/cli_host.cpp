@@ -28,7 +28,11 @@ void CliHost::DoDataExchange(DialogFields& fields, bool saveAndValidate)
 
 void CliHost::ShowMessage(const std::string& text, const std::string& caption)
 {
-    if (caption == msg::kErrorCaption) m_errorShown = true;
+    if (caption == msg::kErrorCaption) {
+        m_errorShown = true;
+        m_lastError = text;
+        m_lastPlace.reset();
+    }
     if (text == msg::kSaved && caption == msg::kAppName) {
         m_succeeded = true;
         if (m_quiet) return;
@@ -37,6 +41,22 @@ void CliHost::ShowMessage(const std::string& text, const std::string& caption)
         return;
     }
     PrintLine(stderr, text);
+}
+
+// A place in the picture is named on the same line, so a script's log shows where to look.
+void CliHost::ShowFailure(const CRes& res)
+{
+    if (!res.m_place) {
+        ShowMessage(res.m_strMsg, msg::kErrorCaption);
+        return;
+    }
+    m_errorShown = true;
+    m_lastError = res.m_strMsg;
+    m_lastPlace = res.m_place;
+    const FailurePlace& p = *res.m_place;
+    char where[96];
+    std::snprintf(where, sizeof where, " (cell (%d, %d), pixel (%d, %d))", p.cellX, p.cellY, p.pixelX, p.pixelY);
+    PrintLine(stderr, res.m_strMsg + where);
 }
 
 void CliHost::Warn(const std::string& text) { PrintLine(stderr, text); }

@@ -14,6 +14,7 @@ public:
 
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override;
     void ShowMessage(const std::string& text, const std::string& caption) override;
+    void ShowFailure(const CRes& res) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
     std::optional<std::string> PickOpenFile(const std::string&) override { return std::nullopt; }
     std::optional<std::string> PickFolder(const std::string&) override { return std::nullopt; }
@@ -25,10 +26,15 @@ public:
 
     bool ErrorShown() const { return m_errorShown; }
     bool Succeeded() const { return m_succeeded; }
+    // The last error box's text and the place its failure named, for --json.
+    const std::string& LastError() const { return m_lastError; }
+    const std::optional<FailurePlace>& LastPlace() const { return m_lastPlace; }
 
 private:
     bool m_force;
     bool m_quiet;
     bool m_errorShown = false;
     bool m_succeeded = false;
+    std::string m_lastError;
+    std::optional<FailurePlace> m_lastPlace;
 };

@@ -8,6 +8,8 @@
 #include "app/VarduneDlg.h"
 #include "cli/args.h"
 #include "cli/cli_host.h"
+#include "cli/report.h"
+#include "cli/tools.h"
 #include "platform/std_streams.h"
 
 namespace {
@@ -27,9 +29,17 @@ void FillFields(const CliArgs& args, DialogFields& f)
     if (args.footing) f.m_strFootingCsv = *args.footing;
 }
 
+// With --json the texts stay off stdout; the report is written once the road has ended.
+int Finish(int status, const std::string& report)
+{
+    std::fputs(report.c_str(), stdout);
+    std::fflush(stdout);
+    return status;
+}
+
 int RunConvert(const CliArgs& args)
 {
-    CliHost host(args.force, args.quiet);
+    CliHost host(args.force, args.quiet || args.json);
     CVarduneDlg dlg(host);
     dlg.OnInitDialog();
     FillFields(args, host.controls);
@@ -38,9 +48,12 @@ int RunConvert(const CliArgs& args)
         FillFields(args, host.controls); // what was given wins over what auto-set derived
     }
     bool keepPatterns = false;
-    if (!dlg.LoadInputs(keepPatterns)) return kExitFailed;
-    dlg.OnConvertAndSave();
-    return host.Succeeded() ? kExitOk : kExitFailed;
+    int status = kExitFailed;
+    if (dlg.LoadInputs(keepPatterns)) {
+        dlg.OnConvertAndSave();
+        status = host.Succeeded() ? kExitOk : kExitFailed;
+    }
+    return args.json ? Finish(status, ConvertReport(dlg, host, status)) : status;
 }
 
 int RunInfo(const CliArgs& args)
@@ -50,14 +63,17 @@ int RunInfo(const CliArgs& args)
     dlg.OnInitDialog();
     FillFields(args, host.controls);
     dlg.OnLoad();
-    if (host.ErrorShown()) return kExitFailed;
-    host.PrintStatus();
-    return kExitOk;
+    const int status = host.ErrorShown() ? kExitFailed : kExitOk;
+    if (args.json) return Finish(status, InfoReport(dlg, host, status));
+    if (status == kExitOk) host.PrintStatus();
+    return status;
 }
 
 int Run(int argc, char** argv)
 {
     const std::vector<std::string> raw(argv + 1, argv + argc);
+    if (!raw.empty() && raw[0] == "reverse") return RunReverse(raw);
+    if (!raw.empty() && raw[0] == "verify") return RunVerify(raw);
     std::string error;
     const auto args = ParseArgs(raw, error);
     if (!args) {

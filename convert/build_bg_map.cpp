@@ -54,6 +54,7 @@ CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mism
     }
 
     const char* failure = nullptr;
+    FailurePlace place;
     ForEachCellTwoByTwo(mapW, mapH, [&](int cx, int cy) {
         if (failure) return;
         const IndexBlock cell = ReadCell(cx, cy);
@@ -67,6 +68,7 @@ CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mism
             const CellOutcome defined = DefinePattern(cx, cy, cell, mismatchSet, log);
             if (defined.failure) {
                 failure = defined.failure;
+                place = FailurePlace{cx, cy, 8 * cx, 8 * cy};
                 return;
             }
             e = defined.entry;
@@ -75,7 +77,8 @@ CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mism
         m_bgMap[static_cast<std::size_t>(cy) * mapW + cx] = e;
     });
     m_convImage.EndEdit();
-    if (failure) return CRes::Failure(failure);
+    // Both failures of a cell name it, so the command line can say where to look.
+    if (failure) return CRes::FailureAt(failure, place);
 
     if (log) {
         log->Printf("定義パターン数：%d\n", m_nDefCount);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/bmp_format.h"
+#include "core/png_format.h"
 
 // In-memory device-independent picture: headers, colour table and pixel array.
 // Pixels change only in edit mode. The window renders its views from these blocks
@@ -17,12 +18,16 @@ struct DibImage {
     void Release();
     // error gets the system's error number when the file could not be read (0 otherwise).
     bool ReadBmp(const std::string& path, int* error = nullptr);
+    // A BMP or a palette PNG, told apart by the file's first bytes.
+    PictureRead ReadPicture(const std::string& path, int* error = nullptr);
     bool Create(int width, int height, int bits);
     bool WriteBmp(const std::string& path) const;
     bool WriteMaskBmp(const std::string& path) const;
     // The bytes WriteBmp and WriteMaskBmp write; empty when the holder is empty.
     std::string EncodeBmp() const;
     std::string EncodeMaskBmp() const;
+    // An indexed PNG of the same pixels and table (bits <= 8); empty otherwise.
+    std::string EncodePng() const;
     RgbQuad GetPixelColor(int x, int y) const;
     int GetPixelIndex(int x, int y) const;
     // Indices of pixels x0 to x0 + count - 1 of row y, which must all lie inside a picture

@@ -41,8 +41,9 @@ CRes ChipMaker::Reset()
 CRes ChipMaker::LoadSourceBmp(const std::string& path)
 {
     int error = 0;
-    if (!m_srcImage.ReadBmp(path, &error)) return ReadFailure(path, error);
-    if (m_srcImage.BitCount() > 8) {
+    const PictureRead read = m_srcImage.ReadPicture(path, &error);
+    if (read == PictureRead::Unreadable) return ReadFailure(path, error);
+    if (read == PictureRead::NotIndexed || m_srcImage.BitCount() > 8) {
         m_srcImage.Release();
         return CRes::Failure(msg::kTooManyColours);
     }
@@ -58,8 +59,9 @@ CRes ChipMaker::LoadSourceBmp(const std::string& path)
 CRes ChipMaker::LoadPresetBmp(const std::string& path)
 {
     int error = 0;
-    if (!m_convImage.ReadBmp(path, &error)) return ReadFailure(path, error);
-    if (m_convImage.BitCount() > 8) {
+    const PictureRead read = m_convImage.ReadPicture(path, &error);
+    if (read == PictureRead::Unreadable) return ReadFailure(path, error);
+    if (read == PictureRead::NotIndexed || m_convImage.BitCount() > 8) {
         m_convImage.Release();
         return CRes::Failure(msg::kTooManyColours);
     }

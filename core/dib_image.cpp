@@ -30,16 +30,23 @@ void DibImage::Release()
     m_bEditing = 0; // a later picture must not start out writable
 }
 
-bool DibImage::ReadBmp(const std::string& path, int* error)
+bool DibImage::ReadBmp(const std::string& path, int* error) { return ReadPicture(path, error) == PictureRead::Ok; }
+
+PictureRead DibImage::ReadPicture(const std::string& path, int* error)
 {
     Release();
     std::string file;
-    if (!platform::ReadFileBytes(path, file, kMaxFileBytes, error)) return false;
+    if (!platform::ReadFileBytes(path, file, kMaxFileBytes, error)) return PictureRead::Unreadable;
     DecodedBmp decoded;
     try {
-        if (!DecodeBmp(file, decoded)) return false;
+        if (IsPngSignature(file)) {
+            const PictureRead read = DecodePng(file, decoded);
+            if (read != PictureRead::Ok) return read;
+        } else if (!DecodeBmp(file, decoded)) {
+            return PictureRead::Unreadable;
+        }
     } catch (const std::bad_alloc&) {
-        return false;
+        return PictureRead::Unreadable;
     }
     m_fileHeader = decoded.file;
     m_infoHeader = decoded.info;
@@ -49,7 +56,25 @@ bool DibImage::ReadBmp(const std::string& path, int* error)
     m_colorTable = std::move(decoded.table);
     m_bits = std::move(decoded.bits);
     m_bValid = 1;
-    return true;
+    return PictureRead::Ok;
+}
+
+std::string DibImage::EncodePng() const
+{
+    if (!m_bValid || BitCount() > 8) return {};
+    PngPicture p;
+    p.width = static_cast<std::uint32_t>(Width());
+    p.height = static_cast<std::uint32_t>(Height());
+    p.bitDepth = BitCount();
+    p.palette = m_colorTable;
+    const std::size_t rowBytes = RowBytes();
+    const std::size_t pngRowBytes = (static_cast<std::size_t>(Width()) * BitCount() + 7) / 8;
+    p.rows.reserve(pngRowBytes * p.height);
+    for (std::size_t y = p.height; y-- > 0;) {
+        const auto row = m_bits.begin() + static_cast<std::ptrdiff_t>(y * rowBytes);
+        p.rows.insert(p.rows.end(), row, row + static_cast<std::ptrdiff_t>(pngRowBytes));
+    }
+    return ::EncodePng(p);
 }
 
 bool DibImage::Create(int width, int height, int bits)

@@ -20,6 +20,9 @@ inline constexpr char kSeparator = '/';
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
 
+// Size of a regular file; nullopt for a folder or a missing file.
+std::optional<std::uint64_t> FileSize(const std::string& path);
+
 // Our own error number for an input that is neither a regular file nor a folder.
 inline constexpr int kNotRegularFile = -1;
 

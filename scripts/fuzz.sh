@@ -6,16 +6,17 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
-targets=${*:-fuzz_bmp fuzz_footing}
+targets=${*:-fuzz_bmp fuzz_png fuzz_footing}
 out="$root/build-fuzz"
 mkdir -p "$out"
 engine=$(ls "$root"/core/*.cpp "$root"/convert/*.cpp "$root"/output/*.cpp "$root"/platform/*.cpp)
 for target in $targets; do
   clang++ -std=c++20 -pthread -O1 -g -fsanitize=fuzzer,address,undefined -I "$root" \
-    "$root/tests/fuzz/$target.cpp" $engine -o "$out/$target"
+    "$root/tests/fuzz/$target.cpp" $engine -lpng -o "$out/$target"
   corpus="$out/corpus-$target"
   mkdir -p "$corpus"
   if [ "$target" = fuzz_bmp ]; then cp -n "$root"/tests/data/bmpsuite/*/*.bmp "$corpus"/ 2>/dev/null || true; fi
+  if [ "$target" = fuzz_png ]; then cp -n "$root"/res/*.png "$root"/docs/*.png "$corpus"/ 2>/dev/null || true; fi
   if [ "$target" = fuzz_footing ]; then
     for f in "$root"/tests/data/reference/*/footing.csv; do cp "$f" "$corpus/$(basename "$(dirname "$f")").csv"; done
   fi

@@ -140,6 +140,7 @@ TEST(BuildBgMap, FailsWhenThe1024SlotsAreUsedUp)
     const std::string log = BuildWithLog(cm, dir, 0, r);
     EXPECT_FALSE(r.m_bOK);
     EXPECT_EQ(r.m_strMsg, msg::kTooManyPatterns);
+    EXPECT_EQ(r.m_place, (FailurePlace{31, 31, 248, 248}));
     EXPECT_EQ(log, LogBytes("画像サイズ　　：(256, 256)\nBGマップサイズ：(32, 32)\n"
                             "BG定義のパターンが1024を超えました。元画像メッシュ位置：(31, 31)\n"));
     EXPECT_EQ(cm.m_nDefCount, 1024);

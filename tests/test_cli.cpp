@@ -195,9 +195,9 @@ TEST_F(Cli, AutoFillsWhatIsNotGiven)
     EXPECT_EQ(given.status, 0) << given.err;
     EXPECT_TRUE(std::filesystem::exists(out + "/mine.pwm"));
 
-    const CliRun noBmp = Run({"convert", "src.png", "--auto", "--out-dir", "out", "--name", "x"});
+    const CliRun noBmp = Run({"convert", "src.gif", "--auto", "--out-dir", "out", "--name", "x"});
     EXPECT_EQ(noBmp.status, 1);
-    EXPECT_EQ(noBmp.err, Line(msg::kNoSourceBmp) + Line(msg::kSourceOpenFailed) + "src.png: No such file or directory\n");
+    EXPECT_EQ(noBmp.err, Line(msg::kNoSourceBmp) + Line(msg::kSourceOpenFailed) + "src.gif: No such file or directory\n");
 
     // A bare name is cut as the path it stands for: the current folder.
     const CliRun bare = RunCli({"convert", "stage2.bmp", "--auto", "--force"}, dir / "w");

@@ -136,6 +136,8 @@ const AutoSetCase kAutoSetCases[] = {
     {"/w/Stage5.BMP", "/w", "/w/background.csv", "BG_ST5"},
     {"/old.bMp/pic.png", "/old.bMp", "/old.bMp/background.csv", "BG_ST0"},
     {"/a/b.bmp7", "/a", "/a/background.csv", "BG_ST7"}, // the extension is searched too
+    {"/work/stage4.png", "/work", "/work/background.csv", "BG_ST4"}, // an indexed PNG as a BMP
+    {"/w/Stage6.PNG", "/w", "/w/background.csv", "BG_ST6"},
 };
 
 TEST_F(InputDialog, AutoSetDerivesDirectoryFootingCsvAndName)
@@ -159,9 +161,9 @@ TEST_F(InputDialog, AutoSetDerivesDirectoryFootingCsvAndName)
     }
 }
 
-TEST_F(InputDialog, AutoSetWithoutBmpInThePathChangesNoField)
+TEST_F(InputDialog, AutoSetWithoutBmpOrPngInThePathChangesNoField)
 {
-    for (const char* src : {"/work/pic.png", "", "/work/bmp.txt"}) {
+    for (const char* src : {"/work/pic.gif", "", "/work/bmp.txt", "/work/png"}) {
         host.boxes.clear();
         host.controls = DialogFields{};
         host.controls.m_strSrcBmp = src;

@@ -197,6 +197,7 @@ TEST(IndexedSearch, NewPatternThatAPresetCannotHoldEndsTheBuild)
         EXPECT_EQ(res.m_bOK, r.fits);
         if (r.fits) continue;
         EXPECT_EQ(res.m_strMsg, msg::kPatternOutsidePreset);
+        EXPECT_EQ(res.m_place, (FailurePlace{0, 0, 0, 0}));
         EXPECT_NE(ReadFile(logPath).find(LogBytes("BG定義のパターンがプリセット画像に収まりません。元画像メッシュ位置：(0, 0)\n")),
                   std::string::npos);
         EXPECT_EQ(cm.m_nDefCount, r.offset);

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "core/ChipMaker.h"
+#include "run_cli.h"
 #include "test_engine_helpers.h"
 
 using namespace enginetest;
@@ -118,6 +119,12 @@ TEST_P(RoundTrip, EachCellIsItsPatternDrawnWithItsFlipAndBlock)
     EXPECT_GT(checkedBlocks, 0);
     EXPECT_GT(flipped, 0);
     EXPECT_EQ(presetUses > 0, withPreset);
+
+    // The same conversion checked from its files, as a user checks one.
+    ASSERT_TRUE(cm.SaveChipAndMap(dir / "gen.bmp", dir / "gen.mdt", dir / "gen.pwm", dir / "gen_pworld.csv").m_bOK);
+    const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", ".", "--name", "gen"}, dir.str());
+    EXPECT_EQ(v.status, 0) << v.out << v.err;
+    EXPECT_NE(v.out.find("All 120 cells match"), std::string::npos) << v.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, RoundTrip,

@@ -1,0 +1,117 @@
+#include "cli/report.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/paths.h"
+#include "cli/json.h"
+#include "core/footing_table.h"
+#include "platform/fs.h"
+
+namespace {
+
+std::string Hex2(int v)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02X", v & 0xFF);
+    return buf;
+}
+
+void WritePicture(JsonWriter& j, const ChipMaker& cm)
+{
+    const DibImage& src = cm.m_srcImage;
+    j.Key("picture").BeginObject().Key("width").Int(src.Width()).Key("height").Int(src.Height());
+    j.Key("bits").Int(src.BitCount()).EndObject();
+    j.Key("map").BeginObject().Key("columns").Int(cm.MapWidth()).Key("rows").Int(cm.MapHeight()).EndObject();
+}
+
+// Cells per map code and cells per footing code, keys as two hex digits.
+void WriteCounts(JsonWriter& j, const ChipMaker& cm)
+{
+    std::map<int, int> codes;
+    std::map<int, int> footing;
+    const FootingTable table(cm.m_footingMap);
+    for (const BgMapEntry& e : cm.m_bgMap) {
+        ++codes[e.code()];
+        ++footing[std::max(table.Find(e), 0) & 0xFF];
+    }
+    j.Key("patterns").Int(cm.m_nDefCount);
+    j.Key("codeCounts").BeginObject();
+    for (const auto& [code, n] : codes) j.Key(Hex2(code)).Int(n);
+    j.EndObject();
+    j.Key("footingCells").BeginObject();
+    for (const auto& [code, n] : footing) j.Key(Hex2(code)).Int(n);
+    j.EndObject();
+}
+
+void WriteWarnings(JsonWriter& j, const CVarduneDlg& dlg)
+{
+    j.Key("warnings").BeginArray();
+    if (dlg.m_chipMaker.m_nDefCount > 256) {
+        j.BeginObject().Key("kind").String("patterns-over-256").Key("patterns").Int(dlg.m_chipMaker.m_nDefCount);
+        j.EndObject();
+    }
+    if (!dlg.m_mismatchSet.empty()) {
+        j.BeginObject().Key("kind").String("mixed-palette-blocks").Key("patterns").BeginArray();
+        for (int n : dlg.m_mismatchSet) j.Int(n);
+        j.EndArray().EndObject();
+    }
+    j.EndArray();
+}
+
+void WriteFiles(JsonWriter& j, const CVarduneDlg& dlg, bool written)
+{
+    j.Key("files").BeginArray();
+    if (written) {
+        const paths::OutputPathSet outputs = paths::ComposeOutputPaths(dlg.m_strOutDir, dlg.m_strOutName);
+        std::vector<std::string> names(outputs.begin(), outputs.end());
+        const std::string& chip = outputs[paths::kChipBmp];
+        names.insert(names.begin() + 1, chip.substr(0, chip.size() - 4) + "_a.bmp");
+        for (const std::string& path : names) {
+            const auto size = platform::FileSize(path);
+            j.BeginObject().Key("path").String(path).Key("bytes");
+            if (size) j.Int(static_cast<std::int64_t>(*size)); else j.Null();
+            j.EndObject();
+        }
+    }
+    j.EndArray();
+}
+
+void WriteOutcome(JsonWriter& j, const CliHost& host, int status)
+{
+    j.Key("ok").Bool(status == 0).Key("exitStatus").Int(status);
+    if (status == 0) return;
+    j.Key("message").String(host.LastError());
+    if (const auto& p = host.LastPlace()) {
+        j.Key("place").BeginObject().Key("cell").Pair(p->cellX, p->cellY).Key("pixel").Pair(p->pixelX, p->pixelY);
+        j.EndObject();
+    }
+}
+
+std::string Report(const char* command, const CVarduneDlg& dlg, const CliHost& host, int status, bool withFiles)
+{
+    JsonWriter j;
+    j.BeginObject().Key("command").String(command);
+    WriteOutcome(j, host, status);
+    const ChipMaker& cm = dlg.m_chipMaker;
+    if (cm.m_srcImage.m_bValid) {
+        WritePicture(j, cm);
+        if (status == 0) WriteCounts(j, cm);
+    }
+    WriteWarnings(j, dlg);
+    if (withFiles) WriteFiles(j, dlg, status == 0);
+    j.EndObject();
+    return j.Text() + "\n";
+}
+
+} // namespace
+
+std::string ConvertReport(const CVarduneDlg& dlg, const CliHost& host, int status)
+{
+    return Report("convert", dlg, host, status, true);
+}
+
+std::string InfoReport(const CVarduneDlg& dlg, const CliHost& host, int status)
+{
+    return Report("info", dlg, host, status, false);
+}

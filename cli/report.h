@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+#include "app/VarduneDlg.h"
+#include "cli/cli_host.h"
+
+// The --json reports of convert and info: one object, no Japanese text to parse except
+// the failure message, which is given exactly as the box shows it.
+std::string ConvertReport(const CVarduneDlg& dlg, const CliHost& host, int status);
+std::string InfoReport(const CVarduneDlg& dlg, const CliHost& host, int status);

@@ -1,0 +1,199 @@
+// reverse, verify and --json, run as a user runs them: vardune-cli as a process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "core/messages.h"
+#include "run_cli.h"
+#include "test_engine_helpers.h"
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using testsupport::TempDir;
+
+namespace {
+
+const fs::path kBasic = fs::path(VARDUNE_TEST_DATA) / "reference/b8_basic";
+
+// b8_basic converted into dir/out, and the report of that run.
+json ConvertBasic(const TempDir& dir)
+{
+    fs::copy_file(kBasic / "source.bmp", dir / "source.bmp");
+    fs::copy_file(kBasic / "footing.csv", dir / "footing.csv");
+    fs::create_directory(dir / "out");
+    const CliRun r = RunCli({"convert", "source.bmp", "--out-dir", "out", "--name", "st", "--footing", "footing.csv",
+                             "--json"},
+                            dir.str());
+    EXPECT_EQ(r.status, 0) << r.err;
+    return json::parse(r.out);
+}
+
+json Verify(const TempDir& dir, int wantStatus)
+{
+    const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", "out", "--name", "st", "--json"}, dir.str());
+    EXPECT_EQ(v.status, wantStatus) << v.out << v.err;
+    return json::parse(v.out);
+}
+
+void Patch(const std::string& path, std::size_t at, char value)
+{
+    std::string bytes = testsupport::ReadAll(path);
+    ASSERT_LT(at, bytes.size());
+    ASSERT_NE(bytes[at], value);
+    bytes[at] = value;
+    testsupport::WriteAll(path, bytes);
+}
+
+TEST(CliJson, ConvertReportsPictureMapCountsAndFiles)
+{
+    TempDir dir;
+    const json r = ConvertBasic(dir);
+    EXPECT_EQ(r["command"], "convert");
+    EXPECT_EQ(r["ok"], true);
+    EXPECT_EQ(r["exitStatus"], 0);
+    EXPECT_EQ(r["picture"], (json{{"width", 76}, {"height", 60}, {"bits", 8}}));
+    EXPECT_EQ(r["map"], (json{{"columns", 9}, {"rows", 7}}));
+    EXPECT_EQ(r["patterns"], 9);
+    int cells = 0, footingCells = 0;
+    for (const auto& [code, n] : r["codeCounts"].items()) cells += n.get<int>();
+    for (const auto& [code, n] : r["footingCells"].items()) footingCells += n.get<int>();
+    EXPECT_EQ(cells, 63);
+    EXPECT_EQ(footingCells, 63);
+    ASSERT_EQ(r["files"].size(), 8u);
+    for (const json& f : r["files"])
+        EXPECT_EQ(f["bytes"].get<std::uint64_t>(), fs::file_size(fs::path(dir.str()) / f["path"].get<std::string>()));
+    ASSERT_EQ(r["warnings"].size(), 1u); // b8_basic has mixed-block cells
+    EXPECT_EQ(r["warnings"][0]["kind"], "mixed-palette-blocks");
+}
+
+TEST(CliJson, FailuresCarryTheMessageAndTheStatus)
+{
+    TempDir dir;
+    struct Row {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Row rows[] = {
+        {{"convert", "missing.bmp", "--out-dir", ".", "--name", "x", "--json"}, msg::kSourceOpenFailed},
+        {{"info", "missing.bmp", "--json"}, msg::kSourceOpenFailed},
+        {{"verify", "missing.bmp", "--out-dir", ".", "--name", "x", "--json"}, msg::kSourceOpenFailed},
+    };
+    for (const Row& row : rows) {
+        const CliRun r = RunCli(row.args, dir.str());
+        EXPECT_EQ(r.status, 1) << row.args[0];
+        const json j = json::parse(r.out);
+        EXPECT_EQ(j["command"], row.args[0]);
+        EXPECT_EQ(j["ok"], false);
+        EXPECT_EQ(j["exitStatus"], 1);
+        // The box's text, then the path and the system's reason on a line of their own.
+        const std::string message = j["message"];
+        EXPECT_EQ(message.substr(0, message.find('\n')), row.message) << message;
+        EXPECT_NE(message.find("missing.bmp: "), std::string::npos) << message;
+    }
+}
+
+// 1024 different cells: the last one finds no slot, and the CLI says which one it was.
+TEST(CliJson, ThePatternLimitNamesItsCellAndPixel)
+{
+    TempDir dir;
+    enginetest::Indexed src(256, 256);
+    std::mt19937 rng(5);
+    for (int& v : src.pixels) v = 1 + static_cast<int>(rng() % 255);
+    enginetest::WriteFile(dir / "big.bmp", enginetest::BmpBytes(src));
+
+    const CliRun text = RunCli({"info", "big.bmp"}, dir.str());
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.err, std::string(msg::kTooManyPatterns) + " (cell (31, 31), pixel (248, 248))\n");
+    const CliRun j = RunCli({"convert", "big.bmp", "--out-dir", ".", "--name", "stage", "--json"}, dir.str());
+    const json r = json::parse(j.out);
+    EXPECT_EQ(r["message"], msg::kTooManyPatterns);
+    EXPECT_EQ(r["place"], (json{{"cell", {31, 31}}, {"pixel", {248, 248}}}));
+}
+
+TEST(CliVerify, CatchesADamagedMapByteAndADamagedChipPixel)
+{
+    TempDir dir;
+    const json converted = ConvertBasic(dir);
+    EXPECT_EQ(Verify(dir, 0)["differingCells"], 0);
+    const std::string chip = dir / "out/st.bmp";
+    const std::string map = dir / "out/st.mdt";
+    const std::string goodChip = testsupport::ReadAll(chip);
+    const std::string goodMap = testsupport::ReadAll(map);
+
+    // Cell (4, 5) drawn with another pattern.
+    const std::size_t code = 2 * (5 * 9 + 4) + 1;
+    Patch(map, code, static_cast<char>((goodMap[code] + 1) % 9));
+    json r = Verify(dir, 1);
+    EXPECT_EQ(r["differingCells"], 1);
+    EXPECT_EQ(r["differences"][0]["cell"], json({4, 5}));
+    testsupport::WriteAll(map, goodMap);
+
+    // Pattern 1's pixel (2, 2) (slot (0, 8), bottom-up rows after a 1078-byte head): every cell of code 01 differs.
+    const std::size_t pixel = 1078 + (255 - 10) * 256 + 2;
+    Patch(chip, pixel, static_cast<char>(goodChip[pixel] ^ 0x05));
+    r = Verify(dir, 1);
+    EXPECT_EQ(r["differingCells"], converted["codeCounts"]["01"]);
+    for (const json& d : r["differences"]) EXPECT_NE(d["source"].get<int>() & 15, d["outputs"].get<int>() & 15);
+    testsupport::WriteAll(chip, goodChip);
+
+    // A first byte the tool never writes (block 17) is named with its cell.
+    Patch(map, 2 * (1 * 9 + 3), 0x11);
+    const CliRun bad = RunCli({"verify", "source.bmp", "--out-dir", "out", "--name", "st"}, dir.str());
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("cell (3, 1)"), std::string::npos) << bad.err;
+}
+
+TEST(CliReverse, DrawsTheStageAsBmpOrPngWithTheChipImagesTable)
+{
+    TempDir dir;
+    ConvertBasic(dir);
+    const CliRun a = RunCli({"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "-o", "back.bmp"}, dir.str());
+    const CliRun b = RunCli({"reverse", "out/st.bmp", "out/st.mdt", "--source", "source.bmp", "-o", "back.png"}, dir.str());
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    DibImage bmp, png, chip, source;
+    ASSERT_TRUE(bmp.ReadBmp(dir / "back.bmp"));
+    ASSERT_TRUE(png.ReadBmp(dir / "back.png"));
+    ASSERT_TRUE(chip.ReadBmp(dir / "out/st.bmp"));
+    ASSERT_TRUE(source.ReadBmp(dir / "source.bmp"));
+    EXPECT_EQ(bmp.m_bits, png.m_bits);
+    EXPECT_EQ(bmp.Width(), 72);
+    EXPECT_EQ(bmp.Height(), 56);
+    EXPECT_EQ(bmp.BitCount(), 8);
+    EXPECT_EQ(bmp.m_colorTable, chip.m_colorTable);
+    for (std::size_t i = 0; i < 256; ++i) EXPECT_EQ(ToRgb(png.m_colorTable[i]), ToRgb(chip.m_colorTable[i])) << i;
+    // Lower bits come back everywhere; b8_basic's mixed-block cells keep only those.
+    for (int y = 0; y < 56; ++y)
+        for (int x = 0; x < 72; ++x) ASSERT_EQ(bmp.GetPixelIndex(x, y) & 15, source.GetPixelIndex(x, y) & 15) << x << "," << y;
+}
+
+TEST(CliReverse, RefusesWhatItCannotDraw)
+{
+    TempDir dir;
+    ConvertBasic(dir);
+    struct Row {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Row rows[] = {
+        {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9"}, 2},                            // no -o
+        {{"reverse", "out/st.bmp", "out/st.mdt", "-o", "x.bmp"}, 2},                               // no width
+        {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "--source", "source.bmp", "-o", "x.bmp"}, 2},
+        {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "0", "-o", "x.bmp"}, 2},
+        {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "-o", "x.gif"}, 2},
+        {{"reverse", "out/st.bmp", "--columns", "9", "-o", "x.bmp"}, 2},                           // no map
+        {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "10", "-o", "x.bmp"}, 1},            // 63 cells
+        {{"reverse", "out/st.mdt", "out/st.mdt", "--columns", "9", "-o", "x.bmp"}, 1},             // no picture
+        {{"reverse", "out/st.bmp", "missing.mdt", "--columns", "9", "-o", "x.bmp"}, 1},
+    };
+    for (const Row& r : rows) {
+        const CliRun run = RunCli(r.args, dir.str());
+        EXPECT_EQ(run.status, r.status) << run.err;
+        EXPECT_FALSE(run.err.empty());
+        EXPECT_FALSE(fs::exists(dir / "x.bmp"));
+    }
+}
+
+} // namespace

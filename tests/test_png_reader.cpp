@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/ChipMaker.h"
+#include "core/messages.h"
+#include "png_builder.h"
+#include "test_support.h"
+
+using testsupport::TempDir;
+
+namespace {
+
+std::vector<RgbQuad> Colours(int n)
+{
+    std::vector<RgbQuad> c;
+    for (int i = 0; i < n; ++i)
+        c.push_back(RgbQuad{static_cast<std::uint8_t>(3 * i + 1), static_cast<std::uint8_t>(255 - i),
+                            static_cast<std::uint8_t>(7 * i + 2), 0});
+    return c;
+}
+
+std::vector<int> RandomIndices(std::size_t n, int depth, std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<int> v(n);
+    for (int& x : v) x = static_cast<int>(rng() % (1u << depth));
+    return v;
+}
+
+struct DepthCase {
+    int depth;
+    bool interlaced;
+    int bmpBits;
+};
+
+class PngDepth : public ::testing::TestWithParam<DepthCase> {};
+
+// Odd sizes put the last pixel of a row mid-byte, and Adam7 leaves some passes nearly empty.
+TEST_P(PngDepth, ReadsEveryIndexAndTheWholePalette)
+{
+    const DepthCase c = GetParam();
+    const std::uint32_t w = 13, h = 11;
+    const std::vector<int> values = RandomIndices(w * h, c.depth, static_cast<std::uint32_t>(c.depth));
+    PngPicture p = pngtest::Packed(w, h, c.depth, 3, values);
+    p.palette = Colours(1 << c.depth);
+    p.interlaced = c.interlaced;
+    TempDir dir;
+    testsupport::WriteAll(dir / "p.png", EncodePng(p));
+
+    DibImage d;
+    ASSERT_EQ(d.ReadPicture(dir / "p.png"), PictureRead::Ok);
+    EXPECT_EQ(d.Width(), 13);
+    EXPECT_EQ(d.Height(), 11);
+    EXPECT_EQ(d.BitCount(), c.bmpBits);
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x)
+            ASSERT_EQ(d.GetPixelIndex(static_cast<int>(x), static_cast<int>(y)), values[y * w + x]) << x << "," << y;
+    ASSERT_EQ(d.m_colorTable.size(), std::size_t{1} << c.bmpBits);
+    for (std::size_t i = 0; i < d.m_colorTable.size(); ++i)
+        EXPECT_EQ(d.m_colorTable[i], i < p.palette.size() ? p.palette[i] : RgbQuad{}) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, PngDepth,
+                         ::testing::Values(DepthCase{1, false, 1}, DepthCase{2, false, 4}, DepthCase{4, false, 4},
+                                           DepthCase{8, false, 8}, DepthCase{1, true, 1}, DepthCase{2, true, 4},
+                                           DepthCase{4, true, 4}, DepthCase{8, true, 8}));
+
+TEST(PngReader, ShortPaletteLeavesTheRestBlack)
+{
+    PngPicture p = pngtest::Packed(4, 1, 8, 3, {0, 1, 2, 200});
+    p.palette = Colours(3);
+    TempDir dir;
+    testsupport::WriteAll(dir / "p.png", EncodePng(p));
+    DibImage d;
+    ASSERT_EQ(d.ReadPicture(dir / "p.png"), PictureRead::Ok);
+    EXPECT_EQ(d.m_nColors, 3);
+    EXPECT_EQ(d.m_colorTable[2], p.palette[2]);
+    EXPECT_EQ(d.m_colorTable[3], RgbQuad{});
+    EXPECT_EQ(d.GetPixelIndex(3, 0), 200); // past PLTE: kept, drawn black
+    EXPECT_EQ(d.GetPixelColor(3, 0), RgbQuad{});
+}
+
+// Transparency and comments change the file, never the picture.
+TEST(PngReader, AncillaryChunksDoNotChangeThePicture)
+{
+    PngPicture p = pngtest::Packed(9, 5, 4, 3, RandomIndices(45, 4, 9));
+    p.palette = Colours(16);
+    PngPicture q = p;
+    q.transparency = {0, 128, 255};
+    q.text = "made by another editor";
+    TempDir dir;
+    testsupport::WriteAll(dir / "p.png", EncodePng(p));
+    testsupport::WriteAll(dir / "q.png", EncodePng(q));
+    ASSERT_NE(testsupport::ReadAll(dir / "p.png"), testsupport::ReadAll(dir / "q.png"));
+    DibImage a, b;
+    ASSERT_EQ(a.ReadPicture(dir / "p.png"), PictureRead::Ok);
+    ASSERT_EQ(b.ReadPicture(dir / "q.png"), PictureRead::Ok);
+    EXPECT_EQ(a.EncodeBmp(), b.EncodeBmp());
+}
+
+// What the loaders say for PNGs they cannot take, as source and as preset.
+TEST(PngReader, RefusedFilesGetTheBmpMessages)
+{
+    TempDir dir;
+    auto save = [&](const std::string& name, const std::string& bytes) {
+        testsupport::WriteAll(dir / name, bytes);
+        return dir / name;
+    };
+    PngPicture good = pngtest::Packed(16, 16, 8, 3, RandomIndices(256, 8, 3));
+    good.palette = Colours(256);
+    const std::string file = EncodePng(good);
+    const std::size_t ihdr = pngtest::FindChunk(file, "IHDR");
+    const std::size_t idat = pngtest::FindChunk(file, "IDAT");
+    const std::size_t plte = pngtest::FindChunk(file, "PLTE");
+    ASSERT_NE(idat, std::string::npos);
+
+    std::string badCrc = file;
+    badCrc[idat + 9] ^= 0x40;  // data changed, CRC left
+    std::string badPlteCrc = file;
+    badPlteCrc[plte + 8] ^= 0x01;
+    std::string badZlib = file;
+    badZlib[idat + 8] = 0x7F;  // not a deflate header
+    pngtest::FixCrc(badZlib, idat);
+    std::string huge = file;  // 100000 x 100000: refused before any allocation
+    for (int i = 0; i < 2; ++i) {
+        huge[ihdr + 8 + 4 * i + 1] = 0x01;
+        huge[ihdr + 8 + 4 * i + 2] = static_cast<char>(0x86);
+        huge[ihdr + 8 + 4 * i + 3] = static_cast<char>(0xA0);
+    }
+    pngtest::FixCrc(huge, ihdr);
+
+    struct Row {
+        std::string path;
+        const char* message;
+    };
+    const Row rows[] = {
+        {save("grey.png", EncodePng(pngtest::Packed(4, 4, 8, 0, RandomIndices(16, 8, 1)))), msg::kTooManyColours},
+        {save("rgb.png", EncodePng(pngtest::Packed(4, 4, 8, 2, RandomIndices(16, 8, 1)))), msg::kTooManyColours},
+        {save("rgba.png", EncodePng(pngtest::Packed(4, 4, 8, 6, RandomIndices(16, 8, 1)))), msg::kTooManyColours},
+        {save("crc.png", badCrc), msg::kBitmapReadFailed},
+        {save("plte.png", badPlteCrc), msg::kBitmapReadFailed},
+        {save("zlib.png", badZlib), msg::kBitmapReadFailed},
+        {save("cut.png", file.substr(0, idat + 30)), msg::kBitmapReadFailed},
+        {save("sig.png", file.substr(0, 8)), msg::kBitmapReadFailed},
+        {save("huge.png", huge), msg::kBitmapReadFailed},
+    };
+    for (const Row& r : rows) {
+        testsupport::ViewedEngine e;
+        EXPECT_EQ(e.cm.LoadSourceBmp(r.path).m_strMsg, r.message) << r.path;
+        EXPECT_FALSE(e.cm.m_srcImage.m_bValid) << r.path;
+        EXPECT_EQ(e.cm.LoadPresetBmp(r.path).m_strMsg, r.message) << r.path;
+    }
+}
+
+TEST(PngReader, WritesWhatItReads)
+{
+    DibImage d;
+    ASSERT_TRUE(d.Create(10, 3, 8));
+    d.BeginEdit();
+    for (int i = 0; i < 30; ++i) d.SetPixelIndex(i % 10, i / 10, 7 * i);
+    d.SetTableEntry(7, RgbQuad{1, 2, 3, 0});
+    d.EndEdit();
+    TempDir dir;
+    testsupport::WriteAll(dir / "d.png", d.EncodePng());
+    DibImage back;
+    ASSERT_EQ(back.ReadPicture(dir / "d.png"), PictureRead::Ok);
+    EXPECT_EQ(back.EncodeBmp(), d.EncodeBmp());
+}
+
+} // namespace
