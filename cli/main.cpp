@@ -6,6 +6,7 @@
 #include "app/VarduneDlg.h"
 #include "cli/args.h"
 #include "cli/cli_host.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -56,16 +57,17 @@ int RunInfo(const CliArgs& args)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> raw(argv + 1, argv + argc);
+    platform::UseBinaryStdStreams();
+    const std::vector<std::string> raw = platform::CommandLineArgs(argc, argv);
     std::string error;
     const auto args = ParseArgs(raw, error);
     if (!args) {
-        std::fprintf(stderr, "vardune-cli: %s\n%s", error.c_str(), kUsage);
+        platform::WriteText(stderr, "vardune-cli: " + error + "\n" + kUsage);
         return kExitUsage;
     }
     switch (args->command) {
-    case CliArgs::Command::Help: std::fputs(kUsage, stdout); return kExitOk;
-    case CliArgs::Command::Version: std::puts(kVersion); return kExitOk;
+    case CliArgs::Command::Help: platform::WriteText(stdout, kUsage); return kExitOk;
+    case CliArgs::Command::Version: platform::WriteText(stdout, std::string(kVersion) + "\n"); return kExitOk;
     case CliArgs::Command::Info: return RunInfo(*args);
     case CliArgs::Command::Convert: return RunConvert(*args);
     }

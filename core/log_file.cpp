@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/encoding.h"
+#include "platform/file_open.h"
 
 CLogFile::~CLogFile() { Clear(); }
 
@@ -33,7 +34,7 @@ bool CLogFile::Open(const char* path)
         m_fp = nullptr;
     }
     // Binary mode: the CR LF line ends are written by VPrintf on every OS.
-    m_fp = std::fopen(m_pszPath, "wb");
+    m_fp = platform::OpenFile(m_pszPath, "wb");
     if (!m_fp) {
         Clear();
         return false;
@@ -55,7 +56,7 @@ void CLogFile::VPrintf(const char* format, va_list args)
 {
     if (!m_fp) {
         if (!m_pszPath) return;
-        m_fp = std::fopen(m_pszPath, "wb");
+        m_fp = platform::OpenFile(m_pszPath, "wb");
         if (!m_fp) {
             Clear();
             return;
