@@ -5,6 +5,7 @@
 
 #include "core/messages.h"
 #include "fake_host.h"
+#include "platform/fs.h"
 #include "run_cli.h"
 
 namespace {
@@ -136,7 +137,7 @@ TEST_F(Cli, ExistingOutputsWithoutTerminalAreNotOverwrittenUnlessForced)
     EXPECT_EQ(no.out, "");
     std::string question;
     for (const char* s : {".bmp", ".mdt", ".log", "_code.bmp", "_def.bmp", ".pwm", "_pworld.csv"})
-        question += "out/st" + std::string(s) + "\n";
+        question += "out" + std::string(1, platform::kSeparator) + "st" + s + "\n";
     EXPECT_EQ(no.err.rfind(question + msg::kOverwriteQuestion + "\n", 0), 0u) << no.err;
     EXPECT_EQ(Snap(out), before);
 
@@ -149,6 +150,9 @@ TEST_F(Cli, ExistingOutputsWithoutTerminalAreNotOverwrittenUnlessForced)
 
 TEST_F(Cli, OnATerminalTheQuestionIsAskedAndAnswered)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "types at a POSIX pseudo-terminal; a Windows console cannot be driven from a test";
+#else
     ASSERT_EQ(Run({"convert", "src.bmp", "--out-dir", "out", "--name", "st"}).status, 0);
     testsupport::WriteAll(out + "/st.log", "old log");
     const Snapshot before = Snap(out);
@@ -174,6 +178,7 @@ TEST_F(Cli, OnATerminalTheQuestionIsAskedAndAnswered)
             EXPECT_EQ(Snap(out), before);
         }
     }
+#endif
 }
 
 TEST_F(Cli, AutoFillsWhatIsNotGiven)
@@ -197,7 +202,11 @@ TEST_F(Cli, AutoFillsWhatIsNotGiven)
 
 TEST_F(Cli, ArgumentsAreTakenAsTheyAre)
 {
+#ifdef _WIN32
+    const std::string name = "a b;$(touch x)&%PATH%"; // '*' is no file-name character on Windows
+#else
     const std::string name = "a b;$(touch x)*";
+#endif
     const CliRun r = Run({"convert", "src.bmp", "--out-dir", "out", "--name", name, "--quiet"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(std::filesystem::exists(out + "/" + name + ".mdt"));
