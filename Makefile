@@ -2,10 +2,11 @@
 # is present); `make test` builds everything and runs every test. Both set up first.
 BUILD       ?= build
 BUILD_ASAN  ?= build-asan
+BUILD_WIN   ?= build-windows
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build test test-sanitize run bench screenshot fuzz clean
+.PHONY: all setup build test test-sanitize test-windows run bench screenshot fuzz clean
 
 all: build
 
@@ -24,6 +25,11 @@ test-sanitize: setup
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# vardune-cli.exe cross-built with MinGW-w64; it and the unit tests run under Wine.
+test-windows:
+	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest" scripts/setup.sh
+	scripts/test-windows.sh $(BUILD_WIN) $(JOBS)
+
 run: build
 	@scripts/run.sh $(BUILD)
 
@@ -35,7 +41,7 @@ screenshot: build
 	scripts/screenshot.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) out
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WIN) out
 
 # Not part of `make test`: runs the libFuzzer targets for FUZZ_SECONDS each.
 FUZZ_SECONDS ?= 60

@@ -213,6 +213,33 @@ TEST_F(Cli, ArgumentsAreTakenAsTheyAre)
     EXPECT_FALSE(std::filesystem::exists(dir / "x"));
 }
 
+TEST_F(Cli, JapaneseNamesWithSpacesConvertAndAreOverwrittenWhenForced)
+{
+    // 表 and ソ end in 0x5C in CP932: no separator may be seen in them.
+    const std::string folder = dir / "表示 ソース";
+    std::filesystem::create_directory(testsupport::U8Path(folder));
+    WriteSmallSource(folder + testsupport::Native("/表 3.bmp"));
+    testsupport::WriteAll(folder + testsupport::Native("/background.csv"), "0:01:7\r\n");
+    const std::vector<std::string> args{"convert", folder + testsupport::Native("/表 3.bmp"), "--auto"};
+    ASSERT_EQ(Run(args).status, 0);
+    const std::string log = folder + testsupport::Native("/BG_ST3.log");
+    testsupport::WriteAll(log, "old log");
+
+    const CliRun kept = Run(args);
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.err.rfind(folder + testsupport::Native("/BG_ST3.bmp\n"), 0), 0u) << kept.err;
+    EXPECT_EQ(testsupport::ReadAll(log), "old log");
+
+    std::vector<std::string> forced = args;
+    forced.push_back("--force");
+    EXPECT_EQ(Run(forced).status, 0);
+    EXPECT_NE(testsupport::ReadAll(log).find("\r\n"), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(testsupport::U8Path(folder)))
+        names.push_back(testsupport::Utf8(e.path().filename()));
+    EXPECT_EQ(names.size(), 10u) << "source, footing CSV and the eight outputs, no temporary left";
+}
+
 TEST_F(Cli, InfoPrintsTheTwoStatusLines)
 {
     const CliRun r = Run({"info", "src.bmp", "--match-block", "--offset", "10"});

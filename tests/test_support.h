@@ -23,6 +23,13 @@ inline std::string Utf8(const std::filesystem::path& p)
     return std::string(u.begin(), u.end());
 }
 
+// A path written with '/' in the build's own separator.
+inline std::string Native(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', static_cast<char>(std::filesystem::path::preferred_separator));
+    return path;
+}
+
 class TempDir {
 public:
     TempDir()
@@ -38,7 +45,8 @@ public:
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    std::string operator/(const std::string& name) const { return Utf8(path_ / U8Path(name)); }
+    // "sub/f" names sub\f on Windows: the form the program composes there.
+    std::string operator/(const std::string& name) const { return Utf8((path_ / U8Path(name)).make_preferred()); }
     std::string str() const { return Utf8(path_); }
     // Names in the folder, sorted: shows that no temporary file was left behind.
     std::vector<std::string> Names() const
