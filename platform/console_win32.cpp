@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h> // after windows.h, which it needs
 
 #include "platform/wide_win32.h"
 
