@@ -27,7 +27,7 @@ test-sanitize: setup
 
 # vardune-cli.exe cross-built with MinGW-w64; it and the unit tests run under Wine.
 test-windows:
-	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest" scripts/setup.sh
+	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest locales" scripts/setup.sh
 	scripts/test-windows.sh $(BUILD_WIN) $(JOBS)
 
 run: build
