@@ -1,12 +1,13 @@
-# Vardune: `make run` converts the example stage (and opens the window when a display
-# is present); `make test` builds everything and runs every test. Both set up first.
+# Vardune: `make run` converts the three examples (and opens the window when a display
+# is present); `make test` builds everything and runs every test; `make docs` remakes the
+# walkthrough's pictures. All set up first.
 BUILD       ?= build
 BUILD_ASAN  ?= build-asan
 BUILD_WIN   ?= build-windows
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build test test-sanitize test-windows run bench screenshot fuzz clean
+.PHONY: all setup build test test-sanitize test-windows run docs bench screenshot fuzz clean package
 
 all: build
 
@@ -30,10 +31,19 @@ test-windows:
 	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest locales" scripts/setup.sh
 	scripts/test-windows.sh $(BUILD_WIN) $(JOBS)
 
+# vardune_<version>_<arch>.deb in $(BUILD); scripts/check_package.sh checks it.
+package: build
+	cmake --build $(BUILD) --target package
+
 run: build
 	@scripts/run.sh $(BUILD)
 
+docs: build
+	@scripts/docs.sh $(BUILD)
+
 bench: build
+	VARDUNE_SETUP_EXTRA="time" scripts/setup.sh
+	bench/run $(BUILD)
 	$(BUILD)/bench/vardune_bench
 
 screenshot: build

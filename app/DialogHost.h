@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,4 +37,7 @@ public:
     // The desktop's open action; its outcome is not reported.
     virtual void OpenPath(const std::string& path, ShowMode mode) = 0;
     virtual bool Exists(const std::string& path) { return platform::Exists(path); }
+    // Runs an engine step that may take long and returns when it is done. A window may run
+    // it off its UI thread to keep repainting; the step touches no control and shows no box.
+    virtual void RunLongStep(const std::function<void()>& step) { step(); }
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "app/DialogHost.h"
@@ -62,6 +63,8 @@ private:
     void Error(const std::string& text);
     void Notify(const std::string& text);
     void PickFileInto(std::string& member, const char* defaultExt);
+    // An engine step through the host's RunLongStep; its result comes back here.
+    CRes RunLong(const std::function<CRes()>& step);
 
     // Steps of the convert and viewing roads; false when a message ended the road.
     bool CheckConvertInputs();

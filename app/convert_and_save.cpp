@@ -62,13 +62,15 @@ bool CVarduneDlg::RunConversion(const paths::OutputPathSet& outputs, CLogFile& l
     const int offset = ParsePatternOffset();
     const bool hasPreset = !m_strPresetBmp.empty();
     MismatchSet mismatchSet;
-    CRes res = m_chipMaker.BuildBgMap(offset, hasPreset, &mismatchSet, m_bMatchPaletteBlock != 0, &log);
+    CRes res = RunLong([&] { return m_chipMaker.BuildBgMap(offset, hasPreset, &mismatchSet, m_bMatchPaletteBlock != 0, &log); });
     if (!res.m_bOK) return FailRun(res);
-    res = m_chipMaker.SaveChipAndMap(outputs[kChipBmp], outputs[kMapData], outputs[kFootingData], outputs[kFootingCsv]);
+    res = RunLong([&] {
+        return m_chipMaker.SaveChipAndMap(outputs[kChipBmp], outputs[kMapData], outputs[kFootingData], outputs[kFootingCsv]);
+    });
     if (!res.m_bOK) return FailRun(res);
-    res = m_chipMaker.MakeCodeImage(outputs[kCodeBmp], &mismatchSet, &log);
+    res = RunLong([&] { return m_chipMaker.MakeCodeImage(outputs[kCodeBmp], &mismatchSet, &log); });
     if (!res.m_bOK) return FailRun(res);
-    res = m_chipMaker.SaveDefinitionImage(outputs[kDefBmp]);
+    res = RunLong([&] { return m_chipMaker.SaveDefinitionImage(outputs[kDefBmp]); });
     if (!res.m_bOK) return FailRun(res);
     m_chipMaker.Redraw();
     m_strSrcStatus = m_chipMaker.GetInfoText();

@@ -105,7 +105,8 @@ void CVarduneDlg::OnLoad()
     bool keepPatterns = false;
     if (!LoadInputs(keepPatterns)) return;
     const int startNumber = ParsePatternOffset();
-    const CRes res = m_chipMaker.BuildBgMap(startNumber, keepPatterns, nullptr, m_bMatchPaletteBlock != 0, nullptr);
+    const CRes res = RunLong(
+        [&] { return m_chipMaker.BuildBgMap(startNumber, keepPatterns, nullptr, m_bMatchPaletteBlock != 0, nullptr); });
     if (!res.m_bOK) {
         Error(res.m_strMsg);
         m_chipMaker.Redraw();

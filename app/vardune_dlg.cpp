@@ -47,4 +47,11 @@ void CVarduneDlg::OnClose()
 
 void CVarduneDlg::Error(const std::string& text) { m_host.ShowMessage(text, msg::kErrorCaption); }
 
+CRes CVarduneDlg::RunLong(const std::function<CRes()>& step)
+{
+    CRes res;
+    m_host.RunLongStep([&res, &step] { res = step(); });
+    return res;
+}
+
 void CVarduneDlg::Notify(const std::string& text) { m_host.ShowMessage(text, msg::kAppName); }

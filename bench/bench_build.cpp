@@ -75,18 +75,20 @@ bool LoadBusySource(ChipMaker& cm, const BenchDir& dir, benchmark::State& state)
     return false;
 }
 
+// Argument 0: the indexed search; 1: the plain scan it must equal.
 void BM_BuildBgMap(benchmark::State& state)
 {
     BenchDir dir;
     ChipMaker cm;
     if (!LoadBusySource(cm, dir, state)) return;
+    cm.SetPatternSearch(state.range(0) == 0 ? PatternSearch::Indexed : PatternSearch::PlainScan);
     for (auto _ : state) {
         const CRes r = cm.BuildBgMap(0, false, nullptr, false, nullptr);
         benchmark::DoNotOptimize(r.m_bOK);
     }
     state.counters["patterns"] = cm.m_nDefCount;
 }
-BENCHMARK(BM_BuildBgMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildBgMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ConvertAndSaveAll(benchmark::State& state)
 {

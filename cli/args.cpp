@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "vardune_version.h"
+
 const char* const kUsage =
     "usage: vardune-cli convert SOURCE.bmp --out-dir DIR --name NAME [--preset FILE] [--footing FILE]\n"
     "                           [--offset HEX] [--match-block] [--auto] [--force] [--quiet]\n"
     "       vardune-cli info SOURCE.bmp [--preset FILE] [--offset HEX] [--match-block]\n"
     "       vardune-cli --help | --version\n";
-const char* const kVersion = "vardune-cli 1.0.3";
+const char* const kVersion = "vardune-cli " VARDUNE_VERSION;
 
 namespace {
 

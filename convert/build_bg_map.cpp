@@ -1,7 +1,7 @@
-#include <string>
+#include <optional>
 
 #include "core/ChipMaker.h"
-#include "core/messages.h"
+#include "convert/pattern_index.h"
 
 namespace {
 
@@ -46,25 +46,36 @@ CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mism
     }
     m_bgMap.assign(static_cast<std::size_t>(mapW) * static_cast<std::size_t>(mapH), BgMapEntry{});
 
-    std::string failure;
-    for (int y0 = 0; y0 < mapH && failure.empty(); y0 += 2) {
-        for (int x0 = 0; x0 < mapW && failure.empty(); x0 += 2) {
-            // Top-left, bottom-left, top-right, bottom-right: the order slots are filled in.
-            for (int k = 0; k < 4; ++k) {
-                const int cx = x0 + k / 2;
-                const int cy = y0 + k % 2;
-                if (cx >= mapW || cy >= mapH) continue;
-                const BgMapEntry e = MatchCell(cx, cy, mismatchSet, matchBlock, log);
-                if (e.status() != 0) {
-                    failure = msg::kTooManyPatterns;
-                    break;
-                }
-                m_bgMap[static_cast<std::size_t>(cy) * mapW + cx] = e;
-            }
-        }
+    // The index is the product's search; the plain scan stays as the reference it must equal.
+    std::optional<PatternIndex> index;
+    if (m_search == PatternSearch::Indexed) {
+        index.emplace(matchBlock);
+        for (int n = 0; n < m_nDefCount; ++n) index->Add(n, ReadPattern(n));
     }
+
+    const char* failure = nullptr;
+    ForEachCellTwoByTwo(mapW, mapH, [&](int cx, int cy) {
+        if (failure) return;
+        const IndexBlock cell = ReadCell(cx, cy);
+        BgMapEntry e = BgMapEntry::NoFit();
+        if (index) {
+            if (const auto fit = index->Find(cell)) e = FitOf(cell, fit->n, fit->flip);
+        } else {
+            e = ScanPatterns(cell, matchBlock);
+        }
+        if (e.status() != 0) {
+            const CellOutcome defined = DefinePattern(cx, cy, cell, mismatchSet, log);
+            if (defined.failure) {
+                failure = defined.failure;
+                return;
+            }
+            e = defined.entry;
+            if (index) index->Add(m_nDefCount - 1, ReadPattern(m_nDefCount - 1));
+        }
+        m_bgMap[static_cast<std::size_t>(cy) * mapW + cx] = e;
+    });
     m_convImage.EndEdit();
-    if (!failure.empty()) return CRes::Failure(failure);
+    if (failure) return CRes::Failure(failure);
 
     if (log) {
         log->Printf("定義パターン数：%d\n", m_nDefCount);

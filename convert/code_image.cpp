@@ -1,9 +1,14 @@
+// The BG map code image: the source at twice its size with a cell grid, each cell
+// labelled with its palette block and BG code, framed by its footing code and dotted
+// where its pattern mixed palette blocks. Written band by band, so memory holds one
+// 16-row band of the picture, never the whole 24-bit picture.
 #include <array>
-#include <map>
+#include <vector>
 
 #include "convert/annotation.h"
 #include "convert/digit_font.h"
 #include "core/ChipMaker.h"
+#include "core/footing_table.h"
 #include "core/messages.h"
 
 namespace {
@@ -12,92 +17,103 @@ namespace {
 constexpr std::array<std::uint32_t, 8> kFootingColours = {0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000,
                                                           0xFF00FF, 0xFFFF00, 0xFFFFFF, 0xFF8080};
 
-// The set holds pattern numbers but is asked with the 8-bit code.
-void DrawMismatchDots(const std::vector<BgMapEntry>& map, int mapW, int mapH, const MismatchSet& set,
-                      DibImage& picture)
+// What one cell's labels need, decided for the whole map before any row is drawn.
+// Every label stays inside its own 16x16 area, so bands can be drawn in any order.
+struct CellLabel {
+    BgMapEntry entry;
+    int footing = -1;     // footing code, -1 when the cell has none
+    bool repeat = false;  // its code was met earlier in the 2x2 order: blue digits
+    bool dotted = false;  // its code is in the mismatch set
+};
+
+struct CodeCounts {
+    std::array<int, 256> count{};
+};
+
+std::vector<CellLabel> DecideLabels(const ChipMaker& cm, const MismatchSet* mismatchSet, CodeCounts& counts)
 {
-    for (int cy = 0; cy < mapH; ++cy) {
-        for (int cx = 0; cx < mapW; ++cx) {
-            const std::size_t k = static_cast<std::size_t>(cy) * mapW + cx;
-            if (k >= map.size() || !set.contains(map[k].code())) continue;
-            for (int j = 0; j <= 8; ++j)
-                for (int i = 0; i <= 8; ++i) picture.SetPixelRgb(16 * cx + 2 * i, 16 * cy + 2 * j, kRed);
-        }
-    }
+    const int mapW = cm.MapWidth();
+    const int mapH = cm.MapHeight();
+    const FootingTable footing(cm.m_footingMap);
+    const std::vector<BgMapEntry>& map = cm.m_bgMap;
+    std::vector<CellLabel> labels(static_cast<std::size_t>(mapW) * static_cast<std::size_t>(mapH));
+    ForEachCellTwoByTwo(mapW, mapH, [&](int cx, int cy) {
+        const std::size_t k = static_cast<std::size_t>(cy) * mapW + cx;
+        if (k >= map.size()) return;
+        CellLabel& label = labels[k];
+        label.entry = map[k];
+        label.footing = footing.Find(label.entry);
+        // The set holds pattern numbers but is asked with the 8-bit code.
+        label.dotted = mismatchSet && mismatchSet->contains(label.entry.code());
+        int& seen = counts.count[static_cast<std::size_t>(label.entry.code())];
+        label.repeat = seen > 0;
+        ++seen;
+    });
+    return labels;
 }
 
-void DrawFrame(DibImage& picture, int x0, int y0, std::uint32_t rgb)
+void DrawFrame(annotation::Band& band, int x0, int y0, std::uint32_t rgb)
 {
     for (int t = 0; t < 16; ++t) {
         for (int edge : {0, 15, 1, 14}) {
-            picture.SetPixelRgb(x0 + t, y0 + edge, rgb);
-            picture.SetPixelRgb(x0 + edge, y0 + t, rgb);
+            band.Set(x0 + t, y0 + edge, rgb);
+            band.Set(x0 + edge, y0 + t, rgb);
         }
     }
 }
 
-void LogCodeCounts(const std::map<int, int>& codeCounts, CLogFile& log)
+void DrawLabel(annotation::Band& band, const CellLabel& label, int x0, int y0)
+{
+    if (label.footing >= 0) DrawFrame(band, x0, y0, kFootingColours[static_cast<std::size_t>(label.footing & 7)]);
+    const BgMapEntry e = label.entry;
+    if (e.code() == 0) return;
+    const std::uint32_t colour = label.repeat ? kBlue : kRed;
+    annotation::DrawDigit(band, x0 + 7, y0, e.palBlock(), colour);
+    annotation::DrawDigit(band, x0 + 1, y0 + 8, e.code() >> 4, colour);
+    annotation::DrawDigit(band, x0 + 7, y0 + 8, e.code() & 15, colour);
+}
+
+// 81 dots 2 pixels apart; the last row and column fall on the neighbouring cells.
+void DrawDots(annotation::Band& band, int x0, int y0)
+{
+    for (int j = 0; j <= 8; ++j)
+        for (int i = 0; i <= 8; ++i) band.SetClipped(x0 + 2 * i, y0 + 2 * j, kRed);
+}
+
+void LogCodeCounts(const CodeCounts& counts, CLogFile& log)
 {
     log.Printf("コード出現回数：\n");
-    for (const auto& [code, count] : codeCounts) {
-        if (code >= 0x01 && code <= 0xFE) log.Printf("[%02X] %d\n", code, count);
+    for (int code = 0x01; code <= 0xFE; ++code) {
+        const int n = counts.count[static_cast<std::size_t>(code)];
+        if (n > 0) log.Printf("[%02X] %d\n", code, n);
     }
 }
 
 } // namespace
 
-CRes ChipMaker::MakeCodeImage(const std::string& path, const MismatchSet* mismatchSet, CLogFile* log)
+CRes ChipMaker::MakeCodeImage(platform::ByteSink& out, const MismatchSet* mismatchSet, CLogFile* log)
 {
     const int mapW = MapWidth();
     const int mapH = MapHeight();
-    DibImage picture;
-    picture.Create(2 * m_srcImage.Width(), 2 * m_srcImage.Height(), 24);
-    picture.BeginEdit();
-    annotation::DrawDoubled(m_srcImage, picture);
-    annotation::DrawCellGrid(picture);
-    if (mismatchSet) DrawMismatchDots(m_bgMap, mapW, mapH, *mismatchSet, picture);
+    CodeCounts counts;
+    const std::vector<CellLabel> labels = DecideLabels(*this, mismatchSet, counts);
+    const auto label = [&](int cx, int cy) -> const CellLabel& {
+        return labels[static_cast<std::size_t>(cy) * mapW + cx];
+    };
 
-    std::map<int, int> codeCounts;
-    for (int k = 0; 2 * k < mapH; ++k) {
-        for (int l = 0; 2 * l < mapW; ++l) {
-            for (int q = 0; q < 4; ++q)
-                DrawCodeCell(2 * l + q / 2, 2 * k + q % 2, mapW, mapH, picture, kBlue, kRed, codeCounts);
+    // Band k holds picture rows 16k to 16k + 15: the cells of map row k, the dots that
+    // the row above drops on its top row, and the rows below the last whole cell row.
+    const bool written = annotation::WriteDoubled(m_srcImage, out, [&](annotation::Band& band, int k) {
+        for (int cy : {k - 1, k}) {
+            if (cy < 0 || cy >= mapH) continue;
+            for (int cx = 0; cx < mapW; ++cx)
+                if (label(cx, cy).dotted) DrawDots(band, 16 * cx, 16 * cy);
         }
-    }
-    picture.EndEdit();
-    const bool written = picture.WriteBmp(path);
-    picture.Release();
+        if (k >= mapH) return;
+        for (int cx = 0; cx < mapW; ++cx) DrawLabel(band, label(cx, k), 16 * cx, 16 * k);
+    });
 
     // The counts belong to the conversion, so they are logged even when the picture failed.
-    if (log) LogCodeCounts(codeCounts, *log);
+    if (log) LogCodeCounts(counts, *log);
     return written ? CRes::Success() : CRes::Failure(msg::kCodeImageSaveFailed);
-}
-
-CRes ChipMaker::DrawCodeCell(int cx, int cy, int mapW, int mapH, DibImage& picture, std::uint32_t repeatColour,
-                             std::uint32_t firstColour, std::map<int, int>& codeCounts) const
-{
-    if (cx >= mapW || cy >= mapH || cx < 0 || cy < 0) return CRes::Success();
-    const std::size_t k = static_cast<std::size_t>(cy) * mapW + cx;
-    if (k >= m_bgMap.size()) return CRes::Success();
-    const BgMapEntry e = m_bgMap[k];
-    const int x0 = 16 * cx;
-    const int y0 = 16 * cy;
-
-    const auto footing = m_footingMap.find((e.palBlock() << 8) | e.code());
-    if (footing != m_footingMap.end()) DrawFrame(picture, x0, y0, kFootingColours[footing->second & 7]);
-
-    std::uint32_t colour = firstColour;
-    if (auto it = codeCounts.find(e.code()); it != codeCounts.end()) {
-        ++it->second;
-        colour = repeatColour;
-    } else {
-        codeCounts[e.code()] = 1;
-    }
-
-    if (e.code() != 0) {
-        digit_font::DrawDigit(picture, x0 + 7, y0, e.palBlock(), colour);
-        digit_font::DrawDigit(picture, x0 + 1, y0 + 8, e.code() >> 4, colour);
-        digit_font::DrawDigit(picture, x0 + 7, y0 + 8, e.code() & 15, colour);
-    }
-    return CRes::Success();
 }

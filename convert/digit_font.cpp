@@ -175,15 +175,4 @@ constexpr std::array<Glyph, 16> kGlyphs = {{
 
 const char* GlyphRow(int d, int r) { return kGlyphs[static_cast<std::size_t>(d & 15)][static_cast<std::size_t>(r & 7)]; }
 
-void DrawDigit(DibImage& picture, int x, int y, int digit, std::uint32_t colour)
-{
-    for (int r = 0; r < 8; ++r) {
-        const char* row = GlyphRow(digit, r);
-        for (int c = 0; c < 8; ++c) {
-            if (row[c] == 'o') picture.SetPixelRgb(x + c, y + r, 0xFFFFFF);
-            if (row[c] == 'X') picture.SetPixelRgb(x + c, y + r, colour);
-        }
-    }
-}
-
 } // namespace digit_font

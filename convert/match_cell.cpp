@@ -1,28 +1,25 @@
-#include <array>
-
+// Cell matching: which pattern a cell shows and how, and the definition of new patterns.
 #include "core/ChipMaker.h"
+#include "core/messages.h"
 
 namespace {
 
-// The 64 indices of an 8x8 block, row by row from the top-left.
-using Block = std::array<int, 64>;
-
-Block ReadBlock(const DibImage& image, int px, int py)
-{
-    Block b{};
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) b[static_cast<std::size_t>(8 * y + x)] = image.GetPixelIndex(px + x, py + y);
-    return b;
-}
-
-int At(const Block& b, int x, int y) { return b[static_cast<std::size_t>(8 * y + x)]; }
+int At(const IndexBlock& b, int x, int y) { return b[static_cast<std::size_t>(8 * y + x)]; }
 
 // Division truncates toward zero, so a missing pixel (-1) has block 0 and lower bits 15.
 int BlockOf(int index) { return index / 16; }
 int LowerBits(int index) { return index & 15; }
 
+IndexBlock ReadBlock(const DibImage& image, int px, int py)
+{
+    IndexBlock b{};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) b[static_cast<std::size_t>(8 * y + x)] = image.GetPixelIndex(px + x, py + y);
+    return b;
+}
+
 // Row order; the top-left pixel decides when no pixel has non-zero lower bits.
-int RowOrderBlock(const Block& cell)
+int RowOrderBlock(const IndexBlock& cell)
 {
     for (int v : cell)
         if (LowerBits(v) != 0) return BlockOf(v);
@@ -34,7 +31,7 @@ bool SameIndex(int s, int c, bool matchBlock)
     return LowerBits(s) == LowerBits(c) && (!matchBlock || BlockOf(s) == BlockOf(c));
 }
 
-bool FitsWithFlip(const Block& cell, const Block& pattern, int flip, bool matchBlock)
+bool FitsWithFlip(const IndexBlock& cell, const IndexBlock& pattern, int flip, bool matchBlock)
 {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
@@ -46,10 +43,10 @@ bool FitsWithFlip(const Block& cell, const Block& pattern, int flip, bool matchB
     return true;
 }
 
-BgMapEntry CompareBlock(const Block& cell, const DibImage& chip, int n, bool matchBlock)
+BgMapEntry CompareBlock(const IndexBlock& cell, const DibImage& chip, int n, bool matchBlock)
 {
     const SlotOrigin slot = PatternSlot(n);
-    const Block pattern = ReadBlock(chip, slot.x, slot.y);
+    const IndexBlock pattern = ReadBlock(chip, slot.x, slot.y);
     for (int flip : {0, 2, 1, 3}) {
         if (FitsWithFlip(cell, pattern, flip, matchBlock)) return BgMapEntry::Make(flip, 0, RowOrderBlock(cell), n % 256);
     }
@@ -62,7 +59,7 @@ struct PixelAt {
 };
 
 // Column order; block 0 at (0, 0) when no pixel has non-zero lower bits.
-PixelAt ReferencePixel(const Block& cell)
+PixelAt ReferencePixel(const IndexBlock& cell)
 {
     for (int x = 0; x < 8; ++x)
         for (int y = 0; y < 8; ++y)
@@ -70,27 +67,79 @@ PixelAt ReferencePixel(const Block& cell)
     return {};
 }
 
+// A pattern is stored whole or not at all: its slot must lie inside the chip image and
+// every index must survive the chip image's bit count, or the map would name a pattern
+// the sheet does not hold.
+bool ChipHolds(const DibImage& chip, SlotOrigin slot, const IndexBlock& cell)
+{
+    if (slot.x + 8 > chip.Width() || slot.y + 8 > chip.Height() || chip.BitCount() > 8) return false;
+    const int limit = 1 << chip.BitCount();
+    for (int v : cell)
+        if (v >= limit) return false;
+    return true;
+}
+
 } // namespace
+
+IndexBlock ChipMaker::ReadCell(int cx, int cy) const
+{
+    if (m_srcImage.BitCount() > 8) return ReadBlock(m_srcImage, 8 * cx, 8 * cy);
+    IndexBlock cell;
+    std::uint8_t row[8];
+    for (int y = 0; y < 8; ++y) {
+        m_srcImage.ReadIndices(8 * cx, 8 * cy + y, 8, row);
+        for (int x = 0; x < 8; ++x) cell[static_cast<std::size_t>(8 * y + x)] = row[x];
+    }
+    return cell;
+}
+
+IndexBlock ChipMaker::ReadPattern(int n) const
+{
+    const SlotOrigin slot = PatternSlot(n);
+    return ReadBlock(m_convImage, slot.x, slot.y);
+}
 
 BgMapEntry ChipMaker::ComparePattern(int px, int py, int n, bool matchBlock) const
 {
     return CompareBlock(ReadBlock(m_srcImage, px, py), m_convImage, n, matchBlock);
 }
 
-BgMapEntry ChipMaker::MatchCell(int cx, int cy, MismatchSet* mismatchSet, bool matchBlock, CLogFile* log)
+BgMapEntry ChipMaker::ScanPatterns(const IndexBlock& cell, bool matchBlock) const
 {
-    const Block cell = ReadBlock(m_srcImage, 8 * cx, 8 * cy);
     for (int n = 0; n < m_nDefCount; ++n) {
         const BgMapEntry e = CompareBlock(cell, m_convImage, n, matchBlock);
         if (e.status() == 0) return e;
     }
+    return BgMapEntry::NoFit();
+}
+
+BgMapEntry ChipMaker::FitOf(const IndexBlock& cell, int n, int flip)
+{
+    return BgMapEntry::Make(flip, 0, RowOrderBlock(cell), n % 256);
+}
+
+BgMapEntry ChipMaker::MatchCell(int cx, int cy, MismatchSet* mismatchSet, bool matchBlock, CLogFile* log)
+{
+    const IndexBlock cell = ReadBlock(m_srcImage, 8 * cx, 8 * cy);
+    const BgMapEntry e = ScanPatterns(cell, matchBlock);
+    if (e.status() == 0) return e;
+    return DefinePattern(cx, cy, cell, mismatchSet, log).entry;
+}
+
+ChipMaker::CellOutcome ChipMaker::DefinePattern(int cx, int cy, const IndexBlock& cell, MismatchSet* mismatchSet,
+                                                CLogFile* log)
+{
     if (m_nDefCount >= kMaxPatterns) {
         if (log) log->Printf("BG定義のパターンが1024を超えました。元画像メッシュ位置：(%d, %d)\n", cx, cy);
-        return BgMapEntry::NoFit();
+        return {BgMapEntry::NoFit(), msg::kTooManyPatterns};
     }
-
     const int n = m_nDefCount;
     const SlotOrigin slot = PatternSlot(n);
+    if (!ChipHolds(m_convImage, slot, cell)) {
+        if (log) log->Printf("BG定義のパターンがプリセット画像に収まりません。元画像メッシュ位置：(%d, %d)\n", cx, cy);
+        return {BgMapEntry::NoFit(), msg::kPatternOutsidePreset};
+    }
+
     const PixelAt ref = ReferencePixel(cell);
     const int refBlock = LowerBits(At(cell, ref.x, ref.y)) != 0 ? BlockOf(At(cell, ref.x, ref.y)) : 0;
     bool mixed = false;
@@ -114,5 +163,5 @@ BgMapEntry ChipMaker::MatchCell(int cx, int cy, MismatchSet* mismatchSet, bool m
         if (mismatchSet) mismatchSet->insert(n);
     }
     ++m_nDefCount;
-    return BgMapEntry::Make(0, 0, refBlock, n % 256);
+    return {BgMapEntry::Make(0, 0, refBlock, n % 256), nullptr};
 }

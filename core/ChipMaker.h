@@ -10,6 +10,8 @@
 #include "core/CRes.h"
 #include "core/DibImage.h"
 #include "core/LogFile.h"
+#include "convert/pattern_index.h"
+#include "platform/byte_sink.h"
 
 namespace platform { struct Surface; }
 
@@ -59,6 +61,34 @@ inline SlotOrigin PatternSlot(int n)
     return {8 * (2 * (g % 16) + k / 2), 8 * (2 * (n / 64) + k % 2)};
 }
 
+// Visits the cells of a mapW x mapH map in 2x2 blocks, block rows from the top, each
+// block's cells top-left, bottom-left, top-right, bottom-right: the order in which new
+// patterns are numbered and first uses of a code are found. Cells past an odd edge are skipped.
+template <class Visit>
+void ForEachCellTwoByTwo(int mapW, int mapH, Visit&& visit)
+{
+    for (int y0 = 0; y0 < mapH; y0 += 2)
+        for (int x0 = 0; x0 < mapW; x0 += 2)
+            for (int k = 0; k < 4; ++k) {
+                const int cx = x0 + k / 2;
+                const int cy = y0 + k % 2;
+                if (cx < mapW && cy < mapH) visit(cx, cy);
+            }
+}
+
+// How a build finds the pattern a cell shows. Both give the same result; the scan is the
+// plain reference, the index the fast search every caller uses.
+enum class PatternSearch { Indexed, PlainScan };
+
+// The five files of the save step, each a sink the caller opened.
+struct MapSinks {
+    platform::ByteSink& chip;
+    platform::ByteSink& mask;
+    platform::ByteSink& mdt;
+    platform::ByteSink& pwm;
+    platform::ByteSink& csv;
+};
+
 // The conversion engine: pictures, pattern count, BG map and footing tables.
 class ChipMaker {
 public:
@@ -86,21 +116,22 @@ public:
     // Cell matching and BG map
     BgMapEntry ComparePattern(int px, int py, int n, bool matchBlock) const;
     BgMapEntry MatchCell(int cx, int cy, MismatchSet* mismatchSet, bool matchBlock, CLogFile* log);
+    void SetPatternSearch(PatternSearch search) { m_search = search; }
     CRes BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mismatchSet, bool matchBlock, CLogFile* log);
 
-    // Code image and code counts
-    CRes MakeCodeImage(const std::string& path, const MismatchSet* mismatchSet, CLogFile* log);
-    CRes DrawCodeCell(int cx, int cy, int mapW, int mapH, DibImage& picture, std::uint32_t repeatColour,
-                      std::uint32_t firstColour, std::map<int, int>& codeCounts) const;
+    // Code image and code counts; the counts are logged even when the picture fails.
+    CRes MakeCodeImage(platform::ByteSink& out, const MismatchSet* mismatchSet, CLogFile* log);
 
     // Output files
+    CRes SaveChipAndMap(const MapSinks& sinks);
+    CRes SaveDefinitionImage(platform::ByteSink& out);
+
+    // The same writers by file name, each committing its own files when complete.
+    CRes MakeCodeImage(const std::string& path, const MismatchSet* mismatchSet, CLogFile* log);
     CRes SaveChipAndMap(const std::string& chipPath, const std::string& mdtPath, const std::string& pwmPath,
                         const std::string& csvPath);
     CRes SaveDefinitionImage(const std::string& defPath);
-    CRes DrawPatternNumber(int n, int cx, int cy, DibImage& picture, std::uint32_t colour) const;
 
-    // Footing code of a cell: the value under its key, 0 when absent.
-    int FootingCodeOf(BgMapEntry e) const;
     int MapWidth() const { return m_srcImage.Width() / 8; }
     int MapHeight() const { return m_srcImage.Height() / 8; }
 
@@ -117,6 +148,20 @@ public:
     std::vector<BgMapEntry> m_bgMap;
     std::unordered_map<int, int> m_footingMap;
     std::array<std::vector<int>, 256> m_footingKeys;
+
+private:
+    // A cell's entry, or the failure text when a new pattern cannot be defined.
+    struct CellOutcome {
+        BgMapEntry entry;
+        const char* failure = nullptr;
+    };
+    IndexBlock ReadCell(int cx, int cy) const;
+    IndexBlock ReadPattern(int n) const;
+    BgMapEntry ScanPatterns(const IndexBlock& cell, bool matchBlock) const;
+    static BgMapEntry FitOf(const IndexBlock& cell, int n, int flip);
+    CellOutcome DefinePattern(int cx, int cy, const IndexBlock& cell, MismatchSet* mismatchSet, CLogFile* log);
+
+    PatternSearch m_search = PatternSearch::Indexed;
 };
 
 // Colours as 0x00RRGGBB, the form the annotated pictures and surfaces use.

@@ -27,6 +27,9 @@ struct DibImage {
     void Draw(int x, int y, platform::Surface& surface) const;
     RgbQuad GetPixelColor(int x, int y) const;
     int GetPixelIndex(int x, int y) const;
+    // Indices of pixels x0 to x0 + count - 1 of row y, which must all lie inside a picture
+    // of 1, 4 or 8 bits: the bulk form of GetPixelIndex for the hot loops.
+    void ReadIndices(int x0, int y, int count, std::uint8_t* out) const;
     bool SetPixelIndex(int x, int y, int index);
     void BeginEdit();
     void EndEdit();

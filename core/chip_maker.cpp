@@ -92,9 +92,3 @@ std::string ChipMaker::GetStatusText() const
     if (m_nDefCount > 256) text += " ※BG最大定義数を超過";
     return text;
 }
-
-int ChipMaker::FootingCodeOf(BgMapEntry e) const
-{
-    const auto it = m_footingMap.find((e.palBlock() << 8) | e.code());
-    return it == m_footingMap.end() ? 0 : it->second;
-}

@@ -1,5 +1,6 @@
 #include "DibImage.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/fs.h"
@@ -195,6 +196,24 @@ int DibImage::GetPixelIndex(int x, int y) const
         return (row[x / 8] >> (7 - (x & 7))) & 1;
     default:
         return -1;
+    }
+}
+
+void DibImage::ReadIndices(int x0, int y, int count, std::uint8_t* out) const
+{
+    const std::uint8_t* row = m_bits.data() + RowBytes() * static_cast<std::size_t>(Height() - 1 - y);
+    switch (BitCount()) {
+    case 8:
+        std::copy(row + x0, row + x0 + count, out);
+        return;
+    case 4:
+        for (int x = x0; x < x0 + count; ++x) *out++ = static_cast<std::uint8_t>((x & 1) ? (row[x / 2] & 0x0F) : (row[x / 2] >> 4));
+        return;
+    case 1:
+        for (int x = x0; x < x0 + count; ++x) *out++ = static_cast<std::uint8_t>((row[x / 8] >> (7 - (x & 7))) & 1);
+        return;
+    default:
+        std::fill(out, out + count, std::uint8_t{0});
     }
 }
 

@@ -18,6 +18,7 @@ inline constexpr const char* kFootingValueFormat = "コード値を取り込め�
 
 // Construction and saving
 inline constexpr const char* kTooManyPatterns = "BG定義のパターンが1024を超えました。";
+inline constexpr const char* kPatternOutsidePreset = "BG定義のパターンがプリセット画像に収まりません。";
 inline constexpr const char* kChipSaveFailed = "変換後ビットマップファイルの保存に失敗しました。";
 inline constexpr const char* kMdtOpenFailed = "MDTファイルを開けませんでした。";
 inline constexpr const char* kPwmOpenFailed = "datファイルを開けませんでした。";

@@ -1,38 +1,36 @@
+// The definition image: the chip image at twice its size with the cell grid, each slot
+// labelled with the number of the pattern it holds. Written band by band like the code image.
 #include "convert/annotation.h"
-#include "convert/digit_font.h"
 #include "core/ChipMaker.h"
 #include "core/messages.h"
 
-CRes ChipMaker::SaveDefinitionImage(const std::string& defPath)
-{
-    DibImage picture;
-    picture.Create(2 * m_convImage.Width(), 2 * m_convImage.Height(), 24);
-    picture.BeginEdit();
-    annotation::DrawDoubled(m_convImage, picture);
-    annotation::DrawCellGrid(picture);
+namespace {
 
-    // Slots always count sixteen groups per group row, so a chip image narrower than
-    // 256 pixels labels each cell with the number of the slot it holds.
-    for (int gy = 0; gy < m_convImage.Height() / 16; ++gy) {
-        const std::uint32_t colour = gy < 4 ? kBlue : kRed;
-        for (int gx = 0; gx < m_convImage.Width() / 16; ++gx) {
-            const int n = 4 * (gy * 16 + gx);
-            DrawPatternNumber(n, 2 * gx, 2 * gy, picture, colour);
-            DrawPatternNumber(n + 1, 2 * gx, 2 * gy + 1, picture, colour);
-            DrawPatternNumber(n + 2, 2 * gx + 1, 2 * gy, picture, colour);
-            DrawPatternNumber(n + 3, 2 * gx + 1, 2 * gy + 1, picture, colour);
-        }
-    }
-    picture.EndEdit();
-    const bool written = picture.WriteBmp(defPath);
-    picture.Release();
-    return written ? CRes::Success() : CRes::Failure(msg::kDefinitionImageSaveFailed);
+// The low two hexadecimal digits of n; the blank pattern 0 is left unlabelled.
+void DrawPatternNumber(annotation::Band& band, int n, int cx, int cy, std::uint32_t colour)
+{
+    if (n == 0) return;
+    annotation::DrawDigit(band, 16 * cx + 1, 16 * cy + 3, (n >> 4) & 15, colour);
+    annotation::DrawDigit(band, 16 * cx + 7, 16 * cy + 3, n & 15, colour);
 }
 
-CRes ChipMaker::DrawPatternNumber(int n, int cx, int cy, DibImage& picture, std::uint32_t colour) const
+} // namespace
+
+CRes ChipMaker::SaveDefinitionImage(platform::ByteSink& out)
 {
-    if (n == 0) return CRes::Success();
-    digit_font::DrawDigit(picture, 16 * cx + 1, 16 * cy + 3, (n >> 4) & 15, colour);
-    digit_font::DrawDigit(picture, 16 * cx + 7, 16 * cy + 3, n & 15, colour);
-    return CRes::Success();
+    // Slots always count sixteen groups per group row, so a chip image narrower than
+    // 256 pixels labels each cell with the number of the slot it holds. Only whole
+    // 2x2 groups are labelled; they lie inside the picture whatever its size.
+    const int groupsX = m_convImage.Width() / 16;
+    const int groupsY = m_convImage.Height() / 16;
+    const bool written = annotation::WriteDoubled(m_convImage, out, [&](annotation::Band& band, int cy) {
+        const int gy = cy / 2;
+        if (gy >= groupsY) return;
+        const std::uint32_t colour = gy < 4 ? kBlue : kRed;
+        for (int cx = 0; cx < 2 * groupsX; ++cx) {
+            const int n = 4 * (16 * gy + cx / 2) + 2 * (cx % 2) + cy % 2;
+            DrawPatternNumber(band, n, cx, cy, colour);
+        }
+    });
+    return written ? CRes::Success() : CRes::Failure(msg::kDefinitionImageSaveFailed);
 }

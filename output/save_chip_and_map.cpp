@@ -2,15 +2,10 @@
 #include <string>
 
 #include "core/ChipMaker.h"
+#include "core/footing_table.h"
 #include "core/messages.h"
-#include "platform/fs.h"
 
 namespace {
-
-std::string MaskPath(const std::string& chipPath)
-{
-    return (chipPath.size() < 4 ? std::string() : chipPath.substr(0, chipPath.size() - 4)) + "_a.bmp";
-}
 
 // Byte 0: palBlock + 1 in bits 0-4, horizontal flip in bit 6, vertical flip in bit 7.
 void AppendMdtRecord(std::string& out, BgMapEntry e)
@@ -24,8 +19,8 @@ void AppendMdtRecord(std::string& out, BgMapEntry e)
 void AppendCsvValue(std::string& out, int column, int footing)
 {
     char buf[24];
-    std::snprintf(buf, sizeof buf, "%s%02d", column == 0 ? "" : ", ", footing);
-    out += buf;
+    const int n = std::snprintf(buf, sizeof buf, "%s%02d", column == 0 ? "" : ", ", footing);
+    out.append(buf, static_cast<std::size_t>(n));
 }
 
 struct MapFiles {
@@ -34,49 +29,41 @@ struct MapFiles {
     std::string csv;
 };
 
+// The three map files are small (at most 7 bytes a cell), so each is made whole and
+// written in one piece.
+MapFiles EncodeMapFiles(const std::vector<BgMapEntry>& map, int mapW, int mapH, const FootingTable& footing)
+{
+    MapFiles files;
+    const std::size_t cells = static_cast<std::size_t>(mapW) * static_cast<std::size_t>(mapH);
+    files.mdt.reserve(2 * cells);
+    files.pwm.reserve(cells);
+    files.csv.reserve(4 * cells + 2 * static_cast<std::size_t>(mapH));
+    for (int r = 0; r < mapH; ++r) {
+        for (int c = 0; c < mapW; ++c) {
+            const std::size_t k = static_cast<std::size_t>(r) * mapW + c;
+            const BgMapEntry e = k < map.size() ? map[k] : BgMapEntry{};
+            const int code = std::max(footing.Find(e), 0);
+            AppendMdtRecord(files.mdt, e);
+            files.pwm.push_back(static_cast<char>(code & 0xFF));
+            AppendCsvValue(files.csv, c, code);
+        }
+        files.csv += "\r\n";
+    }
+    return files;
+}
+
 } // namespace
 
-// Every file is made beside its name and moved into place only when all five are
-// complete, so a failed save leaves the user's older files as they were.
-CRes ChipMaker::SaveChipAndMap(const std::string& chipPath, const std::string& mdtPath, const std::string& pwmPath,
-                               const std::string& csvPath)
+CRes ChipMaker::SaveChipAndMap(const MapSinks& sinks)
 {
     const std::string chipBytes = m_convImage.EncodeBmp();
     const std::string maskBytes = m_convImage.EncodeMaskBmp();
     if (chipBytes.empty() || maskBytes.empty()) return CRes::Failure(msg::kChipSaveFailed);
+    if (!sinks.chip.Write(chipBytes) || !sinks.mask.Write(maskBytes)) return CRes::Failure(msg::kChipSaveFailed);
 
-    const int mapW = MapWidth();
-    const int mapH = MapHeight();
-    MapFiles files;
-    for (int r = 0; r < mapH; ++r) {
-        for (int c = 0; c < mapW; ++c) {
-            const std::size_t k = static_cast<std::size_t>(r) * mapW + c;
-            const BgMapEntry e = k < m_bgMap.size() ? m_bgMap[k] : BgMapEntry{};
-            const int footing = FootingCodeOf(e);
-            AppendMdtRecord(files.mdt, e);
-            files.pwm.push_back(static_cast<char>(footing & 0xFF));
-            AppendCsvValue(files.csv, c, footing);
-        }
-        files.csv += "\r\n";
-    }
-
-    const std::string maskPath = MaskPath(chipPath);
-    struct Output {
-        const std::string& path;
-        const std::string& bytes;
-        const char* failure;
-        platform::AtomicFile file;
-    };
-    Output outputs[] = {
-        {chipPath, chipBytes, msg::kChipSaveFailed, {}},
-        {maskPath, maskBytes, msg::kChipSaveFailed, {}},
-        {mdtPath, files.mdt, msg::kMdtOpenFailed, {}},
-        {pwmPath, files.pwm, msg::kPwmOpenFailed, {}},
-        {csvPath, files.csv, msg::kCsvOpenFailed, {}},
-    };
-    for (Output& o : outputs)
-        if (!o.file.Open(o.path) || !o.file.Write(o.bytes)) return CRes::Failure(o.failure);
-    for (Output& o : outputs)
-        if (!o.file.Commit()) return CRes::Failure(o.failure);
+    const MapFiles files = EncodeMapFiles(m_bgMap, MapWidth(), MapHeight(), FootingTable(m_footingMap));
+    if (!sinks.mdt.Write(files.mdt)) return CRes::Failure(msg::kMdtOpenFailed);
+    if (!sinks.pwm.Write(files.pwm)) return CRes::Failure(msg::kPwmOpenFailed);
+    if (!sinks.csv.Write(files.csv)) return CRes::Failure(msg::kCsvOpenFailed);
     return CRes::Success();
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_sink.h"
+
 namespace platform {
 
 #ifdef _WIN32
@@ -21,16 +23,16 @@ bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxB
 
 // A file written beside its final name and moved into place only when every byte
 // reached the disk, so a failed write never leaves a half-written or emptied file.
-class AtomicFile {
+class AtomicFile final : public ByteSink {
 public:
+    using ByteSink::Write;
     AtomicFile() = default;
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     bool Open(const std::string& path);
-    bool Write(const void* data, std::size_t size);
-    bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+    bool Write(const void* data, std::size_t size) override;
     bool Commit();   // true when the file now stands complete under its name
     void Discard();  // drops the half-made file; the old one stays
     bool IsOpen() const { return m_fp != nullptr; }

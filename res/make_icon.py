@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the Vardune icon (a 32x32 and a 16x16 image, 16 colours) as 4-bit PNG files.
+"""Draws the Vardune icon (256, 48, 32 and 16 pixels square, 16 colours) as 4-bit PNG files.
 
 A stage made of 8x8 tiles: sky, a cloud, a grass ledge and a brick floor, the kind of
 picture the program cuts into patterns. Run from any folder; writes next to this script.
@@ -76,7 +76,7 @@ def png(rows):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    for size in (32, 16):
+    for size in (256, 48, 32, 16):
         with open(os.path.join(here, f"vardune{size}.png"), "wb") as f:
             f.write(png(draw(size)))
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png: the real window under Xvfb with the example stage loaded and
-# converted (outputs in out/screenshot/), grabbed by the window itself.
+# Makes docs/screenshot.png: the real window under Xvfb with the harbour's first stage
+# loaded and converted (outputs in out/screenshot/), grabbed by the window itself.
 # Usage: scripts/screenshot.sh [build-dir]   (default: build)
 # VARDUNE_SHOT_SOURCE / VARDUNE_SHOT_FOOTING override the example's source and footing CSV.
 set -euo pipefail
@@ -13,9 +13,11 @@ exe="$build/app/qt/vardune"
 command -v Xvfb >/dev/null || { echo "screenshot: Xvfb is not installed" >&2; exit 1; }
 
 cd "$root" # the fields show paths relative to the repository
-source_bmp=${VARDUNE_SHOT_SOURCE:-examples/stage1.bmp}
+source_bmp=${VARDUNE_SHOT_SOURCE:-examples/harbour/stage1.bmp}
 footing=${VARDUNE_SHOT_FOOTING-}
-if [ -z "${VARDUNE_SHOT_FOOTING+set}" ] && [ -f examples/background.csv ]; then footing=examples/background.csv; fi
+if [ -z "${VARDUNE_SHOT_FOOTING+set}" ] && [ -f examples/harbour/background.csv ]; then
+  footing=examples/harbour/background.csv
+fi
 [ -f "$source_bmp" ] || { echo "screenshot: no source $source_bmp" >&2; exit 1; }
 out=out/screenshot
 rm -rf "$out" && mkdir -p "$out" docs

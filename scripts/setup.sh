@@ -3,6 +3,8 @@
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-ipafont-gothic)
+# Installing and packaging: manual pages, checks of the menu entry and metadata, the .deb
+packages+=(scdoc gzip man-db desktop-file-utils appstream dpkg-dev lintian)
 if [ "${VARDUNE_SETUP_EXTRA:-}" != "" ]; then
   read -r -a extra <<<"$VARDUNE_SETUP_EXTRA"
   packages+=("${extra[@]}")

@@ -7,6 +7,7 @@
 #include "fake_host.h"
 #include "platform/fs.h"
 #include "run_cli.h"
+#include "vardune_version.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(Cli, HelpVersionAndWrongUsage)
         const char* errHas;
     };
     const Case cases[] = {
-        {{"--version"}, 0, "vardune-cli 1.0.3\n", ""},
+        {{"--version"}, 0, "vardune-cli " VARDUNE_VERSION "\n", ""},
         {{"--help"}, 0, "usage: vardune-cli convert", ""},
         {{"convert", "src.bmp", "--help"}, 0, "usage:", ""},
         {{}, 2, "", "usage:"},

@@ -178,4 +178,29 @@ TEST_F(CodeImageFixture, PictureThatCannotBeWrittenIsAFailureAfterTheCounts)
     EXPECT_EQ(logText, LogBytes("コード出現回数：\n[05] 1\n"));
 }
 
+// The picture is made in 16-row bands from the bottom: dots that the last cell row and
+// column drop past the map land in the rows and columns that belong to no cell, and
+// those rows keep their doubled pixels and grid.
+TEST_F(CodeImageFixture, PixelsPastTheLastWholeCellsKeepPixelsGridAndSpilledDots)
+{
+    Indexed src(8 * 3 + 5, 8 * 2 + 3);
+    src.colours = DistinctColours(256);
+    for (int& v : src.pixels) v = 7;
+    src.At(8 * 3 + 4, 8 * 2 + 2) = 9; // the bottom-right pixel, in no cell
+    LoadSource(cm, dir, src);
+    cm.m_bgMap.assign(6, E(0, 3));
+    MismatchSet set{3};
+    const Rgb24File pic = Make(&set);
+    ASSERT_EQ(pic.Width(), 58);
+    ASSERT_EQ(pic.Height(), 38);
+    EXPECT_EQ(pic.At(48, 16 + 6), kRedRgb); // i = 8 of cell (2, 1), past the last cell column
+    EXPECT_EQ(pic.At(32 + 6, 32), kRedRgb); // j = 8 of cell (2, 1), in the first row past the map
+    EXPECT_EQ(pic.At(48, 32), kRedRgb);     // both
+    EXPECT_EQ(pic.At(50, 32), 0u);          // the rest of that row is grid
+    EXPECT_EQ(pic.At(49, 33), SourceRgb(7));
+    EXPECT_EQ(pic.At(50, 34), SourceRgb(7));
+    for (const auto& [x, y] : {std::pair{56, 36}, {57, 36}, {56, 37}, {57, 37}}) EXPECT_EQ(pic.At(x, y), SourceRgb(9));
+    EXPECT_EQ(pic.At(48, 37), 0u); // grid column past the map
+}
+
 } // namespace

@@ -102,20 +102,4 @@ TEST_F(DefinitionFixture, PictureThatCannotBeWrittenIsAFailure)
     EXPECT_EQ(result.m_strMsg, msg::kDefinitionImageSaveFailed);
 }
 
-TEST_F(DefinitionFixture, DrawPatternNumberTouchesOnlyA24BitPictureInEditMode)
-{
-    DibImage eight;
-    eight.Create(32, 32, 8);
-    eight.BeginEdit();
-    cm.DrawPatternNumber(0x12, 0, 0, eight, kBlueRgb);
-    EXPECT_EQ(eight.m_bits, std::vector<std::uint8_t>(eight.m_bits.size(), 0));
-    DibImage rgb;
-    rgb.Create(16, 16, 24);
-    cm.DrawPatternNumber(0x12, 0, 0, rgb, kBlueRgb); // not in edit mode
-    EXPECT_EQ(rgb.m_bits, std::vector<std::uint8_t>(rgb.m_bits.size(), 0));
-    rgb.BeginEdit();
-    cm.DrawPatternNumber(0x12, 0, 0, rgb, kBlueRgb); // partly outside: clipped
-    EXPECT_EQ(rgb.GetPixelColor(1 + 3, 3), (RgbQuad{255, 255, 255, 0}));
-}
-
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "app/qt/dialog_template.h"
 #include "app/qt/resources.h"
+#include "vardune_version.h"
 
 using namespace vardune_qt;
 
@@ -19,7 +20,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     icon->setPixmap(AppIcon().pixmap(32, 32));
     icon->setGeometry(DuToPxX(14), DuToPxY(14), DuToPxX(20), DuToPxY(20));
 
-    auto* text = new QLabel(QStringLiteral("Vardune、バージョン 1.0.3"), this);
+    auto* text = new QLabel(QStringLiteral("Vardune、バージョン " VARDUNE_VERSION), this);
     text->setObjectName(QStringLiteral("version"));
     text->setTextFormat(Qt::PlainText);
     text->setGeometry(DuToPxX(42), DuToPxY(14), DuToPxX(114), DuToPxY(8) + 2);

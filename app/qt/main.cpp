@@ -1,20 +1,59 @@
 // CVarduneApp: starts the toolkit, runs the main window modally, ends with it.
+#include <cstdio>
+#include <cstring>
+
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include "app/qt/resources.h"
 #include "app/qt/screenshot_run.h"
 #include "app/qt/vardune_window.h"
+#include "vardune_version.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: vardune [FILE...]\n"
+                               "       vardune --help | --version\n"
+                               "Each FILE fills the field it fits: a picture the source, a .csv the footing CSV,\n"
+                               "a folder the output folder.\n";
+
+// Answered before the toolkit starts, so they work without a display. -1: go on.
+int AnswerInfoOptions(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("vardune " VARDUNE_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    if (const int status = AnswerInfoOptions(argc, argv); status >= 0) return status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vardune"));
+    QApplication::setApplicationVersion(QStringLiteral(VARDUNE_VERSION));
     QApplication::setFont(vardune_qt::DialogFont());
     QApplication::setWindowIcon(vardune_qt::AppIcon());
 
     if (vardune_qt::ScreenshotRequested()) return vardune_qt::RunScreenshot();
 
+    // Files given by the desktop ("open with") or on the command line, as if dropped.
+    QStringList files;
+    for (const QString& arg : QApplication::arguments().mid(1))
+        if (!arg.startsWith(QLatin1Char('-'))) files << QDir::toNativeSeparators(QFileInfo(arg).absoluteFilePath());
     CVarduneWindow window;
+    window.FillFromPaths(files, false);
     window.exec();
     return 0;
 }

@@ -11,6 +11,8 @@ QIcon AppIcon()
 {
     InitResources();
     QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/vardune256.png"), QSize(256, 256));
+    icon.addFile(QStringLiteral(":/icons/vardune48.png"), QSize(48, 48));
     icon.addFile(QStringLiteral(":/icons/vardune32.png"), QSize(32, 32));
     icon.addFile(QStringLiteral(":/icons/vardune16.png"), QSize(16, 16));
     return icon;

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "app/qt/picker_memory.h"
 #include "app/qt/vardune_window.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -52,6 +54,11 @@ void CVarduneWindow::DoDataExchange(DialogFields& f, bool save)
 
 void CVarduneWindow::ShowMessage(const std::string& text, const std::string& caption)
 {
+    if (caption == msg::kErrorCaption) ++m_errorsShown;
+    if (m_quiet) {
+        m_heldMessages.emplace_back(text, caption);
+        return;
+    }
     if (m_hooks.message) {
         m_hooks.message(text, caption);
         return;
@@ -76,22 +83,30 @@ bool CVarduneWindow::AskYesNo(const std::string& text, const std::string& captio
 std::optional<std::string> CVarduneWindow::PickOpenFile(const std::string& defaultExt)
 {
     if (m_hooks.pickOpenFile) return m_hooks.pickOpenFile(defaultExt);
+    const QString key = vardune_qt::PickerKey(defaultExt);
     QFileDialog picker(this);
     picker.setAcceptMode(QFileDialog::AcceptOpen);
     picker.setFileMode(QFileDialog::ExistingFile);
-    picker.setNameFilter(QStringLiteral("*"));
+    picker.setNameFilters(vardune_qt::PickerNameFilters(defaultExt));
+    const QString folder = vardune_qt::RememberedFolder(key);
+    if (!folder.isEmpty()) picker.setDirectory(folder);
     QString suffix = Q(defaultExt);
     suffix.remove(QStringLiteral("*."));
     picker.setDefaultSuffix(suffix);
     if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty()) return std::nullopt;
+    vardune_qt::RememberFolder(key, picker.directory().absolutePath());
     return S(QDir::toNativeSeparators(picker.selectedFiles().first()));
 }
 
+// The dialog passes the output folder field; an empty one starts where the picker last was.
 std::optional<std::string> CVarduneWindow::PickFolder(const std::string& initialDir)
 {
     if (m_hooks.pickFolder) return m_hooks.pickFolder(initialDir);
-    const QString dir = QFileDialog::getExistingDirectory(this, QString(), Q(initialDir));
+    const QString key = vardune_qt::PickerKey("");
+    const QString start = initialDir.empty() ? vardune_qt::RememberedFolder(key) : Q(initialDir);
+    const QString dir = QFileDialog::getExistingDirectory(this, QString(), start);
     if (dir.isEmpty()) return std::nullopt;
+    vardune_qt::RememberFolder(key, dir);
     return S(QDir::toNativeSeparators(dir));
 }
 

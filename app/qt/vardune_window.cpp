@@ -1,18 +1,30 @@
 #include "app/qt/vardune_window.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QUrl>
 
 #include "app/qt/about_dlg.h"
 #include "app/qt/dialog_template.h"
+#include "app/qt/drop_routing.h"
+#include "app/qt/live_reload.h"
 #include "app/qt/resources.h"
 #include "app/qt/view_widget.h"
 
@@ -49,6 +61,14 @@ QRect GrowToText(const QRect& r, const QWidget* w)
     return {r.x(), r.y(), std::max(r.width(), w->sizeHint().width()), r.height()};
 }
 
+QStringList LocalPaths(const QMimeData* mime)
+{
+    QStringList paths;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile()) paths << QDir::toNativeSeparators(QDir::cleanPath(url.toLocalFile()));
+    return paths;
+}
+
 } // namespace
 
 CVarduneWindow::CVarduneWindow(HostHooks hooks, QWidget* parent)
@@ -69,6 +89,18 @@ CVarduneWindow::CVarduneWindow(HostHooks hooks, QWidget* parent)
     place(m_stSrcView, CVarduneDlg::kSrcViewRect);
     place(m_stConvView, CVarduneDlg::kConvViewRect);
     place(m_stPalView, CVarduneDlg::kPalViewRect);
+
+    // Shown in the conversion status's place while a long step runs.
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setGeometry(m_labelConvStatus->geometry());
+    m_progress->hide();
+
+    setAcceptDrops(true);
+    m_liveReload = new CLiveReload([this](bool quiet) { return ReloadFromDisk(quiet); },
+                                   [this] { return CanReload(); }, this);
 
     m_dlg.OnInitDialog();
 }
@@ -101,6 +133,7 @@ void CVarduneWindow::BuildControls()
         }
         case ControlKind::Edit: {
             auto* edit = new QLineEdit(this);
+            edit->setAcceptDrops(false); // a dropped file goes to the window, which routes it
             QLineEdit** slot = c.id == 1001   ? &m_editSrcBmp
                                : c.id == 1021 ? &m_editPresetBmp
                                : c.id == 1014 ? &m_editFootingCsv
@@ -135,8 +168,108 @@ void CVarduneWindow::BuildControls()
 
 void CVarduneWindow::RunHandler(Handler handler)
 {
+    if (m_busy) return;
+    const int errorsBefore = m_errorsShown;
     if (handler) (m_dlg.*handler)();
+    if (handler == &CVarduneDlg::OnLoad && m_errorsShown == errorsBefore) WatchLoadedFiles();
     update(); // the repaint runs OnPaint and shows the new surfaces
+}
+
+void CVarduneWindow::RunLongStep(const std::function<void()>& step)
+{
+    SetBusy(true);
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::thread worker([&] {
+        try {
+            if (m_hooks.longStepStarted) m_hooks.longStepStarted();
+            step();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    SetBusy(false);
+    if (failure) std::rethrow_exception(failure);
+}
+
+void CVarduneWindow::SetBusy(bool busy)
+{
+    m_busy = busy;
+    // Disabling the focused control would move the focus away for good.
+    if (busy) m_focusBeforeBusy = focusWidget();
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<QPushButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w))
+            w->setEnabled(!busy);
+    for (CViewWidget* view : {m_stSrcView, m_stConvView, m_stPalView}) view->SetFrozen(busy);
+    m_progress->setVisible(busy);
+    m_labelConvStatus->setVisible(!busy);
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    if (m_focusBeforeBusy) m_focusBeforeBusy->setFocus();
+}
+
+bool CVarduneWindow::FillFromPaths(const QStringList& paths, bool onPresetField)
+{
+    const std::vector<DropFill> fills = RouteDroppedPaths(paths, onPresetField);
+    for (const DropFill& fill : fills) {
+        QLineEdit* edit = fill.field == DropField::Source   ? m_editSrcBmp
+                          : fill.field == DropField::Preset ? m_editPresetBmp
+                          : fill.field == DropField::FootingCsv ? m_editFootingCsv
+                                                                : m_editOutDir;
+        edit->setText(fill.path);
+    }
+    return !fills.empty();
+}
+
+bool CVarduneWindow::CanReload() const
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return !m_busy && !m_ending && (modal == nullptr || modal == this);
+}
+
+bool CVarduneWindow::ReloadFromDisk(bool quiet)
+{
+    const int errorsBefore = m_errorsShown;
+    m_quiet = quiet;
+    m_dlg.OnLoad();
+    m_quiet = false;
+    const bool read = m_errorsShown == errorsBefore;
+    std::vector<std::pair<std::string, std::string>> held;
+    held.swap(m_heldMessages);
+    if (read) {
+        for (const auto& [text, caption] : held) ShowMessage(text, caption);
+        WatchLoadedFiles();
+    }
+    update();
+    return read;
+}
+
+void CVarduneWindow::WatchLoadedFiles()
+{
+    QStringList paths;
+    for (const std::string* path : {&m_dlg.m_strSrcBmp, &m_dlg.m_strPresetBmp, &m_dlg.m_strFootingCsv})
+        if (!path->empty()) paths << QString::fromStdString(*path);
+    m_liveReload->Watch(paths);
+}
+
+void CVarduneWindow::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void CVarduneWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_busy && !RouteDroppedPaths(LocalPaths(event->mimeData()), false).empty()) event->acceptProposedAction();
+}
+
+void CVarduneWindow::dropEvent(QDropEvent* event)
+{
+    if (m_busy) return;
+    const bool onPreset = childAt(event->position().toPoint()) == m_editPresetBmp;
+    if (FillFromPaths(LocalPaths(event->mimeData()), onPreset)) event->acceptProposedAction();
 }
 
 std::unique_ptr<QMenu> CVarduneWindow::CreateSystemMenu()
@@ -165,11 +298,17 @@ void CVarduneWindow::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
     // The views are children, so they paint after this and show what Redraw drew.
-    m_dlg.OnPaint();
+    // While a step runs off the UI thread the engine is its alone.
+    if (!m_busy) m_dlg.OnPaint();
 }
 
 void CVarduneWindow::closeEvent(QCloseEvent* event)
 {
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    m_liveReload->Watch({});
     // Newer Qt closes the window from done() too; only the close button and Alt+F4 run OnClose.
     if (!m_ending) m_dlg.OnClose();
     QDialog::closeEvent(event);
@@ -177,6 +316,7 @@ void CVarduneWindow::closeEvent(QCloseEvent* event)
 
 void CVarduneWindow::done(int result)
 {
+    if (m_busy) return; // the step's engine must outlive it
     m_ending = true;
     QDialog::done(result);
 }
@@ -189,6 +329,7 @@ void CVarduneWindow::accept()
 
 void CVarduneWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (m_busy) return;
     // Enter presses a focused push button; in a text field or on the check box it is OK.
     const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
                        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;

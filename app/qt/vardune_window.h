@@ -1,7 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QDialog>
+#include <QPointer>
+#include <QStringList>
 
 #include "app/DialogHost.h"
 #include "app/VarduneDlg.h"
@@ -11,6 +16,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
+class CLiveReload;
 class CViewWidget;
 
 // The main window: dialog 102 on screen, and the host of the dialog logic. It decides
@@ -28,6 +35,12 @@ public:
     std::unique_ptr<QMenu> CreateSystemMenu();
     void ShowAbout();
 
+    // Fills the fields that dropped or given paths fit; false when none fits.
+    bool FillFromPaths(const QStringList& paths, bool onPresetField);
+    // Follows the files of the last successful load.
+    CLiveReload& LiveReload() { return *m_liveReload; }
+    bool Busy() const { return m_busy; }
+
     // IDialogHost
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override;
     void ShowMessage(const std::string& text, const std::string& caption) override;
@@ -35,6 +48,8 @@ public:
     std::optional<std::string> PickOpenFile(const std::string& defaultExt) override;
     std::optional<std::string> PickFolder(const std::string& initialDir) override;
     void OpenPath(const std::string& path, ShowMode mode) override;
+    // Off the UI thread, with the window repainting and its controls disabled meanwhile.
+    void RunLongStep(const std::function<void()>& step) override;
 
 public slots:
     void accept() override;
@@ -45,14 +60,29 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildControls();
     void RunHandler(void (CVarduneDlg::*handler)());
+    void SetBusy(bool busy);
+    bool CanReload() const;
+    bool ReloadFromDisk(bool quiet);
+    void WatchLoadedFiles();
 
     HostHooks m_hooks;
     CVarduneDlg m_dlg;
     bool m_ending = false;
+    bool m_busy = false;
+    // A quiet reload holds its boxes back: they are shown only if the load read.
+    bool m_quiet = false;
+    std::vector<std::pair<std::string, std::string>> m_heldMessages;
+    int m_errorsShown = 0;
+    CLiveReload* m_liveReload = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPointer<QWidget> m_focusBeforeBusy;
 
     CViewWidget* m_stSrcView = nullptr;
     CViewWidget* m_stConvView = nullptr;

@@ -12,9 +12,15 @@ void CViewWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
+    if (!m_frozen) m_shown = SurfaceImage();
+    if (!m_shown.isNull()) painter.drawImage(0, 0, m_shown);
+}
+
+QImage CViewWidget::SurfaceImage() const
+{
     const int w = m_surface.width;
     const int h = m_surface.height;
-    if (w <= 0 || h <= 0 || m_surface.pixels.size() < static_cast<std::size_t>(w) * h) return;
+    if (w <= 0 || h <= 0 || m_surface.pixels.size() < static_cast<std::size_t>(w) * h) return {};
     // RGB32 wants 0xffRRGGBB; the surface leaves the top byte 0.
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
@@ -22,5 +28,5 @@ void CViewWidget::paintEvent(QPaintEvent*)
         const std::uint32_t* src = m_surface.pixels.data() + static_cast<std::size_t>(y) * w;
         for (int x = 0; x < w; ++x) line[x] = 0xFF000000u | src[x];
     }
-    painter.drawImage(0, 0, image);
+    return image;
 }

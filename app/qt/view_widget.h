@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QWidget>
 
 #include "platform/surface.h"
@@ -9,9 +10,17 @@ class CViewWidget : public QWidget {
 public:
     CViewWidget(const platform::Surface& surface, QWidget* parent);
 
+    // While frozen the view repaints what it last showed and leaves the surface alone,
+    // which an engine step off the UI thread may be drawing into.
+    void SetFrozen(bool frozen) { m_frozen = frozen; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QImage SurfaceImage() const;
+
     const platform::Surface& m_surface;
+    QImage m_shown;
+    bool m_frozen = false;
 };

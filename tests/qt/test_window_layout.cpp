@@ -10,6 +10,7 @@
 
 #include "app/qt/about_dlg.h"
 #include "tests/qt/window_fixture.h"
+#include "vardune_version.h"
 
 class TestWindowLayout : public QObject {
     Q_OBJECT
@@ -186,7 +187,7 @@ void TestWindowLayout::aboutBox()
     CVarduneWindow w(script.Hooks());
     CAboutDlg about(&w);
     QCOMPARE(about.windowTitle(), QStringLiteral("Vardune について"));
-    QCOMPARE(Text(about, "version"), QStringLiteral("Vardune、バージョン 1.0.3"));
+    QCOMPARE(Text(about, "version"), QStringLiteral("Vardune、バージョン " VARDUNE_VERSION));
     auto* ok = Control<QPushButton>(about, "ok");
     QCOMPARE(ok->text(), QStringLiteral("OK"));
     QVERIFY(ok->isDefault());
@@ -248,7 +249,8 @@ void TestWindowLayout::filePickerListsExistingFilesOnly()
                                                 [&](QFileDialog* picker) {
                                                     QCOMPARE(picker->fileMode(), QFileDialog::ExistingFile);
                                                     QCOMPARE(picker->acceptMode(), QFileDialog::AcceptOpen);
-                                                    QCOMPARE(picker->nameFilters(), QStringList{"*"});
+                                                    QCOMPARE(picker->nameFilters(),
+                                                             (QStringList{"画像ファイル (*.bmp *.png)", "すべてのファイル (*)"}));
                                                     QCOMPARE(picker->defaultSuffix(), QStringLiteral("bmp"));
                                                     picker->selectFile(file);
                                                     QMetaObject::invokeMethod(picker, "accept");

@@ -1,0 +1,35 @@
+#include "app/qt/picker_memory.h"
+
+#include <QSettings>
+
+namespace vardune_qt {
+
+namespace {
+
+// Named explicitly so every build and test reads the same file, whatever its binary is called.
+QSettings Settings() { return QSettings(QStringLiteral("vardune"), QStringLiteral("vardune")); }
+
+const QString kAllFiles = QStringLiteral("すべてのファイル (*)");
+
+} // namespace
+
+QString PickerKey(const std::string& defaultExt)
+{
+    if (defaultExt == "*.bmp") return QStringLiteral("pickers/pictures");
+    if (defaultExt == "*.csv") return QStringLiteral("pickers/csv");
+    if (defaultExt.empty()) return QStringLiteral("pickers/folder");
+    return QStringLiteral("pickers/other");
+}
+
+QString RememberedFolder(const QString& key) { return Settings().value(key).toString(); }
+
+void RememberFolder(const QString& key, const QString& folder) { Settings().setValue(key, folder); }
+
+QStringList PickerNameFilters(const std::string& defaultExt)
+{
+    if (defaultExt == "*.bmp") return {QStringLiteral("画像ファイル (*.bmp *.png)"), kAllFiles};
+    if (defaultExt == "*.csv") return {QStringLiteral("CSVファイル (*.csv)"), kAllFiles};
+    return {kAllFiles};
+}
+
+} // namespace vardune_qt

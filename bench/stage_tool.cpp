@@ -1,0 +1,147 @@
+// The stage benchmark's measuring tool, driven by bench/run:
+//   stage_tool make SIDE FILE          a SIDE x SIDE 8-bit stage of ~1000 unique tiles
+//   stage_tool build FILE plain|indexed  seconds of one BG map construction
+//   stage_tool preview FILE            seconds of the load road's preview (load, build, views)
+//   stage_tool floor FILE DIR BYTES    seconds to read FILE once and write BYTES into DIR with fsync
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/ChipMaker.h"
+#include "core/bmp_format.h"
+#include "platform/fs.h"
+#include "platform/surface.h"
+
+namespace {
+
+constexpr int kDistinctTiles = 1000;
+
+// Every cell one of 1000 random tiles (lower bits 1-15, so no two meet by chance), with a
+// random flip and a random palette block.
+std::string StageBmp(int side)
+{
+    std::mt19937 rng(42);
+    std::vector<std::vector<std::uint8_t>> tiles(kDistinctTiles, std::vector<std::uint8_t>(64));
+    for (auto& t : tiles)
+        for (auto& v : t) v = static_cast<std::uint8_t>(1 + rng() % 15);
+    const std::size_t rowBytes = static_cast<std::size_t>(side);
+    std::string rows(rowBytes * static_cast<std::size_t>(side), '\0');
+    for (int cy = 0; cy < side / 8; ++cy) {
+        for (int cx = 0; cx < side / 8; ++cx) {
+            const auto& t = tiles[rng() % tiles.size()];
+            const int flip = static_cast<int>(rng() % 4);
+            const int block = static_cast<int>(rng() % 16);
+            for (int y = 0; y < 8; ++y) {
+                char* row = rows.data() + rowBytes * static_cast<std::size_t>(side - 1 - (8 * cy + y));
+                for (int x = 0; x < 8; ++x) {
+                    const int v = t[static_cast<std::size_t>(8 * ((flip & 1) ? 7 - y : y) + ((flip & 2) ? 7 - x : x))];
+                    row[8 * cx + x] = static_cast<char>(16 * block + v);
+                }
+            }
+        }
+    }
+    BitmapFileHeader fh;
+    fh.bfType = kBmpMagic;
+    fh.bfOffBits = 54 + 1024;
+    fh.bfSize = static_cast<std::uint32_t>(fh.bfOffBits + rows.size());
+    BitmapInfoHeader ih;
+    ih.biSize = 40;
+    ih.biWidth = side;
+    ih.biHeight = side;
+    ih.biPlanes = 1;
+    ih.biBitCount = 8;
+    ih.biSizeImage = static_cast<std::uint32_t>(rows.size());
+    std::string out;
+    AppendFileHeader(out, fh);
+    AppendInfoHeader(out, ih);
+    for (int i = 0; i < 256; ++i)
+        out += std::string{static_cast<char>(i), static_cast<char>(255 - i), static_cast<char>(i * 7), 0};
+    return out + rows;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+int Fail(const char* what)
+{
+    std::fprintf(stderr, "stage_tool: %s\n", what);
+    return 1;
+}
+
+int Make(int side, const std::string& path)
+{
+    platform::AtomicFile out;
+    return out.Open(path) && out.Write(StageBmp(side)) && out.Commit() ? 0 : Fail("cannot write the stage");
+}
+
+int Build(const std::string& path, bool plain)
+{
+    ChipMaker cm;
+    if (!cm.LoadSourceBmp(path).m_bOK) return Fail("cannot load the stage");
+    cm.SetPatternSearch(plain ? PatternSearch::PlainScan : PatternSearch::Indexed);
+    const auto start = std::chrono::steady_clock::now();
+    const CRes res = cm.BuildBgMap(0, false, nullptr, false, nullptr);
+    const double s = Seconds(start);
+    if (!res.m_bOK) return Fail("build failed");
+    std::printf("%.4f %d\n", s, cm.m_nDefCount);
+    return 0;
+}
+
+// What "読み込み" does before the window shows the result, with the window's view sizes.
+int Preview(const std::string& path)
+{
+    platform::Surface src(400, 400);
+    platform::Surface conv(256, 256);
+    platform::Surface pal(128, 120);
+    ChipMaker cm;
+    const auto start = std::chrono::steady_clock::now();
+    cm.Init(&src, &conv, &pal, Rect{0, 0, 400, 400}, Rect{0, 0, 256, 256}, Rect{0, 0, 128, 120});
+    if (!cm.LoadSourceBmp(path).m_bOK) return Fail("cannot load the stage");
+    if (!cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK) return Fail("build failed");
+    cm.Redraw();
+    std::printf("%.4f\n", Seconds(start));
+    return 0;
+}
+
+// The least any converter must do: read the source once and put as many bytes on disk.
+int Floor(const std::string& source, const std::string& dir, std::uint64_t bytes)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::string in;
+    if (!platform::ReadFileBytes(source, in, std::uint64_t{1} << 32)) return Fail("cannot read the source");
+    const std::string path = dir + "/io-floor.bin";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return Fail("cannot write into the folder");
+    std::vector<char> chunk(std::size_t{4} << 20, 'x');
+    for (std::uint64_t left = bytes; left > 0;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
+        if (::write(fd, chunk.data(), n) != static_cast<ssize_t>(n)) return Fail("write failed");
+        left -= n;
+    }
+    ::fsync(fd);
+    ::close(fd);
+    const double s = Seconds(start);
+    ::unlink(path.c_str());
+    std::printf("%.4f\n", s);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> a(argv + 1, argv + argc);
+    if (a.size() == 3 && a[0] == "make") return Make(std::atoi(a[1].c_str()), a[2]);
+    if (a.size() == 3 && a[0] == "build") return Build(a[1], a[2] == "plain");
+    if (a.size() == 2 && a[0] == "preview") return Preview(a[1]);
+    if (a.size() == 4 && a[0] == "floor") return Floor(a[1], a[2], std::strtoull(a[3].c_str(), nullptr, 10));
+    return Fail("usage: make SIDE FILE | build FILE plain|indexed | preview FILE | floor FILE DIR BYTES");
+}
