@@ -16,8 +16,10 @@ namespace {
 DWORD AttributesOf(const std::string& path)
 {
     const std::wstring wide = Widen(path);
-    // Wildcards are not names: the look-up stays exact, as on POSIX.
-    if (wide.empty() || wide.find_first_of(L"*?") != std::wstring::npos) return INVALID_FILE_ATTRIBUTES;
+    // Wildcards are not names: the look-up stays exact, as on POSIX. The '?' of the
+    // long-path prefix \\?\ is no wildcard.
+    const std::size_t from = wide.rfind(L"\\\\?\\", 0) == 0 ? 4 : 0;
+    if (wide.empty() || wide.find_first_of(L"*?", from) != std::wstring::npos) return INVALID_FILE_ATTRIBUTES;
     return ::GetFileAttributesW(wide.c_str());
 }
 
