@@ -40,4 +40,6 @@ public:
     // Runs an engine step that may take long and returns when it is done. A window may run
     // it off its UI thread to keep repainting; the step touches no control and shows no box.
     virtual void RunLongStep(const std::function<void()>& step) { step(); }
+    // An input was read as it stands but maybe not as meant; the log says so too.
+    virtual void Warn(const std::string& text) { (void)text; }
 };

@@ -7,6 +7,8 @@
 #include "core/ChipMaker.h"
 #include "platform/surface.h"
 
+struct RunFiles;
+
 // The main dialog's logic: every handler and every decision, with no window of its own.
 // A host (the Qt window, vardune-cli, a test) provides the controls and boxes.
 class CVarduneDlg : public DialogFields {
@@ -69,7 +71,10 @@ private:
     // Steps of the convert and viewing roads; false when a message ended the road.
     bool CheckConvertInputs();
     bool ConfirmOverwrite(const paths::OutputPathSet& outputs);
-    bool RunConversion(const paths::OutputPathSet& outputs, CLogFile& log);
+    bool CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs);
+    void PassWarnings();
+    CRes RunConversion(RunFiles& files, CLogFile& log);
+    void ShowConverted();
     bool FailRun(const CRes& res);
     bool CheckOutputDirGiven();
     bool OpenOutputFile(int which, const char* missingMessage, ShowMode mode);

@@ -1,23 +1,129 @@
-// The convert-and-save road: checks, overwrite question, log, and the whole conversion.
+// The convert-and-save road: checks, overwrite question, and one run that commits all
+// of its files or none of them.
+#include <array>
+#include <cerrno>
+#include <vector>
+
 #include "app/VarduneDlg.h"
 #include "app/paths.h"
 #include "core/messages.h"
+#include "platform/commit.h"
+#include "platform/fs.h"
+
+namespace {
+enum RunFile { kChip, kMask, kMdt, kPwm, kCsv, kCode, kDef, kRunFileCount };
+} // namespace
+
+// The run's files, each written under a temporary name in the output folder.
+struct RunFiles {
+    std::array<platform::AtomicFile, kRunFileCount> out;
+    platform::AtomicFile log;
+};
+
+namespace {
+
+// The message of each file when it cannot be written.
+constexpr std::array<const char*, kRunFileCount> kFailures = {
+    msg::kChipSaveFailed, msg::kChipSaveFailed, msg::kMdtOpenFailed, msg::kPwmOpenFailed,
+    msg::kCsvOpenFailed, msg::kCodeImageSaveFailed, msg::kDefinitionImageSaveFailed};
+
+std::string MaskPathOf(const std::string& chipPath) { return chipPath.substr(0, chipPath.size() - 4) + "_a.bmp"; }
+
+std::array<std::string, kRunFileCount> RunPaths(const paths::OutputPathSet& o)
+{
+    using namespace paths;
+    return {o[kChipBmp], MaskPathOf(o[kChipBmp]), o[kMapData], o[kFootingData], o[kFootingCsv], o[kCodeBmp], o[kDefBmp]};
+}
+
+CRes OpenAll(RunFiles& files, const paths::OutputPathSet& outputs)
+{
+    const auto paths = RunPaths(outputs);
+    for (std::size_t i = 0; i < files.out.size(); ++i)
+        if (!files.out[i].Open(paths[i])) return CRes::Failure(kFailures[i], files.out[i].Detail());
+    return CRes::Success();
+}
+
+// A writer's failure, with the path and reason of the file that refused its bytes.
+CRes WithDetail(const CRes& res, const RunFiles& files)
+{
+    if (res.m_bOK) return res;
+    for (const platform::AtomicFile& f : files.out)
+        if (f.Failed()) return CRes::Failure(res.m_strMsg.c_str(), f.Detail());
+    return res;
+}
+
+void DiscardAll(RunFiles& files)
+{
+    for (platform::AtomicFile& f : files.out) f.Discard();
+}
+
+// Every output and the log complete on disk, then all moved into place and the folder
+// flushed. A failed run (or a failed output) commits the log alone; a log that cannot be
+// written commits nothing.
+CRes CommitRun(CRes res, RunFiles& files, CLogFile& log, const std::string& folder)
+{
+    for (std::size_t i = 0; res.m_bOK && i < files.out.size(); ++i)
+        if (!files.out[i].Finish()) res = CRes::Failure(kFailures[i], files.out[i].Detail());
+    if (log.Failed() || !files.log.Finish()) {
+        DiscardAll(files);
+        const CRes logRes = CRes::Failure(msg::kLogSaveFailed, files.log.Detail());
+        if (res.m_bOK) return logRes;
+        res.m_strMsg += "\n" + logRes.m_strMsg;
+        return res;
+    }
+    std::vector<platform::AtomicFile*> group;
+    if (res.m_bOK)
+        for (platform::AtomicFile& f : files.out) group.push_back(&f);
+    else
+        DiscardAll(files);
+    group.push_back(&files.log);
+    std::size_t failed = 0;
+    if (!platform::MoveAllIntoPlace(group, failed)) {
+        const bool isLog = group[failed] == &files.log;
+        const char* text = isLog ? msg::kLogSaveFailed : kFailures[failed];
+        const CRes moveRes = CRes::Failure(text, group[failed]->Detail());
+        if (res.m_bOK) return moveRes;
+        res.m_strMsg += "\n" + moveRes.m_strMsg;
+        return res;
+    }
+    int error = 0;
+    platform::SyncFolder(folder, error);
+    return res;
+}
+
+} // namespace
 
 void CVarduneDlg::OnConvertAndSave()
 {
     UpdateData(true);
     if (!CheckConvertInputs()) return;
     const paths::OutputPathSet outputs = paths::ComposeOutputPaths(m_strOutDir, m_strOutName);
+    if (!CheckInputsAreNotOutputs(outputs)) return;
     if (!ConfirmOverwrite(outputs)) return;
-    bool saved = false;
-    {
-        // Opened only after the question, so a No leaves an earlier log untouched.
-        CLogFile log;
-        log.Open(outputs[paths::kLog].c_str());
-        log.m_nEnable = 3;
-        saved = RunConversion(outputs, log);
-    } // the log is complete on disk before the success message
-    if (saved) Notify(msg::kSaved);
+    // Two runs into one folder take turns, so the final set is never a mix of both.
+    platform::FolderLock lock;
+    int error = 0;
+    if (!lock.Lock(m_strOutDir, error)) {
+        FailRun(CRes::Failure(msg::kOutDirMissing, platform::ErrorDetail(m_strOutDir, error)));
+        return;
+    }
+    RunFiles files;
+    if (!files.log.Open(outputs[paths::kLog])) {
+        FailRun(CRes::Failure(msg::kLogSaveFailed, files.log.Detail()));
+        return;
+    }
+    CLogFile log;
+    log.Attach(&files.log);
+    log.m_nEnable = 3;
+    CRes res = OpenAll(files, outputs);
+    if (res.m_bOK) res = WithDetail(RunConversion(files, log), files);
+    res = RunLong([&] { return CommitRun(res, files, log, m_strOutDir); });
+    if (!res.m_bOK) {
+        FailRun(res);
+        return;
+    }
+    ShowConverted();
+    Notify(msg::kSaved);
 }
 
 bool CVarduneDlg::CheckConvertInputs()
@@ -38,6 +144,10 @@ bool CVarduneDlg::CheckConvertInputs()
         Error(msg::kOutDirMissing);
         return false;
     }
+    if (!platform::IsDirectory(m_strOutDir)) {
+        Error(CRes::Failure(msg::kOutDirMissing, platform::ErrorDetail(m_strOutDir, ENOTDIR)).m_strMsg);
+        return false;
+    }
     return true;
 }
 
@@ -51,32 +161,39 @@ bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
     return m_host.AskYesNo(question, msg::kConfirmCaption);
 }
 
-bool CVarduneDlg::RunConversion(const paths::OutputPathSet& outputs, CLogFile& log)
+CRes CVarduneDlg::RunConversion(RunFiles& files, CLogFile& log)
 {
-    using namespace paths;
-    if (!m_strFootingCsv.empty()) {
-        const CRes res = m_chipMaker.LoadFootingCsv(m_strFootingCsv, &log);
-        if (!res.m_bOK) return FailRun(res);
+    if (m_chipMaker.m_srcImage.m_bTruncated) log.Printf("%s\n", msg::kBitmapShortWarning);
+    // An emptied field means no footing codes, whatever an earlier run read.
+    CRes res = m_chipMaker.LoadFootingCsv(m_strFootingCsv, &log);
+    PassWarnings();
+    if (!res.m_bOK) return res;
+    // The preset is read again, so patterns a preview added to it are not kept.
+    const bool hasPreset = !m_strPresetBmp.empty();
+    if (hasPreset) {
+        res = m_chipMaker.LoadPresetBmp(m_strPresetBmp);
+        if (!res.m_bOK) return res;
     }
     // An invalid offset has shown its message; -1 starts the patterns at 1 like an empty field.
     const int offset = ParsePatternOffset();
-    const bool hasPreset = !m_strPresetBmp.empty();
     MismatchSet mismatchSet;
-    CRes res = RunLong([&] { return m_chipMaker.BuildBgMap(offset, hasPreset, &mismatchSet, m_bMatchPaletteBlock != 0, &log); });
-    if (!res.m_bOK) return FailRun(res);
-    res = RunLong([&] {
-        return m_chipMaker.SaveChipAndMap(outputs[kChipBmp], outputs[kMapData], outputs[kFootingData], outputs[kFootingCsv]);
-    });
-    if (!res.m_bOK) return FailRun(res);
-    res = RunLong([&] { return m_chipMaker.MakeCodeImage(outputs[kCodeBmp], &mismatchSet, &log); });
-    if (!res.m_bOK) return FailRun(res);
-    res = RunLong([&] { return m_chipMaker.SaveDefinitionImage(outputs[kDefBmp]); });
-    if (!res.m_bOK) return FailRun(res);
+    // The long steps may run off the window's thread; none of them shows a box.
+    res = RunLong([&] { return m_chipMaker.BuildBgMap(offset, hasPreset, &mismatchSet, m_bMatchPaletteBlock != 0, &log); });
+    if (!res.m_bOK) return res;
+    auto& out = files.out;
+    res = RunLong([&] { return m_chipMaker.SaveChipAndMap(MapSinks{out[kChip], out[kMask], out[kMdt], out[kPwm], out[kCsv]}); });
+    if (!res.m_bOK) return res;
+    res = RunLong([&] { return m_chipMaker.MakeCodeImage(out[kCode], &mismatchSet, &log); });
+    if (!res.m_bOK) return res;
+    return RunLong([&] { return m_chipMaker.SaveDefinitionImage(out[kDef]); });
+}
+
+void CVarduneDlg::ShowConverted()
+{
     m_chipMaker.Redraw();
     m_strSrcStatus = m_chipMaker.GetInfoText();
     m_strConvStatus = m_chipMaker.GetStatusText();
     UpdateData(false);
-    return true;
 }
 
 bool CVarduneDlg::FailRun(const CRes& res)

@@ -1,10 +1,12 @@
 // Input pickers, auto-set, the pattern offset reader and the load road.
+#include <cerrno>
 #include <cstdio>
 
 #include "app/VarduneDlg.h"
 #include "app/paths.h"
 #include "core/messages.h"
 #include "platform/encoding.h"
+#include "platform/fs.h"
 
 namespace {
 
@@ -42,7 +44,8 @@ void CVarduneDlg::OnAutoSet()
         Notify(msg::kNoSourceBmp);
         return;
     }
-    const std::string dir = paths::CutFileName(m_strSrcBmp);
+    // A bare or relative name is cut as the full path it stands for.
+    const std::string dir = paths::CutFileName(platform::AbsolutePath(m_strSrcBmp));
     const char digit = paths::FirstDigit(paths::FindFileName(m_strSrcBmp));
     m_strOutDir = dir;
     m_strFootingCsv = dir + platform::kSeparator + kAutoSetFootingCsv;
@@ -77,17 +80,18 @@ bool CVarduneDlg::LoadInputs(bool& keepPatterns)
         return false;
     }
     if (!m_host.Exists(m_strSrcBmp)) {
-        Error(msg::kSourceOpenFailed);
+        Error(CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(m_strSrcBmp, ENOENT)).m_strMsg);
         return false;
     }
     CRes res = m_chipMaker.LoadSourceBmp(m_strSrcBmp);
+    PassWarnings();
     if (!res.m_bOK) {
         Error(res.m_strMsg);
         return false;
     }
     if (!m_strPresetBmp.empty()) {
         if (!m_host.Exists(m_strPresetBmp)) {
-            Error(msg::kPresetOpenFailed);
+            Error(CRes::Failure(msg::kPresetOpenFailed, platform::ErrorDetail(m_strPresetBmp, ENOENT)).m_strMsg);
             return false;
         }
         res = m_chipMaker.LoadPresetBmp(m_strPresetBmp);

@@ -38,6 +38,8 @@ void CliHost::ShowMessage(const std::string& text, const std::string& caption)
     PrintLine(stderr, text);
 }
 
+void CliHost::Warn(const std::string& text) { PrintLine(stderr, text); }
+
 bool CliHost::AskYesNo(const std::string& text, const std::string&)
 {
     if (m_force) return true;

@@ -18,6 +18,7 @@ public:
     std::optional<std::string> PickOpenFile(const std::string&) override { return std::nullopt; }
     std::optional<std::string> PickFolder(const std::string&) override { return std::nullopt; }
     void OpenPath(const std::string&, ShowMode) override {}
+    void Warn(const std::string& text) override;
 
     // Prints the two status lines the controls show.
     void PrintStatus() const;

@@ -1,5 +1,7 @@
 // vardune-cli: the load and convert roads of the window, for scripts and build pipelines.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "cli/args.h"
 #include "cli/cli_host.h"
 #include "platform/console.h"
+#include "platform/std_streams.h"
 
 namespace {
 
@@ -53,9 +56,7 @@ int RunInfo(const CliArgs& args)
     return kExitOk;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     platform::UseBinaryStdStreams();
     const std::vector<std::string> raw = platform::CommandLineArgs(argc, argv);
@@ -72,4 +73,20 @@ int main(int argc, char** argv)
     case CliArgs::Command::Convert: return RunConvert(*args);
     }
     return kExitUsage;
+}
+
+// Output a script reads but never got (a full device, a closed pipe) is a failure.
+int CheckStdout(int status)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    std::fprintf(stderr, "vardune-cli: standard output could not be written: %s\n", std::strerror(errno));
+    return kExitFailed;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    platform::EnsureStandardStreams();
+    return CheckStdout(Run(argc, argv));
 }

@@ -27,14 +27,21 @@ int HexDigit(char c)
     return -1;
 }
 
-// Text mode drops a CR right before an LF.
-std::string DropCrBeforeLf(const std::string& bytes)
+// Text mode drops a CR right before an LF; a lone CR (old Mac editors) ends a line too.
+// A UTF-8 byte-order mark some editors put first is not part of the first field.
+std::string NormaliseLineEnds(std::string_view bytes)
 {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        out.push_back(bytes[i]);
+        if (bytes[i] != '\r') {
+            out.push_back(bytes[i]);
+            continue;
+        }
+        if (i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        out.push_back('\n');
     }
     return out;
 }
@@ -125,6 +132,8 @@ public:
         return true;
     }
 
+    bool AtEnd() const { return m_pos >= m_s.size(); }
+
     bool Literal(char c)
     {
         if (At(0) != c) return false;
@@ -154,7 +163,8 @@ struct FootingEntry {
 };
 
 // "%x:%x:%d"; refused unless all three numbers are read and the code is 0-255.
-bool ParseField(const std::string& cleaned, FootingEntry& entry)
+// Characters after the third number are ignored as the C reading does, but reported.
+bool ParseField(const std::string& cleaned, FootingEntry& entry, bool& leftover)
 {
     Scanner scan(cleaned);
     std::uint32_t a = 0;
@@ -164,6 +174,7 @@ bool ParseField(const std::string& cleaned, FootingEntry& entry)
     if (c < 0 || c > 255) return false;
     entry.key = static_cast<int>(((a & 0xFu) << 8) | (b & 0xFFu));
     entry.code = static_cast<int>(c);
+    leftover = !scan.AtEnd();
     return true;
 }
 
@@ -178,30 +189,49 @@ void LogKeyLists(const std::array<std::vector<int>, 256>& keys, CLogFile& log)
     }
 }
 
+// The message format with the field's text in place of %s.
+std::string WithField(const char* format, const std::string& cleaned)
+{
+    const std::string shown = platform::Cp932ToUtf8(cleaned);
+    std::vector<char> text(std::string_view(format).size() + shown.size() + 1);
+    std::snprintf(text.data(), text.size(), format, shown.c_str());
+    return text.data();
+}
+
 } // namespace
 
 CRes ChipMaker::LoadFootingCsv(const std::string& path, CLogFile* log)
 {
-    m_footingMap.clear();
-    for (std::vector<int>& list : m_footingKeys) std::vector<int>().swap(list);
+    ClearFooting();
     if (path.empty()) return CRes::Success();
 
     std::string bytes;
-    if (!platform::ReadFileBytes(path, bytes, kMaxCsvBytes)) return CRes::Failure(msg::kFootingCsvOpenFailed);
+    int error = 0;
+    if (!platform::ReadFileBytes(path, bytes, kMaxCsvBytes, &error))
+        return CRes::Failure(msg::kFootingCsvOpenFailed, platform::ErrorDetail(path, error));
+    return ParseFootingCsv(bytes, log);
+}
 
+void ChipMaker::ClearFooting()
+{
+    m_footingMap.clear();
+    for (std::vector<int>& list : m_footingKeys) std::vector<int>().swap(list);
+}
+
+CRes ChipMaker::ParseFootingCsv(std::string_view bytes, CLogFile* log)
+{
+    ClearFooting();
     if (log) log->Printf("足場コード：");
     int accepted = 0;
-    for (const std::string& piece : CutPieces(DropCrBeforeLf(bytes))) {
+    for (const std::string& piece : CutPieces(NormaliseLineEnds(bytes))) {
         if (!piece.empty() && piece[0] == '#') continue;
         for (const std::string& field : SplitFields(piece)) {
             const std::string cleaned = CleanField(field);
             FootingEntry entry;
-            if (!ParseField(cleaned, entry)) {
-                const std::string shown = platform::Cp932ToUtf8(cleaned);
-                std::vector<char> text(std::string_view(msg::kFootingValueFormat).size() + shown.size() + 1);
-                std::snprintf(text.data(), text.size(), msg::kFootingValueFormat, shown.c_str());
-                return CRes::Failure(text.data());
-            }
+            bool leftover = false;
+            if (!ParseField(cleaned, entry, leftover)) return CRes::Failure(WithField(msg::kFootingValueFormat, cleaned));
+            // Reported beside the log, not in it: the log's bytes stay those of every earlier run.
+            if (leftover) m_warnings.push_back(WithField(msg::kFootingLeftoverWarning, cleaned));
             m_footingMap[entry.key] = entry.code;
             m_footingKeys[static_cast<std::size_t>(entry.code)].push_back(entry.key);
             if (log) log->Printf(accepted > 0 ? ", 0x%03X:%d" : "0x%03X:%d", entry.key, entry.code);

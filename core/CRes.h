@@ -18,6 +18,11 @@ public:
         return r;
     }
     static CRes Failure(const std::string& message) { return Failure(message.c_str()); }
+    // The message, then a second line saying where and why (path and the system's reason).
+    static CRes Failure(const char* message, const std::string& detail)
+    {
+        return Failure(std::string(message ? message : "") + "\n" + detail);
+    }
 
     bool m_bOK = true;
     std::string m_strMsg; // UTF-8

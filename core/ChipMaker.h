@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +49,10 @@ struct BgMapEntry {
 using MismatchSet = std::set<int>;
 
 inline constexpr int kMaxPatterns = 1024;
+
+// The code image (twice the source's size, 24-bit) must fit BMP's 32-bit size fields.
+inline constexpr std::uint64_t kMaxCodeImageBytes = 0xFFFFFFFFull;
+bool CodeImageFits(int width, int height);
 
 // Slot origin of pattern n: 2x2 groups (TL, BL, TR, BR), sixteen groups across.
 struct SlotOrigin {
@@ -112,6 +117,9 @@ public:
 
     // Footing CSV
     CRes LoadFootingCsv(const std::string& path, CLogFile* log);
+    // The reading of LoadFootingCsv over bytes already in memory; writes nothing but the log.
+    CRes ParseFootingCsv(std::string_view bytes, CLogFile* log);
+    void ClearFooting();
 
     // Cell matching and BG map
     BgMapEntry ComparePattern(int px, int py, int n, bool matchBlock) const;
@@ -148,6 +156,9 @@ public:
     std::vector<BgMapEntry> m_bgMap;
     std::unordered_map<int, int> m_footingMap;
     std::array<std::vector<int>, 256> m_footingKeys;
+    // Warnings of the reads so far (inputs read as they stand, but maybe not as meant);
+    // the dialog passes them on and clears them.
+    std::vector<std::string> m_warnings;
 
 private:
     // A cell's entry, or the failure text when a new pattern cannot be defined.

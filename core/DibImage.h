@@ -17,7 +17,8 @@ struct DibImage {
     DibImage& operator=(const DibImage&) = delete;
 
     void Release();
-    bool ReadBmp(const std::string& path);
+    // error gets the system's error number when the file could not be read (0 otherwise).
+    bool ReadBmp(const std::string& path, int* error = nullptr);
     bool Create(int width, int height, int bits);
     bool WriteBmp(const std::string& path) const;
     bool WriteMaskBmp(const std::string& path) const;
@@ -46,6 +47,7 @@ struct DibImage {
     int m_bValid = 0;
     int m_bTrueColor = 0;
     int m_bEditing = 0;
+    int m_bTruncated = 0; // the file's pixel data ended early; the rest reads as zero
     BitmapFileHeader m_fileHeader;
     BitmapInfoHeader m_infoHeader;
     int m_nColors = 0;                 // N: table entries the file gave (2^bits for Create)

@@ -2,6 +2,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+namespace platform { class ByteSink; }
+
 // Conversion log writer. Lines are formatted in UTF-8 and stored in CP932 with CR LF
 // line ends on every OS; each line reaches the disk before Printf returns.
 class CLogFile {
@@ -12,6 +14,10 @@ public:
     CLogFile& operator=(const CLogFile&) = delete;
 
     bool Open(const char* path);
+    // Lines go to a file the caller opened and commits; Open's path is not used then.
+    void Attach(platform::ByteSink* sink) { m_sink = sink; }
+    // True once a line could not be written completely.
+    bool Failed() const { return m_bFailed; }
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void VPrintf(const char* format, va_list args);
 
@@ -21,4 +27,8 @@ public:
 
 private:
     void Clear();
+    void Put(const char* bytes, std::size_t size);
+
+    platform::ByteSink* m_sink = nullptr;
+    bool m_bFailed = false;
 };

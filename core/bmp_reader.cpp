@@ -149,11 +149,12 @@ bool ReadColourTable(std::string_view f, const Layout& l, DecodedBmp& out)
     return true;
 }
 
-// Rows as stored, turned bottom-up; what the file lacks stays zero.
-void CopyRows(std::string_view f, const Layout& l, std::vector<std::uint8_t>& pixels)
+// Rows as stored, turned bottom-up; what the file lacks stays zero. True when the
+// file held every byte of them.
+bool CopyRows(std::string_view f, const Layout& l, std::vector<std::uint8_t>& pixels)
 {
     pixels.assign(static_cast<std::size_t>(l.pixelBytes), 0);
-    if (l.file.bfOffBits >= f.size()) return;
+    if (l.file.bfOffBits >= f.size()) return l.pixelBytes == 0;
     const std::string_view data = f.substr(l.file.bfOffBits);
     const std::size_t rowBytes = static_cast<std::size_t>(l.rowBytes);
     for (std::size_t i = 0; i < l.height; ++i) {
@@ -163,6 +164,7 @@ void CopyRows(std::string_view f, const Layout& l, std::vector<std::uint8_t>& pi
         const std::size_t n = std::min(rowBytes, data.size() - from);
         std::memcpy(pixels.data() + row * rowBytes, data.data() + from, n);
     }
+    return data.size() >= l.pixelBytes;
 }
 
 // BI_RLE8 / BI_RLE4 into bottom-up rows. Stops at end-of-bitmap or at the end of the
@@ -290,14 +292,14 @@ bool DecodeChecked(std::string_view f, DecodedBmp& out)
     if (!ReadFileHeader(f, l) || !ReadInfoHeader(f, l) || !CheckGeometry(l)) return false;
     if (l.info.biBitCount > 8) {
         // Kept only so the caller can name the depth; masks and compression stay unread.
-        CopyRows(f, l, out.bits);
+        out.truncated = !CopyRows(f, l, out.bits);
     } else {
         if (!CheckCompression(l) || !ReadColourTable(f, l, out)) return false;
         const bool rle = !l.core && l.info.biCompression != kBiRgb;
         if (rle) {
             if (!DecodeRle(f, l, out.bits)) return false;
         } else {
-            CopyRows(f, l, out.bits);
+            out.truncated = !CopyRows(f, l, out.bits);
         }
     }
     out.plain = IsPlain(l);

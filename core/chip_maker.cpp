@@ -3,7 +3,25 @@
 #include <cstdio>
 
 #include "core/messages.h"
+#include "platform/fs.h"
 #include "platform/surface.h"
+
+namespace {
+
+// The read-failure message, with where and why when the system gave a reason.
+CRes ReadFailure(const std::string& path, int error)
+{
+    return error != 0 ? CRes::Failure(msg::kBitmapReadFailed, platform::ErrorDetail(path, error))
+                      : CRes::Failure(msg::kBitmapReadFailed);
+}
+
+} // namespace
+
+bool CodeImageFits(int width, int height)
+{
+    const std::uint64_t bytes = 54 + RowBytesFor(2 * static_cast<std::int64_t>(width), 24) * 2 * static_cast<std::uint64_t>(height);
+    return width >= 0 && height >= 0 && bytes <= kMaxCodeImageBytes;
+}
 
 ChipMaker::~ChipMaker()
 {
@@ -38,11 +56,18 @@ CRes ChipMaker::Reset()
 CRes ChipMaker::LoadSourceBmp(const std::string& path)
 {
     if (m_pSrcDC) m_pSrcDC->Clear();
-    if (!m_srcImage.ReadBmp(path)) return CRes::Failure(msg::kBitmapReadFailed);
+    int error = 0;
+    if (!m_srcImage.ReadBmp(path, &error)) return ReadFailure(path, error);
     if (m_srcImage.BitCount() > 8) {
         m_srcImage.Release();
         return CRes::Failure(msg::kTooManyColours);
     }
+    // Refused now, not after a long build: the code image must fit BMP's size fields.
+    if (!CodeImageFits(m_srcImage.Width(), m_srcImage.Height())) {
+        m_srcImage.Release();
+        return CRes::Failure(msg::kSourceTooLarge);
+    }
+    if (m_srcImage.m_bTruncated) m_warnings.push_back(msg::kBitmapShortWarning + ("\n" + path));
     CRes res = PrepareImages();
     if (!res.m_bOK) return res;
     Redraw();
@@ -52,7 +77,8 @@ CRes ChipMaker::LoadSourceBmp(const std::string& path)
 CRes ChipMaker::LoadPresetBmp(const std::string& path)
 {
     if (m_pConvDC) m_pConvDC->Clear();
-    if (!m_convImage.ReadBmp(path)) return CRes::Failure(msg::kBitmapReadFailed);
+    int error = 0;
+    if (!m_convImage.ReadBmp(path, &error)) return ReadFailure(path, error);
     if (m_convImage.BitCount() > 8) {
         m_convImage.Release();
         return CRes::Failure(msg::kTooManyColours);

@@ -31,11 +31,11 @@ void DibImage::Release()
     m_bEditing = 0; // a later picture must not start out writable
 }
 
-bool DibImage::ReadBmp(const std::string& path)
+bool DibImage::ReadBmp(const std::string& path, int* error)
 {
     Release();
     std::string file;
-    if (!platform::ReadFileBytes(path, file, kMaxFileBytes)) return false;
+    if (!platform::ReadFileBytes(path, file, kMaxFileBytes, error)) return false;
     DecodedBmp decoded;
     try {
         if (!DecodeBmp(file, decoded)) return false;
@@ -46,6 +46,7 @@ bool DibImage::ReadBmp(const std::string& path)
     m_infoHeader = decoded.info;
     m_bTrueColor = m_infoHeader.biBitCount >= 24 ? 1 : 0;
     m_nColors = decoded.fileColors;
+    m_bTruncated = decoded.truncated ? 1 : 0;
     m_colorTable = std::move(decoded.table);
     m_bits = std::move(decoded.bits);
     m_bValid = 1;

@@ -6,6 +6,7 @@
 
 #include "platform/encoding.h"
 #include "platform/file_open.h"
+#include "platform/byte_sink.h"
 
 CLogFile::~CLogFile() { Clear(); }
 
@@ -49,12 +50,21 @@ void CLogFile::Printf(const char* format, ...)
     va_start(args, format);
     VPrintf(format, args);
     va_end(args);
-    if (m_fp) std::fflush(m_fp);
+    if (m_fp && std::fflush(m_fp) != 0) m_bFailed = true;
+}
+
+void CLogFile::Put(const char* bytes, std::size_t size)
+{
+    if (m_sink) {
+        if (!m_sink->Write(bytes, size)) m_bFailed = true;
+        return;
+    }
+    if (std::fwrite(bytes, 1, size, m_fp) != size) m_bFailed = true;
 }
 
 void CLogFile::VPrintf(const char* format, va_list args)
 {
-    if (!m_fp) {
+    if (!m_fp && !m_sink) {
         if (!m_pszPath) return;
         m_fp = platform::OpenFile(m_pszPath, "wb");
         if (!m_fp) {
@@ -71,5 +81,5 @@ void CLogFile::VPrintf(const char* format, va_list args)
     std::vsnprintf(text.data(), text.size(), format, args);
     text.resize(static_cast<std::size_t>(n));
     const std::string bytes = platform::ToTextFile(platform::Utf8ToCp932(text));
-    std::fwrite(bytes.data(), 1, bytes.size(), m_fp);
+    Put(bytes.data(), bytes.size());
 }

@@ -7,6 +7,9 @@ namespace msg {
 inline constexpr const char* kBitmapReadFailed = "ビットマップの読み込みに失敗しました。";
 inline constexpr const char* kTooManyColours = "256色以下のビットマップを指定してください。";
 inline constexpr const char* kPresetTooLarge = "256x256以下のサイズのビットマップを指定してください。";
+inline constexpr const char* kSourceTooLarge =
+    "変換元画像が大きすぎます。BGマップコード画像（縦横2倍、24ビット）がBMPの上限4GiB（4294967295バイト）を超えます。";
+inline constexpr const char* kBitmapShortWarning = "警告：ビットマップの画素データが途中で終わっています。残りは0として読みました。";
 
 // Status lines
 inline constexpr const char* kNotLoaded = "未読込";
@@ -15,6 +18,7 @@ inline constexpr const char* kNotConverted = "未変換";
 // Footing CSV
 inline constexpr const char* kFootingCsvOpenFailed = "足場コード指定のCSVファイルを開けませんでした。";
 inline constexpr const char* kFootingValueFormat = "コード値を取り込めませんでした。[%s]\n";
+inline constexpr const char* kFootingLeftoverWarning = "警告：コード値の後ろの文字は読み飛ばしました。[%s]\n";
 
 // Construction and saving
 inline constexpr const char* kTooManyPatterns = "BG定義のパターンが1024を超えました。";
@@ -32,6 +36,8 @@ inline constexpr const char* kNoOutName = "出力先の主ファイル名を指�
 inline constexpr const char* kNoOutDir = "出力先のディレクトリを指定してください。";
 inline constexpr const char* kOutDirMissing = "指定された出力先ディレクトリが存在しません。";
 inline constexpr const char* kOverwriteQuestion = "は既存です。上書きしますか？";
+inline constexpr const char* kInputIsOutput = "入力ファイルが出力ファイルと同じです。別の出力先を指定してください。";
+inline constexpr const char* kLogSaveFailed = "ログファイルの保存に失敗しました。";
 inline constexpr const char* kSaved = "チップ画像とBGパターンを保存しました。";
 
 // Dialog: loading and inputs

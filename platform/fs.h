@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,11 +20,36 @@ inline constexpr char kSeparator = '/';
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
 
-// Reads a regular file whole; a folder, a missing file or one larger than maxBytes fails.
-bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxBytes);
+// Our own error number for an input that is neither a regular file nor a folder.
+inline constexpr int kNotRegularFile = -1;
 
-// A file written beside its final name and moved into place only when every byte
-// reached the disk, so a failed write never leaves a half-written or emptied file.
+// A relative path joined to the current folder; an absolute or empty one as it is.
+std::string AbsolutePath(const std::string& path);
+
+// "path: reason" for the second line of a failure message; the reason is the system's text.
+std::string ErrorDetail(const std::string& path, int error);
+
+// Reads a regular file whole without ever blocking on it: a folder, FIFO or device, a
+// missing file or one larger than maxBytes fails. error gets the system's error number.
+bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxBytes, int* error = nullptr);
+
+// Identity of an existing file (device and inode), the same through every link to it.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+std::optional<FileId> IdentifyFile(const std::string& path);
+
+// Test seam: before each of these calls on a written file the hook may return an error
+// number, which the call then fails with as if the system had reported it.
+enum class FileStep { Open, Write, Flush, Fsync, Close, Rename };
+using FaultHook = std::function<int(FileStep step, const std::string& finalPath)>;
+void SetFaultHook(FaultHook hook);
+
+// A file written under a short temporary name in its folder and moved into place only
+// when every byte reached the disk, so a failed write never leaves a half-written or
+// emptied file. Finish and MoveIntoPlace split Commit for callers that commit a group.
 class AtomicFile final : public ByteSink {
 public:
     using ByteSink::Write;
@@ -33,15 +60,27 @@ public:
 
     bool Open(const std::string& path);
     bool Write(const void* data, std::size_t size) override;
-    bool Commit();   // true when the file now stands complete under its name
+    bool Finish();         // flushed, on disk and closed under the temporary name
+    bool MoveIntoPlace();  // the finished file takes its final name
+    bool Commit() { return Finish() && MoveIntoPlace(); }
     void Discard();  // drops the half-made file; the old one stays
     bool IsOpen() const { return m_fp != nullptr; }
+    bool Failed() const { return m_error != 0; }
+    const std::string& Path() const { return m_path; }
+    const std::string& TempPath() const { return m_tempPath; }
+    // The system's reason for the first failure, with the final path.
+    std::string Detail() const { return ErrorDetail(m_path, m_error); }
 
 private:
+    bool Fail(int error);
+
     std::string m_path;
     std::string m_tempPath;
     std::FILE* m_fp = nullptr;
-    bool m_failed = false;
+    int m_error = 0;
 };
+
+// Prefix of every temporary name, so a user recognises a leftover.
+inline constexpr const char* kTempPrefix = ".vardune-";
 
 } // namespace platform

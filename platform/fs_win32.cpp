@@ -1,17 +1,46 @@
-// The file layer on Windows: UTF-16 names, binary handles, replace-on-rename.
+// The file layer on Windows: UTF-16 names, binary handles, replace-on-rename with write-through.
 #include "platform/fs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cwchar>
 #include <fcntl.h>
 #include <io.h>
 #include <random>
 #include <windows.h>
 
+#include "platform/cleanup.h"
+#include "platform/fs_internal.h"
 #include "platform/wide_win32.h"
 
 namespace platform {
 namespace {
+
+// One error domain on every OS: the system's codes become errno numbers.
+int ErrnoOf(DWORD code)
+{
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return EACCES;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EBUSY;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME: return EINVAL;
+    case ERROR_DIRECTORY: return ENOTDIR;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    default: return EIO;
+    }
+}
+
+int LastErrno() { return ErrnoOf(::GetLastError()); }
 
 DWORD AttributesOf(const std::string& path)
 {
@@ -23,12 +52,25 @@ DWORD AttributesOf(const std::string& path)
     return ::GetFileAttributesW(wide.c_str());
 }
 
-std::wstring TempNameBeside(const std::wstring& path)
+bool IsAbsolute(const std::string& path)
+{
+    if (!path.empty() && (path[0] == '\\' || path[0] == '/')) return true;
+    return path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t cut = path.find_last_of("\\/:");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string TempNameIn(const std::string& folder)
 {
     static thread_local std::mt19937 rng{std::random_device{}()};
-    wchar_t suffix[16];
-    std::swprintf(suffix, 16, L"%08x", static_cast<unsigned>(rng()));
-    return path + L".vardune-" + suffix;
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = folder + kTempPrefix;
+    for (int i = 0; i < 6; ++i) name += kChars[rng() % 36];
+    return name;
 }
 
 } // namespace
@@ -41,19 +83,52 @@ bool IsDirectory(const std::string& path)
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxBytes)
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty() || IsAbsolute(path)) return path;
+    // Also resolves a drive-relative "C:name" against that drive's current folder.
+    const std::wstring wide = Widen(path);
+    const DWORD n = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return path;
+    std::wstring full(n, L'\0');
+    const DWORD got = ::GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+    if (got == 0 || got >= n) return path;
+    full.resize(got);
+    return Narrow(full);
+}
+
+std::optional<FileId> IdentifyFile(const std::string& path)
+{
+    const std::wstring wide = Widen(path);
+    if (wide.empty()) return std::nullopt;
+    const HANDLE h = ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+    ::CloseHandle(h);
+    if (!ok) return std::nullopt;
+    return FileId{info.dwVolumeSerialNumber,
+                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxBytes, int* error)
 {
     out.clear();
+    int unused = 0;
+    int& err = error ? *error : unused;
+    err = 0;
     const std::wstring wide = Widen(path);
-    if (wide.empty()) return false;
-    // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open: it fails like a missing file.
+    if (wide.empty()) return (err = ENOENT), false;
+    if (IsDirectory(path)) return (err = EISDIR), false;
     const HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) return (err = LastErrno()), false;
     LARGE_INTEGER size{};
-    const bool ok = ::GetFileType(h) == FILE_TYPE_DISK && ::GetFileSizeEx(h, &size)
-                    && static_cast<std::uint64_t>(size.QuadPart) <= maxBytes;
-    if (!ok) {
+    if (::GetFileType(h) != FILE_TYPE_DISK) err = kNotRegularFile;
+    else if (!::GetFileSizeEx(h, &size)) err = LastErrno();
+    else if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes) err = EFBIG;
+    if (err != 0) {
         ::CloseHandle(h);
         return false;
     }
@@ -63,6 +138,7 @@ bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxB
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size() - got, 1u << 20));
         DWORD n = 0;
         if (!::ReadFile(h, out.data() + got, want, &n, nullptr)) {
+            err = LastErrno();
             ::CloseHandle(h);
             out.clear();
             return false;
@@ -80,51 +156,66 @@ AtomicFile::~AtomicFile() { Discard(); }
 bool AtomicFile::Open(const std::string& path)
 {
     Discard();
-    const std::wstring wide = Widen(path);
-    if (wide.empty() || IsDirectory(path)) return false;
+    m_path = path;
+    m_error = 0;
+    if (IsDirectory(path)) return Fail(EISDIR);
+    if (const int e = InjectedFault(FileStep::Open, path)) return Fail(e);
     HANDLE h = INVALID_HANDLE_VALUE;
-    std::wstring temp;
     for (int attempt = 0; attempt < 16 && h == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = TempNameBeside(wide);
-        h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        m_tempPath = TempNameIn(FolderOf(path));
+        h = ::CreateFileW(Widen(m_tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                          nullptr);
         if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
     }
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) {
+        m_tempPath.clear();
+        return Fail(LastErrno());
+    }
+    RegisterTemp(m_tempPath);
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY | _O_WRONLY);
     m_fp = fd >= 0 ? ::_fdopen(fd, "wb") : nullptr;
     if (!m_fp) {
         if (fd >= 0) ::_close(fd);
         else ::CloseHandle(h);
-        ::DeleteFileW(temp.c_str());
-        return false;
+        Discard();
+        return Fail(EIO);
     }
-    m_path = path;
-    m_tempPath = Narrow(temp);
-    m_failed = false;
     return true;
 }
 
-bool AtomicFile::Write(const void* data, std::size_t size)
+bool AtomicFile::Finish()
 {
-    if (!m_fp || m_failed) return false;
-    if (size > 0 && std::fwrite(data, 1, size, m_fp) != size) m_failed = true;
-    return !m_failed;
+    if (!m_fp) return Fail(EBADF);
+    bool ok = m_error == 0;
+    if (ok) {
+        if (const int e = InjectedFault(FileStep::Flush, m_path)) ok = Fail(e);
+        else if (std::fflush(m_fp) != 0) ok = Fail(errno);
+    }
+    if (ok) {
+        const HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(m_fp)));
+        if (const int e = InjectedFault(FileStep::Fsync, m_path)) ok = Fail(e);
+        else if (!::FlushFileBuffers(h)) ok = Fail(LastErrno());
+    }
+    const int injected = InjectedFault(FileStep::Close, m_path);
+    const bool closed = std::fclose(m_fp) == 0;
+    m_fp = nullptr;
+    if (ok && (injected != 0 || !closed)) ok = Fail(injected != 0 ? injected : errno);
+    if (!ok) Discard();
+    return ok;
 }
 
-bool AtomicFile::Commit()
+bool AtomicFile::MoveIntoPlace()
 {
-    if (!m_fp) return false;
-    bool ok = !m_failed && std::fflush(m_fp) == 0;
-    const HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(m_fp)));
-    ok = ok && ::FlushFileBuffers(h) != 0;
-    ok = (std::fclose(m_fp) == 0) && ok;
-    m_fp = nullptr;
-    const std::wstring temp = Widen(m_tempPath);
-    // rename() on Windows refuses an existing target; this replaces it in one step.
-    if (ok) ok = ::MoveFileExW(temp.c_str(), Widen(m_path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!ok) ::DeleteFileW(temp.c_str());
+    if (m_fp || m_tempPath.empty() || m_error != 0) return Fail(EBADF);
+    const int injected = InjectedFault(FileStep::Rename, m_path);
+    if (injected != 0 || !RenameFile(m_tempPath, m_path)) {
+        Fail(injected != 0 ? injected : LastErrno());
+        Discard();
+        return false;
+    }
+    UnregisterTemp(m_tempPath);
     m_tempPath.clear();
-    return ok;
+    return true;
 }
 
 void AtomicFile::Discard()
@@ -134,8 +225,32 @@ void AtomicFile::Discard()
         m_fp = nullptr;
     }
     if (!m_tempPath.empty()) {
-        ::DeleteFileW(Widen(m_tempPath).c_str());
+        RemoveFile(m_tempPath);
+        UnregisterTemp(m_tempPath);
         m_tempPath.clear();
+    }
+}
+
+bool LinkFile(const std::string& from, const std::string& to)
+{
+    return ::CreateHardLinkW(Widen(to).c_str(), Widen(from).c_str(), nullptr) != 0;
+}
+
+void RemoveFile(const std::string& path) { ::DeleteFileW(Widen(path).c_str()); }
+
+bool RenameFile(const std::string& from, const std::string& to)
+{
+    const std::wstring source = Widen(from);
+    const std::wstring target = Widen(to);
+    // rename() on Windows refuses an existing target; this replaces it in one step. A
+    // reader holding the old file for a moment (a scanner, an indexer, another run's
+    // look-up) makes the move fail briefly: it is tried again for up to about a second.
+    for (int attempt = 0;; ++attempt) {
+        if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD code = ::GetLastError();
+        if (attempt >= 50 || (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION)) return false;
+        ::Sleep(20);
     }
 }
 

@@ -37,7 +37,7 @@ TEST(ChipMakerLoad, SourceRefusalsLeaveTheSourceEmpty)
         Engine e;
         const CRes r = e.cm.LoadSourceBmp(c.path);
         EXPECT_FALSE(r.m_bOK) << c.path;
-        EXPECT_EQ(r.m_strMsg, c.message) << c.path;
+        EXPECT_EQ(testsupport::Headline(r.m_strMsg), c.message) << c.path;
         EXPECT_FALSE(e.cm.m_srcImage.m_bValid);
         EXPECT_EQ(e.cm.GetInfoText(), "未読込");
     }
@@ -104,7 +104,7 @@ TEST(ChipMakerLoad, PresetChecksInOrder)
         Engine e;
         ASSERT_TRUE(e.cm.LoadSourceBmp(dir / "src.bmp").m_bOK);
         const CRes r = e.cm.LoadPresetBmp(c.path);
-        EXPECT_EQ(r.m_strMsg, c.message) << c.path;
+        EXPECT_EQ(testsupport::Headline(r.m_strMsg), c.message) << c.path;
         EXPECT_FALSE(e.cm.m_convImage.m_bValid) << "no half-accepted preset stays";
         EXPECT_EQ(e.cm.GetStatusText(), "未変換");
     }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 #include <map>
 
 #include "core/messages.h"
@@ -110,7 +114,9 @@ TEST_F(Cli, RunsEndingWithAMessageExitWithOne)
         for (const auto& e : std::filesystem::directory_iterator(out)) std::filesystem::remove(e.path());
         const CliRun r = Run(c.args);
         EXPECT_EQ(r.status, 1) << c.message;
-        EXPECT_EQ(r.err, Line(c.message));
+        // The message's own line, then at most a line with the path and the reason.
+        EXPECT_EQ(r.err.substr(0, Line(c.message).size()), Line(c.message));
+        EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 2);
         EXPECT_EQ(r.out, "");
     }
     const CliRun blank = Run({"convert", "src.bmp", "--out-dir", "out", "--name", "b", "--footing", "blank.csv"});
@@ -198,7 +204,12 @@ TEST_F(Cli, AutoFillsWhatIsNotGiven)
 
     const CliRun noBmp = Run({"convert", "src.png", "--auto", "--out-dir", "out", "--name", "x"});
     EXPECT_EQ(noBmp.status, 1);
-    EXPECT_EQ(noBmp.err, Line(msg::kNoSourceBmp) + Line(msg::kSourceOpenFailed));
+    EXPECT_EQ(noBmp.err, Line(msg::kNoSourceBmp) + Line(msg::kSourceOpenFailed) + "src.png: No such file or directory\n");
+
+    // A bare name is cut as the path it stands for: the current folder.
+    const CliRun bare = RunCli({"convert", "stage2.bmp", "--auto", "--force"}, dir / "w");
+    EXPECT_EQ(bare.status, 0) << bare.err;
+    EXPECT_NE(testsupport::ReadAll(dir / "w/BG_ST2.log").find("0x001:7"), std::string::npos) << "background.csv was read";
 }
 
 TEST_F(Cli, ArgumentsAreTakenAsTheyAre)
@@ -248,6 +259,24 @@ TEST_F(Cli, InfoPrintsTheTwoStatusLines)
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "サイズ：(16, 8) 色数：256, BGサイズ：(2, 1)\nBGパターン数：18\n");
     EXPECT_TRUE(Snap(out).empty());
+}
+
+} // namespace
+
+namespace {
+
+// Output the caller never got is a failure: stdout on a full device.
+TEST(CliStreams, LostStandardOutputIsAFailure)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "needs /dev/full and a POSIX shell; Windows has no always-full device";
+#else
+    testsupport::TempDir dir;
+    WriteSmallSource(dir / "src.bmp");
+    const std::string cmd = std::string("'") + VARDUNE_CLI + "' info '" + (dir / "src.bmp") + "' > /dev/full 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+#endif
 }
 
 } // namespace

@@ -144,18 +144,20 @@ TEST_F(ConvertDialog, UnreadableFootingCsvStopsTheRunLeavingOnlyTheLog)
     const std::string statusBefore = host.controls.m_strConvStatus;
     host.controls.m_strFootingCsv = dir / "missing.csv";
     dlg.OnConvertAndSave();
-    EXPECT_EQ(host.boxes, (Boxes{{msg::kFootingCsvOpenFailed, msg::kErrorCaption, false}}));
+    const std::string detail = dir / "missing.csv: No such file or directory";
+    EXPECT_EQ(host.boxes, (Boxes{{std::string(msg::kFootingCsvOpenFailed) + "\n" + detail, msg::kErrorCaption, false}}));
     EXPECT_EQ(Snap(out), (Snapshot{{"st.log", testsupport::ReadAll(Out("st.log"))}}));
     EXPECT_EQ(host.controls.m_strConvStatus, statusBefore);
 }
 
-TEST_F(ConvertDialog, OutputDirectoryThatIsAFileFailsAtTheChipImage)
+TEST_F(ConvertDialog, OutputDirectoryThatIsAFileIsRefusedBeforeAnythingIsWritten)
 {
     Load();
     testsupport::WriteAll(dir / "plain", "x");
     host.controls.m_strOutDir = dir / "plain";
     dlg.OnConvertAndSave();
-    EXPECT_EQ(host.boxes, (Boxes{{msg::kChipSaveFailed, msg::kErrorCaption, false}}));
+    const std::string detail = dir / "plain: Not a directory";
+    EXPECT_EQ(host.boxes, (Boxes{{std::string(msg::kOutDirMissing) + "\n" + detail, msg::kErrorCaption, false}}));
     EXPECT_EQ(testsupport::ReadAll(dir / "plain"), "x");
 }
 

@@ -133,7 +133,6 @@ const AutoSetCase kAutoSetCases[] = {
     {"/work/st12.bmp", "/work", "/work/background.csv", "BG_ST1"},
     {"/1/map.bmp", "/1", "/1/background.csv", "BG_ST0"},
     {"/map.bmp", "/", "//background.csv", "BG_ST0"},
-    {"map.bmp", "", "/background.csv", "BG_ST0"},
     {"/w/Stage5.BMP", "/w", "/w/background.csv", "BG_ST5"},
     {"/old.bMp/pic.png", "/old.bMp", "/old.bMp/background.csv", "BG_ST0"},
     {"/a/b.bmp7", "/a", "/a/background.csv", "BG_ST7"}, // the extension is searched too
@@ -205,7 +204,9 @@ TEST_F(InputDialog, LoadChecksInOrder)
         host.controls.m_strPresetBmp = c.preset;
         host.controls.m_strPatternOffset = "zz";
         dlg.OnLoad();
-        EXPECT_EQ(host.boxes, (Boxes{{c.message, msg::kErrorCaption, false}})) << c.src << " | " << c.preset;
+        ASSERT_EQ(host.boxes.size(), 1u) << c.src << " | " << c.preset;
+        EXPECT_EQ(testsupport::Headline(host.boxes[0].text), c.message) << c.src << " | " << c.preset;
+        EXPECT_EQ(host.boxes[0].caption, msg::kErrorCaption);
         // An early end refreshes no status line and shows no field.
         EXPECT_EQ(host.controls.m_strSrcStatus, msg::kNotLoaded);
         EXPECT_EQ(host.controls.m_strPatternOffset, "zz");
@@ -220,7 +221,8 @@ TEST_F(InputDialog, LoadExistenceTestGoesThroughTheHost)
     host.exists = [](const std::string&) { return false; };
     host.controls.m_strSrcBmp = dir / "src.bmp";
     dlg.OnLoad();
-    EXPECT_EQ(host.boxes, (Boxes{{msg::kSourceOpenFailed, msg::kErrorCaption, false}}));
+    EXPECT_EQ(host.boxes, (Boxes{{std::string(msg::kSourceOpenFailed) + "\n" + dir / "src.bmp: No such file or directory",
+                                  msg::kErrorCaption, false}}));
     EXPECT_EQ(host.existsQueries, (std::vector<std::string>{dir / "src.bmp"}));
 }
 

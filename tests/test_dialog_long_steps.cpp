@@ -55,10 +55,12 @@ TEST(LongSteps, EveryRoadKeepsItsBoxesOutsideTheSteps)
     };
     const Row rows[] = {
         {"load", false, false, false, {"read", "step", "show"}},
-        {"convert", false, false, true, {"read", "step", "step", "step", "step", "show", "box"}},
+        // Build, three writers, then the commit of every file.
+        {"convert", false, false, true, {"read", "step", "step", "step", "step", "step", "show", "box"}},
         {"convert over old files", true, false, true,
-         {"read", "ask", "step", "step", "step", "step", "show", "box"}},
-        {"convert whose save fails", false, true, true, {"read", "ask", "step", "step", "box"}},
+         {"read", "ask", "step", "step", "step", "step", "step", "show", "box"}},
+        // The map data's file cannot be opened, so no writer runs; the commit keeps the log only.
+        {"convert whose save fails", false, true, true, {"read", "ask", "step", "box"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -197,9 +197,29 @@ TEST(FootingCsv, FolderOrMissingFileCannotBeOpenedAndLogsNothing)
         log.m_nEnable = 3;
         const CRes r = cm.LoadFootingCsv(path, &log);
         EXPECT_FALSE(r.m_bOK);
-        EXPECT_EQ(r.m_strMsg, msg::kFootingCsvOpenFailed);
+        EXPECT_EQ(r.m_strMsg.substr(0, r.m_strMsg.find('\n')), msg::kFootingCsvOpenFailed);
+        EXPECT_NE(r.m_strMsg.find(path + ": "), std::string::npos) << "the second line names the path";
         EXPECT_TRUE(cm.m_footingMap.empty());
         EXPECT_EQ(ReadFile(dir / "run.log"), "");
+    }
+}
+
+TEST(FootingCsv, ByteOrderMarkLoneCrAndLeftoverCharactersAreReadAsMeant)
+{
+    const struct {
+        const char* bytes;
+        std::size_t fields;
+        std::size_t warnings;
+    } cases[] = {
+        {"\xEF\xBB\xBF" "1:2A:5\r\n", 1, 0},   // the mark is not part of the first field
+        {"1:2A:5\r# note\r1:2B:6", 2, 0},      // a lone CR ends a line: the comment stays one
+        {"1:2A:5 2:2B:3, 5:01:5.9xyz", 2, 2}, // read as before, each leftover reported
+    };
+    for (const auto& c : cases) {
+        ChipMaker cm;
+        EXPECT_TRUE(cm.ParseFootingCsv(c.bytes, nullptr).m_bOK) << c.bytes;
+        EXPECT_EQ(cm.m_footingMap.size(), c.fields) << c.bytes;
+        EXPECT_EQ(cm.m_warnings.size(), c.warnings) << c.bytes;
     }
 }
 

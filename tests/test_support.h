@@ -61,6 +61,9 @@ private:
     std::filesystem::path path_;
 };
 
+// A failure message's own text, without the line that says where and why.
+inline std::string Headline(const std::string& message) { return message.substr(0, message.find('\n')); }
+
 inline std::string ReadAll(const std::string& path)
 {
     std::ifstream in(U8Path(path), std::ios::binary);

@@ -241,7 +241,7 @@ void TestWindowDesktop::savedFilesLoadAgain()
     };
     for (const Row& r : rows) {
         WriteCells(m_source, 16, 8);
-        WriteCells(preset, 8, 8);
+        WriteCells(preset, 32, 16); // room for every new pattern of the 24x16 source
         WriteText(csv, "0:01:3\r\n");
         m_script = Script();
         auto w = NewWindow(m_script.Hooks());

@@ -1,0 +1,256 @@
+// One convert run commits all of its files or none: failures at every file step, inputs
+// that are outputs, inputs that are no regular files, concurrent runs and interrupts.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <thread>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "app/VarduneDlg.h"
+#include "core/messages.h"
+#include "fake_host.h"
+#include "platform/fs.h"
+#include "run_cli.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Snap(const std::string& folder)
+{
+    Snapshot s;
+    for (const auto& e : fs::directory_iterator(folder))
+        s[e.path().filename().string()] = e.is_regular_file() ? testsupport::ReadAll(e.path().string()) : "<dir>";
+    return s;
+}
+
+bool HasTempFiles(const std::string& folder)
+{
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind(platform::kTempPrefix, 0) == 0) return true;
+    return false;
+}
+
+struct RunSafety : ::testing::Test {
+    FakeHost host;
+    CVarduneDlg dlg{host};
+    testsupport::TempDir dir;
+    std::string out;
+
+    void SetUp() override
+    {
+        dlg.OnInitDialog();
+        out = dir / "out";
+        fs::create_directory(out);
+        WriteSmallSource(dir / "src.bmp");
+        testsupport::WriteAll(dir / "f.csv", "0:01:7\r\n");
+        host.controls.m_strSrcBmp = dir / "src.bmp";
+        host.controls.m_strOutDir = out;
+        host.controls.m_strOutName = "st";
+        host.controls.m_strFootingCsv = dir / "f.csv";
+    }
+    void TearDown() override { platform::SetFaultHook(nullptr); }
+    void Convert(const std::string& offset)
+    {
+        host.boxes.clear();
+        host.answers.assign(1, true);
+        host.controls.m_strPatternOffset = offset;
+        dlg.OnLoad();
+        dlg.OnConvertAndSave();
+    }
+};
+
+struct FileFault {
+    const char* file;
+    const char* message;
+};
+const FileFault kFiles[] = {
+    {"st.bmp", msg::kChipSaveFailed},       {"st_a.bmp", msg::kChipSaveFailed},
+    {"st.mdt", msg::kMdtOpenFailed},        {"st.pwm", msg::kPwmOpenFailed},
+    {"st_pworld.csv", msg::kCsvOpenFailed}, {"st_code.bmp", msg::kCodeImageSaveFailed},
+    {"st_def.bmp", msg::kDefinitionImageSaveFailed}, {"st.log", msg::kLogSaveFailed},
+};
+const platform::FileStep kSteps[] = {platform::FileStep::Open,  platform::FileStep::Write,
+                                     platform::FileStep::Flush, platform::FileStep::Fsync,
+                                     platform::FileStep::Close, platform::FileStep::Rename};
+
+TEST_F(RunSafety, AFailureAtAnyStepOfAnyFileReplacesNoOlderOutput)
+{
+    Convert("000");
+    ASSERT_EQ(host.boxes.size(), 1u);
+    ASSERT_EQ(host.boxes[0].text, msg::kSaved);
+    const Snapshot older = Snap(out);
+    ASSERT_EQ(older.size(), 8u);
+    for (const platform::FileStep step : kSteps) {
+        for (const FileFault& f : kFiles) {
+            int calls = 0;
+            platform::SetFaultHook([&](platform::FileStep s, const std::string& path) {
+                return s == step && fs::path(path).filename() == f.file && calls++ == 0 ? ENOSPC : 0;
+            });
+            Convert("010"); // another offset: every map file would change
+            platform::SetFaultHook(nullptr);
+            const std::string where = std::string(f.file) + " step " + std::to_string(static_cast<int>(step));
+            ASSERT_FALSE(host.boxes.empty()) << where;
+            const std::string& text = host.boxes.back().text;
+            EXPECT_EQ(testsupport::Headline(text), f.message) << where;
+            EXPECT_NE(text.find(std::string(f.file) + ": " + std::strerror(ENOSPC)), std::string::npos) << where << text;
+            Snapshot now = Snap(out);
+            // A failed output still leaves the log of the run that explains it.
+            const bool logCommitted = std::string(f.file) != "st.log" && step != platform::FileStep::Rename;
+            if (logCommitted) {
+                EXPECT_NE(now["st.log"], older.at("st.log")) << where;
+                now["st.log"] = older.at("st.log");
+            }
+            EXPECT_EQ(now, older) << where;
+            EXPECT_FALSE(HasTempFiles(out)) << where;
+            // Put the older log back for the next row.
+            testsupport::WriteAll(out + "/st.log", older.at("st.log"));
+        }
+    }
+}
+
+TEST_F(RunSafety, AnInputThatIsAnOutputIsRefusedBeforeAnythingIsWritten)
+{
+    Convert("000");
+    const Snapshot older = Snap(out);
+    // The footing CSV named as the run's own log, through a second link; the source as the chip image.
+    std::error_code linked;
+    fs::create_hard_link(out + "/st.log", dir / "linked.csv", linked);
+    ASSERT_FALSE(linked) << linked.message();
+    fs::copy_file(dir / "src.bmp", out + "/src.bmp");
+    const struct {
+        std::string footing;
+        std::string name;
+        std::string shown;
+    } cases[] = {{dir / "linked.csv", "st", dir / "linked.csv"}, {dir / "f.csv", "src", out + "/src.bmp"}};
+    for (const auto& c : cases) {
+        host.controls.m_strFootingCsv = c.footing;
+        host.controls.m_strOutName = c.name;
+        if (c.name == "src") host.controls.m_strSrcBmp = out + "/src.bmp";
+        Convert("000");
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_EQ(host.boxes[0].text, std::string(msg::kInputIsOutput) + "\n" + c.shown);
+        Snapshot now = Snap(out);
+        now.erase("src.bmp");
+        EXPECT_EQ(now, older);
+    }
+}
+
+TEST_F(RunSafety, InputsThatAreNoRegularFilesAreRefusedAtOnce)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "makes a FIFO; Windows pipes are not files in a folder";
+#else
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    host.controls.m_strSrcBmp = fifo;
+    dlg.OnLoad();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(testsupport::Headline(host.boxes[0].text), msg::kBitmapReadFailed);
+    host.controls.m_strSrcBmp = dir / "src.bmp";
+    host.controls.m_strFootingCsv = fifo;
+    Convert("000");
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(testsupport::Headline(host.boxes[0].text), msg::kFootingCsvOpenFailed);
+    EXPECT_EQ(Snap(out).count("st.bmp"), 0u);
+#endif
+}
+
+TEST_F(RunSafety, AWindowSessionWritesWhatTheCliWritesForTheSameFields)
+{
+    // The CLI's bytes for the fields of the last convert: no footing CSV, a preset.
+    WriteSmallSource(dir / "preset.bmp");
+    const std::string cliOut = dir / "cli";
+    fs::create_directory(cliOut);
+    const CliRun cli = RunCli({"convert", dir / "src.bmp", "--out-dir", cliOut, "--name", "st", "--preset",
+                               dir / "preset.bmp", "--offset", "010"},
+                              dir.str());
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    // The session: codes read before, a preview on the preset, a refused preset, then the fields.
+    Convert("000");
+    host.controls.m_strPresetBmp = dir / "missing.bmp";
+    host.controls.m_strPatternOffset = "010";
+    dlg.OnLoad();
+    host.controls.m_strPresetBmp = dir / "preset.bmp";
+    dlg.OnLoad();
+    host.controls.m_strFootingCsv.clear();
+    host.boxes.clear();
+    host.answers.assign(1, true);
+    dlg.OnConvertAndSave();
+    ASSERT_FALSE(host.boxes.empty());
+    EXPECT_EQ(host.boxes.back().text, msg::kSaved);
+    EXPECT_EQ(Snap(out), Snap(cliOut));
+}
+
+// Two runs of the CLI into one folder and name at once: the final set is one run's.
+TEST(RunSafetyCli, ConcurrentRunsIntoOneFolderTakeTurns)
+{
+    testsupport::TempDir dir;
+    WriteSmallSource(dir / "a.bmp");
+    testsupport::WriteAll(dir / "fa.csv", "0:01:7\r\n");
+    testsupport::WriteAll(dir / "fb.csv", "0:01:9\r\n");
+    for (const char* sub : {"a", "b", "both"}) fs::create_directory(dir / sub);
+    auto args = [&](const std::string& csv, const std::string& sub) {
+        return std::vector<std::string>{"convert", dir / "a.bmp", "--out-dir", dir / sub, "--name", "st",
+                                        "--footing", dir / csv, "--force", "--quiet"};
+    };
+    ASSERT_EQ(RunCli(args("fa.csv", "a"), dir.str()).status, 0);
+    ASSERT_EQ(RunCli(args("fb.csv", "b"), dir.str()).status, 0);
+    const Snapshot a = Snap(dir / "a");
+    const Snapshot b = Snap(dir / "b");
+    for (int round = 0; round < 8; ++round) {
+        std::thread other([&] { EXPECT_EQ(RunCli(args("fb.csv", "both"), dir.str()).status, 0); });
+        EXPECT_EQ(RunCli(args("fa.csv", "both"), dir.str()).status, 0);
+        other.join();
+        const Snapshot both = Snap(dir / "both");
+        EXPECT_TRUE(both == a || both == b) << "round " << round;
+    }
+}
+
+// Ctrl-C during a large run leaves the older outputs and no temporary file.
+TEST(RunSafetyCli, InterruptLeavesOlderFilesAndNoTemporaryFiles)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "sends SIGINT to a forked process; Windows has neither";
+#else
+    testsupport::TempDir dir;
+    const int side = 2048;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side);
+    // Seven cell patterns in a large picture: a long run that succeeds.
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            pixels[static_cast<std::size_t>(y) * side + x] = static_cast<std::uint32_t>(((x / 8) * 3 + (y / 8) * 5) % 7 * 8 + x % 8);
+    testsupport::WriteBmp(dir / "big.bmp", side, side, 8, pixels, testsupport::RampColours(256));
+    fs::create_directory(dir / "out");
+    for (const char* name : {"st.bmp", "st.log", "st_code.bmp"}) testsupport::WriteAll((dir / "out") + "/" + name, "older");
+    for (int delayMs : {50, 200, 600}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::execl(VARDUNE_CLI, VARDUNE_CLI, "convert", (dir / "big.bmp").c_str(), "--out-dir",
+                    (dir / "out").c_str(), "--name", "st", "--force", "--quiet", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        ::kill(pid, SIGINT);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_FALSE(HasTempFiles(dir / "out")) << delayMs;
+        if (WIFSIGNALED(status)) {
+            for (const char* name : {"st.bmp", "st.log", "st_code.bmp"})
+                EXPECT_EQ(testsupport::ReadAll((dir / "out") + "/" + name), "older") << name << " " << delayMs;
+        }
+    }
+#endif
+}
+
+} // namespace
