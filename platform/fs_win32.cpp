@@ -119,11 +119,16 @@ bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxB
     int& err = error ? *error : unused;
     err = 0;
     const std::wstring wide = Widen(path);
-    if (wide.empty()) return (err = ENOENT), false;
-    if (IsDirectory(path)) return (err = EISDIR), false;
-    const HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return (err = LastErrno()), false;
+    // Without FILE_FLAG_BACKUP_SEMANTICS a folder would not open either, but with a vaguer error.
+    if (IsDirectory(path)) err = EISDIR;
+    const HANDLE h = wide.empty() || err != 0
+        ? INVALID_HANDLE_VALUE
+        : ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        if (err == 0) err = wide.empty() ? ENOENT : LastErrno();
+        return false;
+    }
     LARGE_INTEGER size{};
     if (::GetFileType(h) != FILE_TYPE_DISK) err = kNotRegularFile;
     else if (!::GetFileSizeEx(h, &size)) err = LastErrno();
