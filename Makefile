@@ -3,10 +3,11 @@
 # walkthrough's pictures. All set up first.
 BUILD       ?= build
 BUILD_ASAN  ?= build-asan
+BUILD_WIN   ?= build-windows
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build test test-sanitize run docs bench screenshot fuzz clean package
+.PHONY: all setup build test test-sanitize test-windows run docs bench screenshot fuzz clean package
 
 all: build
 
@@ -24,6 +25,11 @@ test-sanitize: setup
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVARDUNE_SANITIZE=ON -DVARDUNE_WITH_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# vardune-cli.exe cross-built with MinGW-w64; it and the unit tests run under Wine.
+test-windows:
+	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest locales" scripts/setup.sh
+	scripts/test-windows.sh $(BUILD_WIN) $(JOBS)
 
 # vardune_<version>_<arch>.deb in $(BUILD); scripts/check_package.sh checks it.
 package: build
@@ -45,7 +51,7 @@ screenshot: build
 	scripts/screenshot.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) out
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WIN) out
 
 # Not part of `make test`: runs the libFuzzer targets for FUZZ_SECONDS each.
 FUZZ_SECONDS ?= 60

@@ -33,19 +33,24 @@ std::string Clean(std::string_view path, char sep, bool dbcs)
     return out;
 }
 
+[[maybe_unused]] bool IsNativeSep(char c) { return c == platform::kSeparator; }
+bool IsWindowsSep(char c) { return c == '\\' || c == '/' || c == ':'; }
+bool IsWindowsSlash(char c) { return c == '\\' || c == '/'; }
+bool IsBackslash(char c) { return c == '\\'; }
+
 // One or two leading separators are skipped (a root or a UNC prefix is never cut);
 // a drive colon keeps the separator that follows it.
-std::string DirectoryPart(std::string_view path, char sep, bool driveColon, bool dbcs)
+std::string DirectoryPart(std::string_view path, bool (*isSep)(char), bool driveColon, bool dbcs)
 {
     std::size_t i = 0;
     std::size_t cut = 0;
-    for (int k = 0; k < 2 && i < path.size() && path[i] == sep; ++k) cut = ++i;
+    for (int k = 0; k < 2 && i < path.size() && isSep(path[i]); ++k) cut = ++i;
     while (i < path.size()) {
-        if (path[i] == sep) {
+        if (isSep(path[i])) {
             cut = i;
         } else if (driveColon && path[i] == ':') {
             cut = ++i;
-            if (i < path.size() && path[i] == sep) ++cut;
+            if (i < path.size() && isSep(path[i])) ++cut;
             if (i >= path.size()) break;
         }
         i += CharLen(path, i, dbcs);
@@ -64,10 +69,6 @@ std::string_view FileName(std::string_view path, bool (*isSep)(char), bool (*isS
     }
     return path.substr(last);
 }
-
-bool IsNativeSep(char c) { return c == platform::kSeparator; }
-bool IsWindowsSep(char c) { return c == '\\' || c == '/' || c == ':'; }
-bool IsWindowsSlash(char c) { return c == '\\' || c == '/'; }
 
 } // namespace
 
@@ -95,13 +96,14 @@ OutputPathSet ComposeOutputPaths(std::string_view dir, std::string_view name)
 std::string CutFileName(std::string_view path)
 {
 #ifdef _WIN32
-    return DirectoryPart(path, '\\', true, false);
+    // Every Win32 call takes '/' as a separator too, so the cut does as well.
+    return DirectoryPart(path, IsWindowsSlash, true, false);
 #else
-    return DirectoryPart(path, platform::kSeparator, false, false);
+    return DirectoryPart(path, IsNativeSep, false, false);
 #endif
 }
 
-std::string CutFileNameCp932(std::string_view path) { return DirectoryPart(path, '\\', true, true); }
+std::string CutFileNameCp932(std::string_view path) { return DirectoryPart(path, IsBackslash, true, true); }
 
 std::string_view FindFileName(std::string_view path)
 {

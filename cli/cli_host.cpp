@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <iostream>
-#include <unistd.h>
 
 #include "core/messages.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -12,8 +12,7 @@ namespace {
 void PrintLine(std::FILE* f, std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    std::fprintf(f, "%s\n", text.c_str());
-    std::fflush(f);
+    platform::WriteText(f, text + "\n");
 }
 
 } // namespace
@@ -65,12 +64,11 @@ bool CliHost::AskYesNo(const std::string& text, const std::string&)
 {
     if (m_force) return true;
     PrintLine(stderr, text);
-    if (!::isatty(0) || !::isatty(2)) {
+    if (!platform::IsTerminal(0) || !platform::IsTerminal(2)) {
         PrintLine(stderr, "vardune-cli: nothing overwritten (no terminal to ask; --force overwrites)");
         return false;
     }
-    std::fputs("[y/N] ", stderr);
-    std::fflush(stderr);
+    platform::WriteText(stderr, "[y/N] ");
     std::string answer;
     std::getline(std::cin, answer);
     const bool yes = answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" || answer == "YES";

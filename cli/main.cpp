@@ -10,6 +10,7 @@
 #include "cli/cli_host.h"
 #include "cli/report.h"
 #include "cli/tools.h"
+#include "platform/console.h"
 #include "platform/std_streams.h"
 
 namespace {
@@ -71,18 +72,19 @@ int RunInfo(const CliArgs& args)
 
 int Run(int argc, char** argv)
 {
-    const std::vector<std::string> raw(argv + 1, argv + argc);
+    platform::UseBinaryStdStreams();
+    const std::vector<std::string> raw = platform::CommandLineArgs(argc, argv);
     if (!raw.empty() && raw[0] == "reverse") return RunReverse(raw);
     if (!raw.empty() && raw[0] == "verify") return RunVerify(raw);
     std::string error;
     const auto args = ParseArgs(raw, error);
     if (!args) {
-        std::fprintf(stderr, "vardune-cli: %s\n%s", error.c_str(), kUsage);
+        platform::WriteText(stderr, "vardune-cli: " + error + "\n" + kUsage);
         return kExitUsage;
     }
     switch (args->command) {
-    case CliArgs::Command::Help: std::fputs(kUsage, stdout); return kExitOk;
-    case CliArgs::Command::Version: std::puts(kVersion); return kExitOk;
+    case CliArgs::Command::Help: platform::WriteText(stdout, kUsage); return kExitOk;
+    case CliArgs::Command::Version: platform::WriteText(stdout, std::string(kVersion) + "\n"); return kExitOk;
     case CliArgs::Command::Info: return RunInfo(*args);
     case CliArgs::Command::Convert: return RunConvert(*args);
     }

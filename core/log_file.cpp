@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/encoding.h"
+#include "platform/file_open.h"
 #include "platform/byte_sink.h"
 
 CLogFile::~CLogFile() { Clear(); }
@@ -34,7 +35,7 @@ bool CLogFile::Open(const char* path)
         m_fp = nullptr;
     }
     // Binary mode: the CR LF line ends are written by VPrintf on every OS.
-    m_fp = std::fopen(m_pszPath, "wb");
+    m_fp = platform::OpenFile(m_pszPath, "wb");
     if (!m_fp) {
         Clear();
         return false;
@@ -65,7 +66,7 @@ void CLogFile::VPrintf(const char* format, va_list args)
 {
     if (!m_fp && !m_sink) {
         if (!m_pszPath) return;
-        m_fp = std::fopen(m_pszPath, "wb");
+        m_fp = platform::OpenFile(m_pszPath, "wb");
         if (!m_fp) {
             Clear();
             return;

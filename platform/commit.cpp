@@ -1,11 +1,7 @@
 #include "commit.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include "platform/cleanup.h"
+#include "platform/fs_internal.h"
 
 namespace platform {
 namespace {
@@ -16,7 +12,7 @@ std::string KeepOlder(const AtomicFile& file)
     if (!Exists(file.Path())) return {};
     std::string backup = file.TempPath() + "-old";
     RegisterTemp(backup);
-    if (::link(file.Path().c_str(), backup.c_str()) != 0) {
+    if (!LinkFile(file.Path(), backup)) {
         UnregisterTemp(backup);
         return {};
     }
@@ -26,7 +22,7 @@ std::string KeepOlder(const AtomicFile& file)
 void Forget(const std::string& backup)
 {
     if (backup.empty()) return;
-    ::unlink(backup.c_str());
+    RemoveFile(backup);
     UnregisterTemp(backup);
 }
 
@@ -45,47 +41,12 @@ bool MoveAllIntoPlace(const std::vector<AtomicFile*>& files, std::size_t& failed
         failed = moved;
         for (std::size_t i = moved; i < files.size(); ++i) files[i]->Discard();
         for (std::size_t i = 0; i < moved; ++i) {
-            if (backups[i].empty()) ::unlink(files[i]->Path().c_str());
-            else if (::rename(backups[i].c_str(), files[i]->Path().c_str()) == 0) UnregisterTemp(backups[i]);
+            if (backups[i].empty()) RemoveFile(files[i]->Path());
+            else if (RenameFile(backups[i], files[i]->Path())) UnregisterTemp(backups[i]);
         }
     }
     for (const std::string& b : backups) Forget(b);
     return ok;
-}
-
-bool SyncFolder(const std::string& folder, int& error)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL; // some file systems cannot sync a folder
-    if (!ok) error = errno;
-    ::close(fd);
-    return ok;
-}
-
-FolderLock::~FolderLock()
-{
-    if (m_fd >= 0) ::close(m_fd);
-}
-
-bool FolderLock::Lock(const std::string& folder, int& error)
-{
-    m_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0) {
-        error = errno;
-        return false;
-    }
-    while (::flock(m_fd, LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
-        error = errno;
-        ::close(m_fd);
-        m_fd = -1;
-        return false;
-    }
-    return true;
 }
 
 } // namespace platform

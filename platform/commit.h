@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     bool Lock(const std::string& folder, int& error);
 
 private:
-    int m_fd = -1;
+    std::intptr_t m_handle = -1; // a descriptor on POSIX, a mutex HANDLE on Windows
 };
 
 } // namespace platform

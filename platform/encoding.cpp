@@ -1,64 +1,6 @@
 #include "encoding.h"
 
-#include <cerrno>
-#include <iconv.h>
-
 namespace platform {
-namespace {
-
-std::string Convert(std::string_view in, const char* to, const char* from)
-{
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
-    std::string out;
-    out.reserve(in.size() * 2);
-    char* src = const_cast<char*>(in.data());
-    std::size_t srcLeft = in.size();
-    char buf[256];
-    while (srcLeft > 0) {
-        char* dst = buf;
-        std::size_t dstLeft = sizeof buf;
-        const std::size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        out.append(buf, static_cast<std::size_t>(dst - buf));
-        if (rc == static_cast<std::size_t>(-1)) {
-            if (errno == E2BIG) continue;
-            // Invalid or unconvertible: replace one byte or one UTF-8 sequence with '?'.
-            out.push_back('?');
-            std::size_t skip = 1;
-            if (std::string_view(from) == "UTF-8") {
-                // Drop the lead byte and its continuation bytes: one '?' per character.
-                while (skip < srcLeft && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80) ++skip;
-            }
-            if (skip > srcLeft) skip = srcLeft;
-            src += skip;
-            srcLeft -= skip;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    iconv_close(cd);
-    return out;
-}
-
-bool IsAscii(std::string_view s)
-{
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
-} // namespace
-
-std::string Utf8ToCp932(std::string_view utf8)
-{
-    if (IsAscii(utf8)) return std::string(utf8);
-    return Convert(utf8, "CP932", "UTF-8");
-}
-
-std::string Cp932ToUtf8(std::string_view cp932)
-{
-    if (IsAscii(cp932)) return std::string(cp932);
-    return Convert(cp932, "UTF-8", "CP932");
-}
 
 std::string ToTextFile(std::string_view text)
 {

@@ -1,11 +1,15 @@
 #pragma once
-// Runs vardune-cli as a process with an argument vector (no shell), stdin from /dev/null.
+// Runs vardune-cli as a process with an argument vector (no shell), stdin from the null device.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <string>
@@ -18,6 +22,72 @@ struct CliRun {
     std::string out;
     std::string err;
 };
+
+#ifdef _WIN32
+
+inline std::wstring WideForTest(const std::string& utf8)
+{
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
+    return w;
+}
+
+// One argument quoted so that CommandLineToArgvW gives it back unchanged.
+inline std::wstring QuoteArgument(const std::wstring& arg)
+{
+    std::wstring q = L"\"";
+    std::size_t slashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++slashes;
+            continue;
+        }
+        q.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+        slashes = 0;
+        q += c;
+    }
+    q.append(slashes * 2, L'\\');
+    return q + L"\"";
+}
+
+inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cwd)
+{
+    testsupport::TempDir capture;
+    std::wstring command = QuoteArgument(WideForTest(VARDUNE_CLI));
+    for (const std::string& a : args) command += L" " + QuoteArgument(WideForTest(a));
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    auto open = [&](const std::wstring& path, DWORD access, DWORD disposition) {
+        return ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const HANDLE in = open(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    const HANDLE out = open(WideForTest(capture / "stdout"), GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE err = open(WideForTest(capture / "stderr"), GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = in;
+    si.hStdOutput = out;
+    si.hStdError = err;
+    PROCESS_INFORMATION pi{};
+    CliRun r;
+    if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                         WideForTest(cwd).c_str(), &si, &pi)) {
+        ::WaitForSingleObject(pi.hProcess, INFINITE);
+        DWORD code = 0;
+        if (::GetExitCodeProcess(pi.hProcess, &code)) r.status = static_cast<int>(code);
+        ::CloseHandle(pi.hThread);
+        ::CloseHandle(pi.hProcess);
+    }
+    for (HANDLE h : {in, out, err})
+        if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+    r.out = testsupport::ReadAll(capture / "stdout");
+    r.err = testsupport::ReadAll(capture / "stderr");
+    return r;
+}
+
+#else
 
 inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cwd)
 {
@@ -86,3 +156,5 @@ inline CliRun RunCliOnTerminal(const std::vector<std::string>& args, const std::
     if (::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
     return r;
 }
+
+#endif

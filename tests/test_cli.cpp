@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 #include <map>
 
 #include "core/messages.h"
 #include "fake_host.h"
+#include "platform/fs.h"
 #include "run_cli.h"
 #include "vardune_version.h"
 
@@ -141,7 +144,7 @@ TEST_F(Cli, ExistingOutputsWithoutTerminalAreNotOverwrittenUnlessForced)
     EXPECT_EQ(no.out, "");
     std::string question;
     for (const char* s : {".bmp", ".mdt", ".log", "_code.bmp", "_def.bmp", ".pwm", "_pworld.csv"})
-        question += "out/st" + std::string(s) + "\n";
+        question += "out" + std::string(1, platform::kSeparator) + "st" + s + "\n";
     EXPECT_EQ(no.err.rfind(question + msg::kOverwriteQuestion + "\n", 0), 0u) << no.err;
     EXPECT_EQ(Snap(out), before);
 
@@ -154,6 +157,9 @@ TEST_F(Cli, ExistingOutputsWithoutTerminalAreNotOverwrittenUnlessForced)
 
 TEST_F(Cli, OnATerminalTheQuestionIsAskedAndAnswered)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "types at a POSIX pseudo-terminal; a Windows console cannot be driven from a test";
+#else
     ASSERT_EQ(Run({"convert", "src.bmp", "--out-dir", "out", "--name", "st"}).status, 0);
     testsupport::WriteAll(out + "/st.log", "old log");
     const Snapshot before = Snap(out);
@@ -179,6 +185,7 @@ TEST_F(Cli, OnATerminalTheQuestionIsAskedAndAnswered)
             EXPECT_EQ(Snap(out), before);
         }
     }
+#endif
 }
 
 TEST_F(Cli, AutoFillsWhatIsNotGiven)
@@ -207,11 +214,42 @@ TEST_F(Cli, AutoFillsWhatIsNotGiven)
 
 TEST_F(Cli, ArgumentsAreTakenAsTheyAre)
 {
+#ifdef _WIN32
+    const std::string name = "a b;$(touch x)&%PATH%"; // '*' is no file-name character on Windows
+#else
     const std::string name = "a b;$(touch x)*";
+#endif
     const CliRun r = Run({"convert", "src.bmp", "--out-dir", "out", "--name", name, "--quiet"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(std::filesystem::exists(out + "/" + name + ".mdt"));
     EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+}
+
+TEST_F(Cli, JapaneseNamesWithSpacesConvertAndAreOverwrittenWhenForced)
+{
+    // 表 and ソ end in 0x5C in CP932: no separator may be seen in them.
+    const std::string folder = dir / "表示 ソース";
+    std::filesystem::create_directory(testsupport::U8Path(folder));
+    WriteSmallSource(folder + testsupport::Native("/表 3.bmp"));
+    testsupport::WriteAll(folder + testsupport::Native("/background.csv"), "0:01:7\r\n");
+    const std::vector<std::string> args{"convert", folder + testsupport::Native("/表 3.bmp"), "--auto"};
+    ASSERT_EQ(Run(args).status, 0);
+    const std::string log = folder + testsupport::Native("/BG_ST3.log");
+    testsupport::WriteAll(log, "old log");
+
+    const CliRun kept = Run(args);
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.err.rfind(folder + testsupport::Native("/BG_ST3.bmp\n"), 0), 0u) << kept.err;
+    EXPECT_EQ(testsupport::ReadAll(log), "old log");
+
+    std::vector<std::string> forced = args;
+    forced.push_back("--force");
+    EXPECT_EQ(Run(forced).status, 0);
+    EXPECT_NE(testsupport::ReadAll(log).find("\r\n"), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(testsupport::U8Path(folder)))
+        names.push_back(testsupport::Utf8(e.path().filename()));
+    EXPECT_EQ(names.size(), 10u) << "source, footing CSV and the eight outputs, no temporary left";
 }
 
 TEST_F(Cli, InfoPrintsTheTwoStatusLines)
@@ -230,11 +268,15 @@ namespace {
 // Output the caller never got is a failure: stdout on a full device.
 TEST(CliStreams, LostStandardOutputIsAFailure)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs /dev/full and a POSIX shell; Windows has no always-full device";
+#else
     testsupport::TempDir dir;
     WriteSmallSource(dir / "src.bmp");
     const std::string cmd = std::string("'") + VARDUNE_CLI + "' info '" + (dir / "src.bmp") + "' > /dev/full 2>/dev/null";
     const int status = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
+#endif
 }
 
 } // namespace

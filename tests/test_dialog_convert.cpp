@@ -45,7 +45,7 @@ struct ConvertDialog : ::testing::Test {
         dlg.OnLoad();
         ASSERT_TRUE(host.boxes.empty());
     }
-    std::string Out(const std::string& name) const { return out + "/" + name; }
+    std::string Out(const std::string& name) const { return out + testsupport::Native("/") + name; }
 };
 
 TEST_F(ConvertDialog, ChecksRunInOrderAndTheFirstFailingIsTheOnlyMessage)

@@ -144,16 +144,17 @@ TEST_F(InputDialog, AutoSetDerivesDirectoryFootingCsvAndName)
 {
     for (const AutoSetCase& c : kAutoSetCases) {
         host.events.clear();
-        host.controls.m_strSrcBmp = c.src;
+        const std::string src = testsupport::Native(c.src);
+        host.controls.m_strSrcBmp = src;
         host.controls.m_strPresetBmp = "/p.bmp";
         host.controls.m_strPatternOffset = "1a";
         host.controls.m_bMatchPaletteBlock = 1;
         dlg.OnAutoSet();
         EXPECT_TRUE(host.boxes.empty()) << c.src;
-        EXPECT_EQ(host.controls.m_strOutDir, c.outDir) << c.src;
-        EXPECT_EQ(host.controls.m_strFootingCsv, c.footingCsv) << c.src;
+        EXPECT_EQ(host.controls.m_strOutDir, testsupport::Native(c.outDir)) << c.src;
+        EXPECT_EQ(host.controls.m_strFootingCsv, testsupport::Native(c.footingCsv)) << c.src;
         EXPECT_EQ(host.controls.m_strOutName, c.outName) << c.src;
-        EXPECT_EQ(host.controls.m_strSrcBmp, c.src);
+        EXPECT_EQ(host.controls.m_strSrcBmp, src);
         EXPECT_EQ(host.controls.m_strPresetBmp, "/p.bmp");
         EXPECT_EQ(host.controls.m_strPatternOffset, "1a");
         EXPECT_EQ(host.controls.m_bMatchPaletteBlock, 1);

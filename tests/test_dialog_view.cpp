@@ -72,7 +72,7 @@ TEST_F(ViewDialog, OpensTheCleanedPathWithItsShowMode)
     testsupport::WriteAll(dir / "sub/st.log", "log");
     std::filesystem::create_directory(dir / "sub/st_code.bmp"); // a folder named like the file passes
     for (const ViewCommand& c : kCommands) {
-        Run(c, dir.str(), "sub//st");
+        Run(c, dir.str(), testsupport::Native("sub//st"));
         EXPECT_TRUE(host.boxes.empty()) << c.name;
         const std::string want = c.suffix ? dir / ("sub/st" + std::string(c.suffix)) : dir.str();
         ASSERT_EQ(host.opened.size(), 1u) << c.name;
@@ -101,10 +101,11 @@ TEST_F(ViewDialog, ViewingCommandsLeaveTheViewsAsTheyAre)
 
 TEST_F(ViewDialog, DirectoryIsTestedAsTyped)
 {
-    host.exists = [&](const std::string& p) { return p == dir / "st.log" || p == "//x"; };
-    Run(kCommands[1], "//x", "st");
-    EXPECT_EQ(host.existsQueries.front(), "//x");
-    EXPECT_EQ(host.existsQueries.back(), "/x/st.log");
+    const std::string typed = testsupport::Native("//x");
+    host.exists = [&](const std::string& p) { return p == dir / "st.log" || p == typed; };
+    Run(kCommands[1], typed, "st");
+    EXPECT_EQ(host.existsQueries.front(), typed);
+    EXPECT_EQ(host.existsQueries.back(), testsupport::Native("/x/st.log"));
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "app/paths.h"
+#include "test_support.h"
 
 namespace {
+
+// The native rows are written with '/' and read with the build's own separator.
+std::string N(const std::string& path) { return testsupport::Native(path); }
 
 struct CleanCase {
     const char* in;
@@ -24,7 +28,7 @@ constexpr CleanCase kNativeClean[] = {
 
 TEST(PathClean, NativeFormReducesPairs)
 {
-    for (const auto& c : kNativeClean) EXPECT_EQ(paths::CleanSeparators(c.in), c.out) << c.in;
+    for (const auto& c : kNativeClean) EXPECT_EQ(paths::CleanSeparators(N(c.in)), N(c.out)) << c.in;
 }
 
 constexpr CleanCase kWindowsClean[] = {
@@ -48,18 +52,22 @@ TEST(PathClean, WindowsFormStepsOverDoubleByteCharacters)
 
 TEST(PathCompose, JoinsWithOneSeparatorThenCleans)
 {
-    EXPECT_EQ(paths::ComposeOutputPath("/out", "st1", ".log"), "/out/st1.log");
-    EXPECT_EQ(paths::ComposeOutputPath("/out/", "st1", ".log"), "/out/st1.log");
-    EXPECT_EQ(paths::ComposeOutputPath("//out", "a//b", "_code.bmp"), "/out/a/b_code.bmp");
-    EXPECT_EQ(paths::ComposeOutputPath("", "", ".bmp"), "/.bmp");
-    EXPECT_EQ(paths::ComposeOutputPath(" ", " ", ".mdt"), " / .mdt");
+    EXPECT_EQ(paths::ComposeOutputPath(N("/out"), "st1", ".log"), N("/out/st1.log"));
+    EXPECT_EQ(paths::ComposeOutputPath(N("/out/"), "st1", ".log"), N("/out/st1.log"));
+    EXPECT_EQ(paths::ComposeOutputPath(N("//out"), N("a//b"), "_code.bmp"), N("/out/a/b_code.bmp"));
+    EXPECT_EQ(paths::ComposeOutputPath("", "", ".bmp"), N("/.bmp"));
+    EXPECT_EQ(paths::ComposeOutputPath(" ", " ", ".mdt"), N(" / .mdt"));
+#ifdef _WIN32
+    // Only backslash pairs are reduced; a '/' the user typed stays and still separates.
+    EXPECT_EQ(paths::ComposeOutputPath("C:/out/", "st1", ".log"), "C:/out/\\st1.log");
+#endif
 }
 
 TEST(PathCompose, SevenOutputsInQuestionOrder)
 {
-    const paths::OutputPathSet set = paths::ComposeOutputPaths("/o", "n");
-    const paths::OutputPathSet want{"/o/n.bmp", "/o/n.mdt", "/o/n.log", "/o/n_code.bmp",
-                                    "/o/n_def.bmp", "/o/n.pwm", "/o/n_pworld.csv"};
+    const paths::OutputPathSet set = paths::ComposeOutputPaths(N("/o"), "n");
+    const paths::OutputPathSet want{N("/o/n.bmp"), N("/o/n.mdt"), N("/o/n.log"), N("/o/n_code.bmp"),
+                                    N("/o/n_def.bmp"), N("/o/n.pwm"), N("/o/n_pworld.csv")};
     EXPECT_EQ(set, want);
 }
 
@@ -70,6 +78,24 @@ TEST(PathCut, NativeDirectoryAndFileName)
         const char* dir;
         const char* name;
     };
+#ifdef _WIN32
+    // Drive letters, UNC names, and '/' beside '\', as every Win32 call takes them;
+    // UTF-8 in memory, so the 0x5C second byte of 表 in CP932 never shows up here.
+    const Case cases[] = {
+        {"C:\\work\\stage3.bmp", "C:\\work", "stage3.bmp"},
+        {"C:/stage/map.bmp", "C:/stage", "map.bmp"},
+        {"D:\\map.bmp", "D:\\", "map.bmp"},
+        {"D:/map.bmp", "D:/", "map.bmp"},
+        {"C:map.bmp", "C:", "map.bmp"},
+        {"\\map.bmp", "\\", "map.bmp"},
+        {"\\\\srv\\share\\st1.bmp", "\\\\srv\\share", "st1.bmp"},
+        {"//srv/share/st1.bmp", "//srv/share", "st1.bmp"},
+        {"C:\\old.bmp/pic.png", "C:\\old.bmp", "pic.png"},
+        {"C:\\表\\表示 1.bmp", "C:\\表", "表示 1.bmp"},
+        {"map.bmp", "", "map.bmp"},
+        {"", "", ""},
+    };
+#else
     const Case cases[] = {
         {"/work/stage3.bmp", "/work", "stage3.bmp"},
         {"/1/map.bmp", "/1", "map.bmp"},
@@ -78,8 +104,10 @@ TEST(PathCut, NativeDirectoryAndFileName)
         {"map.bmp", "", "map.bmp"},
         {"a/b/", "a/b", "b/"},
         {"C:x/y.bmp", "C:x", "y.bmp"}, // a colon is an ordinary character here
+        {"a\\b.bmp", "", "a\\b.bmp"},
         {"", "", ""},
     };
+#endif
     for (const auto& c : cases) {
         EXPECT_EQ(paths::CutFileName(c.path), c.dir) << c.path;
         EXPECT_EQ(paths::FindFileName(c.path), c.name) << c.path;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/encoding.h"
+#include "platform/file_open.h"
 #include "platform/fs.h"
 #include "test_support.h"
 
@@ -100,3 +103,40 @@ TEST(FileSystem, AtomicFileCannotOpenAFolderOrAPathUnderAFile)
     EXPECT_FALSE(f.Open(dir / "missing/out.bin"));
     EXPECT_FALSE(f.Commit());
 }
+
+TEST(FileSystem, JapaneseNamesWithSpacesReachTheSystemWhole)
+{
+    TempDir dir;
+    // 表 and ソ end in 0x5C in CP932: in an ANSI call under a Japanese locale they would split the name.
+    const std::string folder = dir / "表示 ソース";
+    std::filesystem::create_directory(testsupport::U8Path(folder));
+    const std::string path = folder + testsupport::Native("/表 1.bin");
+    platform::AtomicFile f;
+    ASSERT_TRUE(f.Open(path));
+    ASSERT_TRUE(f.Write("abc"));
+    ASSERT_TRUE(f.Commit());
+    EXPECT_TRUE(platform::Exists(path));
+    EXPECT_TRUE(platform::IsDirectory(folder));
+    std::string out;
+    EXPECT_TRUE(platform::ReadFileBytes(path, out, 10));
+    EXPECT_EQ(out, "abc");
+    std::FILE* fp = platform::OpenFile(path, "ab");
+    ASSERT_NE(fp, nullptr);
+    std::fputs("d", fp);
+    std::fclose(fp);
+    EXPECT_EQ(ReadAll(path), "abcd");
+}
+
+#ifdef _WIN32
+TEST(FileSystem, EveryWindowsFormOfAPathIsLookedUp)
+{
+    TempDir dir;
+    testsupport::WriteAll(dir / "f.txt", "x");
+    std::string slashed = dir.str();
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    for (const std::string& form : {dir.str() + "\\f.txt", slashed + "/f.txt", dir.str() + "\\", slashed + "/",
+                                    "\\\\?\\" + dir.str() + "\\f.txt", dir.str() + "\\\\f.txt"})
+        EXPECT_TRUE(platform::Exists(form)) << form;
+    EXPECT_FALSE(platform::Exists(dir.str() + "\\f.tx?"));
+}
+#endif

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <thread>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 #include "app/VarduneDlg.h"
 #include "core/messages.h"
@@ -121,7 +123,9 @@ TEST_F(RunSafety, AnInputThatIsAnOutputIsRefusedBeforeAnythingIsWritten)
     Convert("000");
     const Snapshot older = Snap(out);
     // The footing CSV named as the run's own log, through a second link; the source as the chip image.
-    ASSERT_EQ(::link((out + "/st.log").c_str(), (dir / "linked.csv").c_str()), 0);
+    std::error_code linked;
+    fs::create_hard_link(out + "/st.log", dir / "linked.csv", linked);
+    ASSERT_FALSE(linked) << linked.message();
     fs::copy_file(dir / "src.bmp", out + "/src.bmp");
     const struct {
         std::string footing;
@@ -143,6 +147,9 @@ TEST_F(RunSafety, AnInputThatIsAnOutputIsRefusedBeforeAnythingIsWritten)
 
 TEST_F(RunSafety, InputsThatAreNoRegularFilesAreRefusedAtOnce)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "makes a FIFO; Windows pipes are not files in a folder";
+#else
     const std::string fifo = dir / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     host.controls.m_strSrcBmp = fifo;
@@ -155,6 +162,7 @@ TEST_F(RunSafety, InputsThatAreNoRegularFilesAreRefusedAtOnce)
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(testsupport::Headline(host.boxes[0].text), msg::kFootingCsvOpenFailed);
     EXPECT_EQ(Snap(out).count("st.bmp"), 0u);
+#endif
 }
 
 TEST_F(RunSafety, AWindowSessionWritesWhatTheCliWritesForTheSameFields)
@@ -211,6 +219,9 @@ TEST(RunSafetyCli, ConcurrentRunsIntoOneFolderTakeTurns)
 // Ctrl-C during a large run leaves the older outputs and no temporary file.
 TEST(RunSafetyCli, InterruptLeavesOlderFilesAndNoTemporaryFiles)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "sends SIGINT to a forked process; Windows has neither";
+#else
     testsupport::TempDir dir;
     const int side = 2048;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side);
@@ -239,6 +250,7 @@ TEST(RunSafetyCli, InterruptLeavesOlderFilesAndNoTemporaryFiles)
                 EXPECT_EQ(testsupport::ReadAll((dir / "out") + "/" + name), "older") << name << " " << delayMs;
         }
     }
+#endif
 }
 
 } // namespace

@@ -16,6 +16,21 @@
 namespace testsupport {
 
 // A fresh folder under the system temp dir, removed with everything in it at scope end.
+// Paths are UTF-8 in memory; on Windows std::filesystem's narrow strings are the ANSI code page.
+inline std::filesystem::path U8Path(const std::string& utf8) { return std::u8string(utf8.begin(), utf8.end()); }
+inline std::string Utf8(const std::filesystem::path& p)
+{
+    const std::u8string u = p.u8string();
+    return std::string(u.begin(), u.end());
+}
+
+// A path written with '/' in the build's own separator.
+inline std::string Native(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', static_cast<char>(std::filesystem::path::preferred_separator));
+    return path;
+}
+
 class TempDir {
 public:
     TempDir()
@@ -31,8 +46,9 @@ public:
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::string str() const { return path_.string(); }
+    // "sub/f" names sub\f on Windows: the form the program composes there.
+    std::string operator/(const std::string& name) const { return Utf8((path_ / U8Path(name)).make_preferred()); }
+    std::string str() const { return Utf8(path_); }
     // Names in the folder, sorted: shows that no temporary file was left behind.
     std::vector<std::string> Names() const
     {
@@ -51,13 +67,13 @@ inline std::string Headline(const std::string& message) { return message.substr(
 
 inline std::string ReadAll(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(U8Path(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline void WriteAll(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
+    std::ofstream out(U8Path(path), std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

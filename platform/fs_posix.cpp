@@ -1,4 +1,5 @@
-#include "fs.h"
+// The file layer on POSIX systems.
+#include "platform/fs.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,14 +9,10 @@
 #include <unistd.h>
 
 #include "platform/cleanup.h"
+#include "platform/fs_internal.h"
 
 namespace platform {
 namespace {
-
-FaultHook g_faultHook;
-
-// The error number the test seam injects for this call, 0 for none.
-int InjectedFault(FileStep step, const std::string& path) { return g_faultHook ? g_faultHook(step, path) : 0; }
 
 std::string FolderOf(const std::string& path)
 {
@@ -24,8 +21,6 @@ std::string FolderOf(const std::string& path)
 }
 
 } // namespace
-
-void SetFaultHook(FaultHook hook) { g_faultHook = std::move(hook); }
 
 bool Exists(const std::string& path)
 {
@@ -44,12 +39,6 @@ std::optional<std::uint64_t> FileSize(const std::string& path)
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return static_cast<std::uint64_t>(st.st_size);
-}
-
-std::string ErrorDetail(const std::string& path, int error)
-{
-    if (error == kNotRegularFile) return path + ": not a regular file (a folder, FIFO or device)";
-    return path + ": " + (error != 0 ? std::strerror(error) : "unknown error");
 }
 
 std::string AbsolutePath(const std::string& path)
@@ -113,12 +102,6 @@ bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxB
 
 AtomicFile::~AtomicFile() { Discard(); }
 
-bool AtomicFile::Fail(int error)
-{
-    if (m_error == 0) m_error = error != 0 ? error : EIO;
-    return false;
-}
-
 bool AtomicFile::Open(const std::string& path)
 {
     Discard();
@@ -141,14 +124,6 @@ bool AtomicFile::Open(const std::string& path)
         Discard();
         return Fail(e);
     }
-    return true;
-}
-
-bool AtomicFile::Write(const void* data, std::size_t size)
-{
-    if (!m_fp || m_error != 0) return false;
-    if (const int e = InjectedFault(FileStep::Write, m_path)) return Fail(e);
-    if (size > 0 && std::fwrite(data, 1, size, m_fp) != size) return Fail(errno);
     return true;
 }
 
@@ -202,5 +177,9 @@ void AtomicFile::Discard()
         m_tempPath.clear();
     }
 }
+
+bool LinkFile(const std::string& from, const std::string& to) { return ::link(from.c_str(), to.c_str()) == 0; }
+void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+bool RenameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 } // namespace platform

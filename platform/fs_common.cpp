@@ -1,0 +1,39 @@
+// The parts of the file layer that every OS shares; errors are errno numbers on all of them.
+#include <cerrno>
+#include <cstring>
+
+#include "platform/fs.h"
+#include "platform/fs_internal.h"
+
+namespace platform {
+namespace {
+
+FaultHook g_faultHook;
+
+} // namespace
+
+int InjectedFault(FileStep step, const std::string& path) { return g_faultHook ? g_faultHook(step, path) : 0; }
+
+void SetFaultHook(FaultHook hook) { g_faultHook = std::move(hook); }
+
+std::string ErrorDetail(const std::string& path, int error)
+{
+    if (error == kNotRegularFile) return path + ": not a regular file (a folder, FIFO or device)";
+    return path + ": " + (error != 0 ? std::strerror(error) : "unknown error");
+}
+
+bool AtomicFile::Fail(int error)
+{
+    if (m_error == 0) m_error = error != 0 ? error : EIO;
+    return false;
+}
+
+bool AtomicFile::Write(const void* data, std::size_t size)
+{
+    if (!m_fp || m_error != 0) return false;
+    if (const int e = InjectedFault(FileStep::Write, m_path)) return Fail(e);
+    if (size > 0 && std::fwrite(data, 1, size, m_fp) != size) return Fail(errno);
+    return true;
+}
+
+} // namespace platform

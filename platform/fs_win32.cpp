@@ -1,0 +1,271 @@
+// The file layer on Windows: UTF-16 names, binary handles, replace-on-rename with write-through.
+#include "platform/fs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cwchar>
+#include <fcntl.h>
+#include <io.h>
+#include <random>
+#include <windows.h>
+
+#include "platform/cleanup.h"
+#include "platform/fs_internal.h"
+#include "platform/wide_win32.h"
+
+namespace platform {
+namespace {
+
+// One error domain on every OS: the system's codes become errno numbers.
+int ErrnoOf(DWORD code)
+{
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return EACCES;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EBUSY;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME: return EINVAL;
+    case ERROR_DIRECTORY: return ENOTDIR;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    default: return EIO;
+    }
+}
+
+int LastErrno() { return ErrnoOf(::GetLastError()); }
+
+DWORD AttributesOf(const std::string& path)
+{
+    const std::wstring wide = Widen(path);
+    // Wildcards are not names: the look-up stays exact, as on POSIX. The '?' of the
+    // long-path prefix \\?\ is no wildcard.
+    const std::size_t from = wide.rfind(L"\\\\?\\", 0) == 0 ? 4 : 0;
+    if (wide.empty() || wide.find_first_of(L"*?", from) != std::wstring::npos) return INVALID_FILE_ATTRIBUTES;
+    return ::GetFileAttributesW(wide.c_str());
+}
+
+bool IsAbsolute(const std::string& path)
+{
+    if (!path.empty() && (path[0] == '\\' || path[0] == '/')) return true;
+    return path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t cut = path.find_last_of("\\/:");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string TempNameIn(const std::string& folder)
+{
+    static thread_local std::mt19937 rng{std::random_device{}()};
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = folder + kTempPrefix;
+    for (int i = 0; i < 6; ++i) name += kChars[rng() % 36];
+    return name;
+}
+
+} // namespace
+
+bool Exists(const std::string& path) { return AttributesOf(path) != INVALID_FILE_ATTRIBUTES; }
+
+std::optional<std::uint64_t> FileSize(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)
+        || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool IsDirectory(const std::string& path)
+{
+    const DWORD a = AttributesOf(path);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty() || IsAbsolute(path)) return path;
+    // Also resolves a drive-relative "C:name" against that drive's current folder.
+    const std::wstring wide = Widen(path);
+    const DWORD n = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return path;
+    std::wstring full(n, L'\0');
+    const DWORD got = ::GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+    if (got == 0 || got >= n) return path;
+    full.resize(got);
+    return Narrow(full);
+}
+
+std::optional<FileId> IdentifyFile(const std::string& path)
+{
+    const std::wstring wide = Widen(path);
+    if (wide.empty()) return std::nullopt;
+    const HANDLE h = ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+    ::CloseHandle(h);
+    if (!ok) return std::nullopt;
+    return FileId{info.dwVolumeSerialNumber,
+                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxBytes, int* error)
+{
+    out.clear();
+    int unused = 0;
+    int& err = error ? *error : unused;
+    err = 0;
+    const std::wstring wide = Widen(path);
+    // Without FILE_FLAG_BACKUP_SEMANTICS a folder would not open either, but with a vaguer error.
+    if (IsDirectory(path)) err = EISDIR;
+    const HANDLE h = wide.empty() || err != 0
+        ? INVALID_HANDLE_VALUE
+        : ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        if (err == 0) err = wide.empty() ? ENOENT : LastErrno();
+        return false;
+    }
+    LARGE_INTEGER size{};
+    if (::GetFileType(h) != FILE_TYPE_DISK) err = kNotRegularFile;
+    else if (!::GetFileSizeEx(h, &size)) err = LastErrno();
+    else if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes) err = EFBIG;
+    if (err != 0) {
+        ::CloseHandle(h);
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(size.QuadPart));
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size() - got, 1u << 20));
+        DWORD n = 0;
+        if (!::ReadFile(h, out.data() + got, want, &n, nullptr)) {
+            err = LastErrno();
+            ::CloseHandle(h);
+            out.clear();
+            return false;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    out.resize(got);
+    ::CloseHandle(h);
+    return true;
+}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+bool AtomicFile::Open(const std::string& path)
+{
+    Discard();
+    m_path = path;
+    m_error = 0;
+    if (IsDirectory(path)) return Fail(EISDIR);
+    if (const int e = InjectedFault(FileStep::Open, path)) return Fail(e);
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 16 && h == INVALID_HANDLE_VALUE; ++attempt) {
+        m_tempPath = TempNameIn(FolderOf(path));
+        h = ::CreateFileW(Widen(m_tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                          nullptr);
+        if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    if (h == INVALID_HANDLE_VALUE) {
+        m_tempPath.clear();
+        return Fail(LastErrno());
+    }
+    RegisterTemp(m_tempPath);
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY | _O_WRONLY);
+    m_fp = fd >= 0 ? ::_fdopen(fd, "wb") : nullptr;
+    if (!m_fp) {
+        if (fd >= 0) ::_close(fd);
+        else ::CloseHandle(h);
+        Discard();
+        return Fail(EIO);
+    }
+    return true;
+}
+
+bool AtomicFile::Finish()
+{
+    if (!m_fp) return Fail(EBADF);
+    bool ok = m_error == 0;
+    if (ok) {
+        if (const int e = InjectedFault(FileStep::Flush, m_path)) ok = Fail(e);
+        else if (std::fflush(m_fp) != 0) ok = Fail(errno);
+    }
+    if (ok) {
+        const HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(m_fp)));
+        if (const int e = InjectedFault(FileStep::Fsync, m_path)) ok = Fail(e);
+        else if (!::FlushFileBuffers(h)) ok = Fail(LastErrno());
+    }
+    const int injected = InjectedFault(FileStep::Close, m_path);
+    const bool closed = std::fclose(m_fp) == 0;
+    m_fp = nullptr;
+    if (ok && (injected != 0 || !closed)) ok = Fail(injected != 0 ? injected : errno);
+    if (!ok) Discard();
+    return ok;
+}
+
+bool AtomicFile::MoveIntoPlace()
+{
+    if (m_fp || m_tempPath.empty() || m_error != 0) return Fail(EBADF);
+    const int injected = InjectedFault(FileStep::Rename, m_path);
+    if (injected != 0 || !RenameFile(m_tempPath, m_path)) {
+        Fail(injected != 0 ? injected : LastErrno());
+        Discard();
+        return false;
+    }
+    UnregisterTemp(m_tempPath);
+    m_tempPath.clear();
+    return true;
+}
+
+void AtomicFile::Discard()
+{
+    if (m_fp) {
+        std::fclose(m_fp);
+        m_fp = nullptr;
+    }
+    if (!m_tempPath.empty()) {
+        RemoveFile(m_tempPath);
+        UnregisterTemp(m_tempPath);
+        m_tempPath.clear();
+    }
+}
+
+bool LinkFile(const std::string& from, const std::string& to)
+{
+    return ::CreateHardLinkW(Widen(to).c_str(), Widen(from).c_str(), nullptr) != 0;
+}
+
+void RemoveFile(const std::string& path) { ::DeleteFileW(Widen(path).c_str()); }
+
+bool RenameFile(const std::string& from, const std::string& to)
+{
+    const std::wstring source = Widen(from);
+    const std::wstring target = Widen(to);
+    // rename() on Windows refuses an existing target; this replaces it in one step. A
+    // reader holding the old file for a moment (a scanner, an indexer, another run's
+    // look-up) makes the move fail briefly: it is tried again for up to about a second.
+    for (int attempt = 0;; ++attempt) {
+        if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD code = ::GetLastError();
+        if (attempt >= 50 || (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION)) return false;
+        ::Sleep(20);
+    }
+}
+
+} // namespace platform
