@@ -42,8 +42,8 @@ out=$(mktemp -d)
 ref=$(mktemp -d)
 trap 'rm -rf "$out" "$ref"' EXIT
 [ "$(command -v vardune-cli)" = /usr/bin/vardune-cli ] || fail "vardune-cli is not the installed one"
-vardune-cli convert examples/stage1.bmp --out-dir "$out" --name BG_ST1 --footing examples/background.csv --force
-"$build/vardune-cli" convert examples/stage1.bmp --out-dir "$ref" --name BG_ST1 --footing examples/background.csv --force --quiet
+vardune-cli convert examples/harbour/stage1.bmp --out-dir "$out" --name BG_ST1 --footing examples/harbour/background.csv --force
+"$build/vardune-cli" convert examples/harbour/stage1.bmp --out-dir "$ref" --name BG_ST1 --footing examples/harbour/background.csv --force --quiet
 diff -r "$out" "$ref" || fail "the installed vardune-cli wrote other bytes than the build's"
 man -w vardune-cli >/dev/null || fail "man vardune-cli not found"
 echo "== apt-get remove"
