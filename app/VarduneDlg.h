@@ -10,6 +10,11 @@
 
 struct RunFiles;
 
+// How a road ended: what a command line turns into its exit status (the window shows
+// the boxes and needs nothing more). Refused: an input or field was refused before any
+// work; Failed: the work itself failed; Declined: the user said No to overwriting.
+enum class Outcome { Success, Refused, Failed, Declined };
+
 // The main dialog's logic: every handler and every decision, with no window of its own.
 // A host (the Qt window, vardune-cli, a test) provides the controls and boxes.
 class CVarduneDlg : public DialogFields {
@@ -30,14 +35,14 @@ public:
     void OnBrowseFootingCsv();
     void OnBrowseOutDir();
     void OnAutoSet();
-    void OnLoad();
+    Outcome OnLoad();
     int ParsePatternOffset();
     // Steps of OnLoad up to the preview: read the fields, check and load the pictures.
     // False when a message ended the road; keepPatterns tells whether a preset was loaded.
     bool LoadInputs(bool& keepPatterns);
 
     // Convert and save
-    void OnConvertAndSave();
+    Outcome OnConvertAndSave();
 
     // Output viewing
     void OnOpenOutDir();

@@ -93,24 +93,24 @@ CRes CommitRun(CRes res, RunFiles& files, CLogFile& log, const std::string& fold
 
 } // namespace
 
-void CVarduneDlg::OnConvertAndSave()
+Outcome CVarduneDlg::OnConvertAndSave()
 {
     UpdateData(true);
-    if (!CheckConvertInputs()) return;
+    if (!CheckConvertInputs()) return Outcome::Refused;
     const paths::OutputPathSet outputs = paths::ComposeOutputPaths(m_strOutDir, m_strOutName);
-    if (!CheckInputsAreNotOutputs(outputs)) return;
-    if (!ConfirmOverwrite(outputs)) return;
+    if (!CheckInputsAreNotOutputs(outputs)) return Outcome::Refused;
+    if (!ConfirmOverwrite(outputs)) return Outcome::Declined;
     // Two runs into one folder take turns, so the final set is never a mix of both.
     platform::FolderLock lock;
     int error = 0;
     if (!lock.Lock(m_strOutDir, error)) {
         FailRun(CRes::Failure(msg::kOutDirMissing, platform::ErrorDetail(m_strOutDir, error)));
-        return;
+        return Outcome::Failed;
     }
     RunFiles files;
     if (!files.log.Open(outputs[paths::kLog])) {
         FailRun(CRes::Failure(msg::kLogSaveFailed, files.log.Detail()));
-        return;
+        return Outcome::Failed;
     }
     CLogFile log;
     log.Attach(&files.log);
@@ -120,10 +120,11 @@ void CVarduneDlg::OnConvertAndSave()
     res = RunLong([&] { return CommitRun(res, files, log, m_strOutDir); });
     if (!res.m_bOK) {
         FailRun(res);
-        return;
+        return Outcome::Failed;
     }
     ShowConverted();
     Notify(msg::kSaved);
+    return Outcome::Success;
 }
 
 bool CVarduneDlg::CheckConvertInputs()

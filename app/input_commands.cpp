@@ -105,20 +105,21 @@ bool CVarduneDlg::LoadInputs(bool& keepPatterns)
     return true;
 }
 
-void CVarduneDlg::OnLoad()
+Outcome CVarduneDlg::OnLoad()
 {
     bool keepPatterns = false;
-    if (!LoadInputs(keepPatterns)) return;
+    if (!LoadInputs(keepPatterns)) return Outcome::Refused;
     const int startNumber = ParsePatternOffset();
     const CRes res = RunLong(
         [&] { return m_chipMaker.BuildBgMap(startNumber, keepPatterns, nullptr, m_bMatchPaletteBlock != 0, nullptr); });
     if (!res.m_bOK) {
         Fail(res);
         RenderViews();
-        return;
+        return Outcome::Failed;
     }
     RenderViews();
     m_strSrcStatus = m_chipMaker.GetInfoText();
     m_strConvStatus = m_chipMaker.GetStatusText();
     UpdateData(false);
+    return Outcome::Success;
 }

@@ -28,12 +28,11 @@ void CliHost::DoDataExchange(DialogFields& fields, bool saveAndValidate)
 void CliHost::ShowMessage(const std::string& text, const std::string& caption)
 {
     if (caption == msg::kErrorCaption) {
-        m_errorShown = true;
         m_lastError = text;
         m_lastPlace.reset();
     }
+    // The one box of a successful convert: its text and the status lines go to stdout.
     if (text == msg::kSaved && caption == msg::kAppName) {
-        m_succeeded = true;
         if (m_quiet) return;
         PrintLine(stdout, text);
         PrintStatus();
@@ -49,7 +48,6 @@ void CliHost::ShowFailure(const CRes& res)
         ShowMessage(res.m_strMsg, msg::kErrorCaption);
         return;
     }
-    m_errorShown = true;
     m_lastError = res.m_strMsg;
     m_lastPlace = res.m_place;
     const FailurePlace& p = *res.m_place;

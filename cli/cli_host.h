@@ -24,8 +24,6 @@ public:
     // Prints the two status lines the controls show.
     void PrintStatus() const;
 
-    bool ErrorShown() const { return m_errorShown; }
-    bool Succeeded() const { return m_succeeded; }
     // The last error box's text and the place its failure named, for --json.
     const std::string& LastError() const { return m_lastError; }
     const std::optional<FailurePlace>& LastPlace() const { return m_lastPlace; }
@@ -33,8 +31,6 @@ public:
 private:
     bool m_force;
     bool m_quiet;
-    bool m_errorShown = false;
-    bool m_succeeded = false;
     std::string m_lastError;
     std::optional<FailurePlace> m_lastPlace;
 };

@@ -50,10 +50,7 @@ int RunConvert(const CliArgs& args)
     }
     bool keepPatterns = false;
     int status = kExitFailed;
-    if (dlg.LoadInputs(keepPatterns)) {
-        dlg.OnConvertAndSave();
-        status = host.Succeeded() ? kExitOk : kExitFailed;
-    }
+    if (dlg.LoadInputs(keepPatterns)) status = dlg.OnConvertAndSave() == Outcome::Success ? kExitOk : kExitFailed;
     return args.json ? Finish(status, ConvertReport(dlg, host, status)) : status;
 }
 
@@ -63,8 +60,7 @@ int RunInfo(const CliArgs& args)
     CVarduneDlg dlg(host);
     dlg.OnInitDialog();
     FillFields(args, host.controls);
-    dlg.OnLoad();
-    const int status = host.ErrorShown() ? kExitFailed : kExitOk;
+    const int status = dlg.OnLoad() == Outcome::Success ? kExitOk : kExitFailed;
     if (args.json) return Finish(status, InfoReport(dlg, host, status));
     if (status == kExitOk) host.PrintStatus();
     return status;

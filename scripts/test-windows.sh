@@ -11,7 +11,7 @@ seconds() { date +%s; }
 
 t0=$(seconds)
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DVARDUNE_WITH_QT=OFF -DVARDUNE_WITH_BENCH=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DVARDUNE_WITH_QT=OFF -DVARDUNE_WITH_BENCH=OFF -DVARDUNE_WITH_PNG=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target vardune-cli vardune_tests
 t1=$(seconds)
 

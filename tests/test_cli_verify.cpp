@@ -147,6 +147,7 @@ TEST(CliVerify, CatchesADamagedMapByteAndADamagedChipPixel)
 
 TEST(CliReverse, DrawsTheStageAsBmpOrPngWithTheChipImagesTable)
 {
+    if (!VARDUNE_WITH_PNG) GTEST_SKIP() << "built without PNG";
     TempDir dir;
     ConvertBasic(dir);
     const CliRun a = RunCli({"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "-o", "back.bmp"}, dir.str());

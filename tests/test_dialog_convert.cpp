@@ -188,4 +188,24 @@ TEST_F(ConvertDialog, TooManyPatternsLeavesOnlyTheNewLogBesideEarlierOutputs)
     EXPECT_TRUE(after.count("st.log"));
 }
 
+// How each road ended is a value of its own, so a command line's exit status never hangs
+// on a message's wording.
+TEST_F(ConvertDialog, EachRoadReportsHowItEnded)
+{
+    EXPECT_EQ(dlg.OnConvertAndSave(), Outcome::Refused); // nothing loaded
+    host.controls.m_strSrcBmp = dir / "missing.bmp";
+    EXPECT_EQ(dlg.OnLoad(), Outcome::Refused);
+    host.controls.m_strSrcBmp = dir / "src.bmp";
+    EXPECT_EQ(dlg.OnLoad(), Outcome::Success);
+    EXPECT_EQ(dlg.OnConvertAndSave(), Outcome::Success);
+    host.answers = {false};
+    EXPECT_EQ(dlg.OnConvertAndSave(), Outcome::Declined);
+    // A 1-pixel preset cannot hold the source's new patterns: the build itself fails.
+    testsupport::WriteBmp(dir / "tiny.bmp", 1, 1, 8, {0}, testsupport::RampColours(256));
+    host.controls.m_strPresetBmp = dir / "tiny.bmp";
+    EXPECT_EQ(dlg.OnLoad(), Outcome::Failed);
+    host.answers = {true};
+    EXPECT_EQ(dlg.OnConvertAndSave(), Outcome::Failed);
+}
+
 } // namespace

@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#if VARDUNE_WITH_PNG
 #include "png_builder.h"
+#endif
 #include "run_cli.h"
 
 namespace fs = std::filesystem;
@@ -42,13 +44,15 @@ std::vector<std::string> PrepareCase(const fs::path& src, const testsupport::Tem
     for (const auto& e : fs::directory_iterator(src)) {
         if (!e.is_regular_file() || e.path().filename() == "cmd.txt") continue;
         const fs::path to = fs::path(work.str()) / e.path().filename();
+#if VARDUNE_WITH_PNG
         if (asPng && e.path().extension() == ".bmp") {
             DibImage d;
             EXPECT_EQ(d.ReadPicture(e.path().string()), PictureRead::Ok);
             testsupport::WriteAll(fs::path(to).replace_extension(".png").string(), pngtest::FromDib(d, d.m_nColors));
-        } else {
-            fs::copy_file(e.path(), to);
+            continue;
         }
+#endif
+        fs::copy_file(e.path(), to);
     }
     fs::create_directory(work / "out");
     std::vector<std::string> args{"convert"};
@@ -114,6 +118,7 @@ TEST_P(Reference, MatchesByteForByte)
 // An editor's indexed PNG of the same pixels converts to the very same files.
 TEST_P(Reference, SamePixelsAsPngGiveTheSameFiles)
 {
+    if (!VARDUNE_WITH_PNG) GTEST_SKIP() << "built without PNG";
     const fs::path src = kReference / GetParam();
     testsupport::TempDir work;
     const CliRun r = RunCli(PrepareCase(src, work, true), work.str());

@@ -54,7 +54,6 @@ void CVarduneWindow::DoDataExchange(DialogFields& f, bool save)
 
 void CVarduneWindow::ShowMessage(const std::string& text, const std::string& caption)
 {
-    if (caption == msg::kErrorCaption) ++m_errorsShown;
     if (m_quiet) {
         m_heldMessages.emplace_back(text, caption);
         return;

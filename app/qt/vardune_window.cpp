@@ -32,19 +32,20 @@ using namespace vardune_qt;
 
 namespace {
 
-using Handler = void (CVarduneDlg::*)();
+using Handler = void (*)(CVarduneDlg&);
 
 struct ButtonHandler {
     int id;
     Handler handler;
 };
 
+// The window shows the boxes of a road; how it ended matters only to the command line.
 constexpr ButtonHandler kButtonHandlers[] = {
-    {1002, &CVarduneDlg::OnBrowseSrcBmp},   {1003, &CVarduneDlg::OnLoad},
-    {1005, &CVarduneDlg::OnConvertAndSave}, {1009, &CVarduneDlg::OnBrowseOutDir},
-    {1015, &CVarduneDlg::OnBrowseFootingCsv}, {1016, &CVarduneDlg::OnViewCodeImage},
-    {1019, &CVarduneDlg::OnAutoSet},        {1018, &CVarduneDlg::OnOpenOutDir},
-    {1020, &CVarduneDlg::OnViewLog},        {1022, &CVarduneDlg::OnBrowsePresetBmp},
+    {1002, [](CVarduneDlg& d) { d.OnBrowseSrcBmp(); }},
+    {1005, [](CVarduneDlg& d) { d.OnConvertAndSave(); }},   {1009, [](CVarduneDlg& d) { d.OnBrowseOutDir(); }},
+    {1015, [](CVarduneDlg& d) { d.OnBrowseFootingCsv(); }}, {1016, [](CVarduneDlg& d) { d.OnViewCodeImage(); }},
+    {1019, [](CVarduneDlg& d) { d.OnAutoSet(); }},          {1018, [](CVarduneDlg& d) { d.OnOpenOutDir(); }},
+    {1020, [](CVarduneDlg& d) { d.OnViewLog(); }},          {1022, [](CVarduneDlg& d) { d.OnBrowsePresetBmp(); }},
 };
 
 Handler HandlerOf(int id)
@@ -149,7 +150,10 @@ void CVarduneWindow::BuildControls()
             // No default button, as in the template: Enter goes to keyPressEvent.
             button->setAutoDefault(false);
             const Handler handler = HandlerOf(c.id);
-            connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler(handler); });
+            if (c.id == 1003)
+                connect(button, &QPushButton::clicked, this, [this] { RunLoad(); });
+            else
+                connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler(handler); });
             w = button;
             break;
         }
@@ -169,10 +173,16 @@ void CVarduneWindow::BuildControls()
 void CVarduneWindow::RunHandler(Handler handler)
 {
     if (m_busy) return;
-    const int errorsBefore = m_errorsShown;
-    if (handler) (m_dlg.*handler)();
-    if (handler == &CVarduneDlg::OnLoad && m_errorsShown == errorsBefore) WatchLoadedFiles();
+    if (handler) handler(m_dlg);
     update(); // the views show the surfaces the dialog logic rendered
+}
+
+// A load that read its files starts following them on disk.
+void CVarduneWindow::RunLoad()
+{
+    if (m_busy) return;
+    if (m_dlg.OnLoad() == Outcome::Success) WatchLoadedFiles();
+    update();
 }
 
 void CVarduneWindow::RunLongStep(const std::function<void()>& step)
@@ -234,11 +244,9 @@ bool CVarduneWindow::CanReload() const
 
 bool CVarduneWindow::ReloadFromDisk(bool quiet)
 {
-    const int errorsBefore = m_errorsShown;
     m_quiet = quiet;
-    m_dlg.OnLoad();
+    const bool read = m_dlg.OnLoad() == Outcome::Success;
     m_quiet = false;
-    const bool read = m_errorsShown == errorsBefore;
     std::vector<std::pair<std::string, std::string>> held;
     held.swap(m_heldMessages);
     if (read) {

@@ -65,7 +65,8 @@ protected:
 
 private:
     void BuildControls();
-    void RunHandler(void (CVarduneDlg::*handler)());
+    void RunHandler(void (*handler)(CVarduneDlg&));
+    void RunLoad();
     void SetBusy(bool busy);
     bool CanReload() const;
     bool ReloadFromDisk(bool quiet);
@@ -78,7 +79,6 @@ private:
     // A quiet reload holds its boxes back: they are shown only if the load read.
     bool m_quiet = false;
     std::vector<std::pair<std::string, std::string>> m_heldMessages;
-    int m_errorsShown = 0;
     CLiveReload* m_liveReload = nullptr;
     QProgressBar* m_progress = nullptr;
     QPointer<QWidget> m_focusBeforeBusy;
