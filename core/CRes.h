@@ -12,7 +12,7 @@ struct FailurePlace {
 };
 
 // Outcome of a fallible engine step: a flag and the text the user sees on failure.
-class CRes {
+class [[nodiscard]] CRes {
 public:
     CRes() = default;
     virtual ~CRes() = default;

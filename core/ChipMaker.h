@@ -91,8 +91,8 @@ public:
     ChipMaker& operator=(const ChipMaker&) = delete;
 
     // State and loading
-    CRes Init();
-    CRes Reset();
+    void Init();
+    void Reset();
     CRes LoadSourceBmp(const std::string& path);
     CRes LoadPresetBmp(const std::string& path);
     CRes PrepareImages();

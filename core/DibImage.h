@@ -17,11 +17,11 @@ struct DibImage {
 
     void Release();
     // error gets the system's error number when the file could not be read (0 otherwise).
-    bool ReadBmp(const std::string& path, int* error = nullptr);
+    [[nodiscard]] bool ReadBmp(const std::string& path, int* error = nullptr);
     // A BMP or a palette PNG, told apart by the file's first bytes.
     PictureRead ReadPicture(const std::string& path, int* error = nullptr);
-    bool Create(int width, int height, int bits);
-    bool WriteBmp(const std::string& path) const;
+    [[nodiscard]] bool Create(int width, int height, int bits);
+    [[nodiscard]] bool WriteBmp(const std::string& path) const;
     bool WriteMaskBmp(const std::string& path) const;
     // The bytes WriteBmp and WriteMaskBmp write; empty when the holder is empty.
     std::string EncodeBmp() const;

@@ -24,18 +24,16 @@ bool CodeImageFits(int width, int height)
 
 ChipMaker::~ChipMaker() { Reset(); }
 
-CRes ChipMaker::Init()
+void ChipMaker::Init()
 {
-    CRes res = Reset();
+    Reset();
     m_nDefCount = 0;
-    return res;
 }
 
-CRes ChipMaker::Reset()
+void ChipMaker::Reset()
 {
     m_srcImage.Release();
     m_convImage.Release();
-    return CRes::Success();
 }
 
 CRes ChipMaker::LoadSourceBmp(const std::string& path)
@@ -74,8 +72,9 @@ CRes ChipMaker::LoadPresetBmp(const std::string& path)
 
 CRes ChipMaker::PrepareImages()
 {
-    m_convImage.Create(256, 256, 8);
     m_nDefCount = 0;
+    // 64 KiB: only a machine out of memory refuses it, and then no build can run.
+    if (!m_convImage.Create(256, 256, 8)) return CRes::Failure(msg::kInitFailed);
     return CRes::Success();
 }
 

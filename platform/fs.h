@@ -61,11 +61,11 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    bool Open(const std::string& path);
-    bool Write(const void* data, std::size_t size) override;
-    bool Finish();         // flushed, on disk and closed under the temporary name
+    [[nodiscard]] bool Open(const std::string& path);
+    [[nodiscard]] bool Write(const void* data, std::size_t size) override;
+    [[nodiscard]] bool Finish();         // flushed, on disk and closed under the temporary name
     bool MoveIntoPlace();  // the finished file takes its final name
-    bool Commit() { return Finish() && MoveIntoPlace(); }
+    [[nodiscard]] bool Commit() { return Finish() && MoveIntoPlace(); }
     void Discard();  // drops the half-made file; the old one stays
     bool IsOpen() const { return m_fp != nullptr; }
     bool Failed() const { return m_error != 0; }

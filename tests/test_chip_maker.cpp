@@ -152,7 +152,7 @@ TEST(ChipMakerState, ResetDropsPicturesButKeepsTheCount)
     Engine e;
     ASSERT_TRUE(e.cm.LoadSourceBmp(dir / "src.bmp").m_bOK);
     e.cm.m_nDefCount = 12;
-    EXPECT_TRUE(e.cm.Reset().m_bOK);
+    e.cm.Reset();
     EXPECT_FALSE(e.cm.m_srcImage.m_bValid);
     EXPECT_FALSE(e.cm.m_convImage.m_bValid);
     EXPECT_EQ(e.cm.m_nDefCount, 12);

@@ -63,7 +63,7 @@ TEST_F(MatchFixture, NewPatternGoesToItsSlotInTwoByTwoGroups)
     Load(cell);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
-        cm.PrepareImages();
+        ASSERT_TRUE(cm.PrepareImages().m_bOK);
         cm.m_nDefCount = c.n;
         const BgMapEntry e = Match(0, false);
         EXPECT_EQ(e, BgMapEntry::Make(0, 0, 1, c.n % 256));
@@ -225,7 +225,7 @@ TEST_F(MatchFixture, ComparePatternReportsNoFitAndSeesMissingChipPixelsAsIndexMi
     Load(Filled(0x1F), Filled(0x2F), 1);
     EXPECT_EQ(cm.ComparePattern(0, 0, 1, false).value, 4u); // slot 1 is blank
     // A slot beyond a small chip image reads -1: lower bits 15, block 0.
-    cm.m_convImage.Create(16, 16, 8);
+    ASSERT_TRUE(cm.m_convImage.Create(16, 16, 8));
     EXPECT_EQ(cm.ComparePattern(0, 0, 4, false), BgMapEntry::Make(0, 0, 1, 4));
     EXPECT_EQ(cm.ComparePattern(0, 0, 4, true).value, 4u);
     EXPECT_EQ(cm.ComparePattern(8, 0, 4, false), BgMapEntry::Make(0, 0, 2, 4));
