@@ -111,12 +111,18 @@ bool AtomicFile::Open(const std::string& path)
     if (const int e = InjectedFault(FileStep::Open, path)) return Fail(e);
     // A short name, so it fits wherever the final name fits.
     m_tempPath = FolderOf(path) + kTempPrefix + "XXXXXX";
-    const int fd = ::mkostemp(m_tempPath.data(), O_CLOEXEC);
+    int fd = -1;
+    {
+        // Made and listed for clean-up as one step: an interrupt between the two would
+        // leave the file behind.
+        const SignalHold hold;
+        fd = ::mkostemp(m_tempPath.data(), O_CLOEXEC);
+        if (fd >= 0) RegisterTemp(m_tempPath);
+    }
     if (fd < 0) {
         m_tempPath.clear();
         return Fail(errno);
     }
-    RegisterTemp(m_tempPath);
     m_fp = ::fdopen(fd, "wb");
     if (!m_fp) {
         const int e = errno;

@@ -216,7 +216,7 @@ TEST(RunSafetyCli, ConcurrentRunsIntoOneFolderTakeTurns)
     }
 }
 
-// Ctrl-C during a large run leaves the older outputs and no temporary file.
+// Ctrl-C during a large run leaves one whole set of outputs and no temporary file.
 TEST(RunSafetyCli, InterruptLeavesOlderFilesAndNoTemporaryFiles)
 {
 #ifdef _WIN32
@@ -245,10 +245,15 @@ TEST(RunSafetyCli, InterruptLeavesOlderFilesAndNoTemporaryFiles)
         int status = 0;
         ::waitpid(pid, &status, 0);
         EXPECT_FALSE(HasTempFiles(dir / "out")) << delayMs;
+        // A signal that lands during the renames waits for the last one: the set is then
+        // wholly new. Either way it is never a mix of the two runs.
         if (WIFSIGNALED(status)) {
+            int older = 0;
             for (const char* name : {"st.bmp", "st.log", "st_code.bmp"})
-                EXPECT_EQ(testsupport::ReadAll((dir / "out") + "/" + name), "older") << name << " " << delayMs;
+                older += testsupport::ReadAll((dir / "out") + "/" + name) == "older" ? 1 : 0;
+            EXPECT_TRUE(older == 0 || older == 3) << older << " of 3 older after " << delayMs << " ms";
         }
+        for (const char* name : {"st.bmp", "st.log", "st_code.bmp"}) testsupport::WriteAll((dir / "out") + "/" + name, "older");
     }
 #endif
 }
