@@ -12,10 +12,20 @@
 namespace platform {
 namespace {
 
-FaultHook g_faultHook;
+// A function-local static, so a test program may set the hook from its own static
+// initialisers whatever order the linker gives them.
+FaultHook& TheFaultHook()
+{
+    static FaultHook hook;
+    return hook;
+}
 
 // The error number the test seam injects for this call, 0 for none.
-int InjectedFault(FileStep step, const std::string& path) { return g_faultHook ? g_faultHook(step, path) : 0; }
+int InjectedFault(FileStep step, const std::string& path)
+{
+    const FaultHook& hook = TheFaultHook();
+    return hook ? hook(step, path) : 0;
+}
 
 std::string FolderOf(const std::string& path)
 {
@@ -25,7 +35,7 @@ std::string FolderOf(const std::string& path)
 
 } // namespace
 
-void SetFaultHook(FaultHook hook) { g_faultHook = std::move(hook); }
+void SetFaultHook(FaultHook hook) { TheFaultHook() = std::move(hook); }
 
 bool Exists(const std::string& path)
 {

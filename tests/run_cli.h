@@ -19,16 +19,24 @@ struct CliRun {
     std::string err;
 };
 
-inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cwd)
+// `extraEnv` ("NAME=value") is added to the environment; `program` may be a test build.
+inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cwd,
+                     const std::vector<std::string>& extraEnv = {}, const std::string& program = VARDUNE_CLI)
 {
     testsupport::TempDir capture;
     const std::string outPath = capture / "stdout";
     const std::string errPath = capture / "stderr";
-    std::vector<std::string> argv0{VARDUNE_CLI};
+    std::vector<std::string> argv0{program};
     argv0.insert(argv0.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argv0) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // Built before fork: the child only calls what is safe there.
+    std::vector<std::string> envStrings(extraEnv);
+    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int in = ::open("/dev/null", O_RDONLY);
@@ -38,7 +46,7 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     CliRun r;
