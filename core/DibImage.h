@@ -21,8 +21,8 @@ struct DibImage {
     bool ReadBmp(const std::string& path, int* error = nullptr);
     bool Create(int width, int height, int bits);
     bool WriteBmp(const std::string& path) const;
-    bool WriteMaskBmp(const std::string& path) const;
-    // The bytes WriteBmp and WriteMaskBmp write; empty when the holder is empty.
+    // The bytes of the picture and of its mask (the save step writes both through its
+    // own files); empty when the holder is empty.
     std::string EncodeBmp() const;
     std::string EncodeMaskBmp() const;
     void Draw(int x, int y, platform::Surface& surface) const;
@@ -45,7 +45,6 @@ struct DibImage {
     void SetPixelRgb(int x, int y, std::uint32_t rgb);
 
     int m_bValid = 0;
-    int m_bTrueColor = 0;
     int m_bEditing = 0;
     int m_bTruncated = 0; // the file's pixel data ended early; the rest reads as zero
     BitmapFileHeader m_fileHeader;

@@ -21,12 +21,11 @@ public:
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void VPrintf(const char* format, va_list args);
 
-    char* m_pszPath = nullptr;
     std::FILE* m_fp = nullptr;
     int m_nEnable = 0;
 
 private:
-    void Clear();
+    void Close();
     void Put(const char* bytes, std::size_t size);
 
     platform::ByteSink* m_sink = nullptr;

@@ -44,7 +44,6 @@ bool DibImage::ReadBmp(const std::string& path, int* error)
     }
     m_fileHeader = decoded.file;
     m_infoHeader = decoded.info;
-    m_bTrueColor = m_infoHeader.biBitCount >= 24 ? 1 : 0;
     m_nColors = decoded.fileColors;
     m_bTruncated = decoded.truncated ? 1 : 0;
     m_colorTable = std::move(decoded.table);
@@ -81,7 +80,6 @@ bool DibImage::Create(int width, int height, int bits)
     m_infoHeader.biBitCount = static_cast<std::uint16_t>(bits);
     m_infoHeader.biCompression = kBiRgb;
     m_infoHeader.biSizeImage = static_cast<std::uint32_t>(size);
-    m_bTrueColor = bits >= 24 ? 1 : 0;
     m_nColors = bits < 24 ? (1 << bits) : 0;
     m_bValid = 1;
     return true;
@@ -146,8 +144,6 @@ std::string DibImage::EncodeMaskBmp() const
 }
 
 bool DibImage::WriteBmp(const std::string& path) const { return WriteWhole(path, EncodeBmp()); }
-
-bool DibImage::WriteMaskBmp(const std::string& path) const { return WriteWhole(path, EncodeMaskBmp()); }
 
 void DibImage::Draw(int x0, int y0, platform::Surface& surface) const
 {

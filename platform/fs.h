@@ -64,7 +64,6 @@ public:
     bool MoveIntoPlace();  // the finished file takes its final name
     bool Commit() { return Finish() && MoveIntoPlace(); }
     void Discard();  // drops the half-made file; the old one stays
-    bool IsOpen() const { return m_fp != nullptr; }
     bool Failed() const { return m_error != 0; }
     const std::string& Path() const { return m_path; }
     const std::string& TempPath() const { return m_tempPath; }

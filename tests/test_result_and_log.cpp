@@ -77,7 +77,6 @@ TEST(CLogFile, OpenInMissingFolderFailsAndLaterLinesAreDropped)
     log.m_nEnable = 3;
     log.Printf("abc\n");
     EXPECT_EQ(log.m_fp, nullptr);
-    EXPECT_EQ(log.m_pszPath, nullptr);
     EXPECT_FALSE(std::ifstream(dir / "missing/a.log").good());
 }
 
