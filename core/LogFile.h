@@ -14,6 +14,8 @@ public:
     CLogFile& operator=(const CLogFile&) = delete;
 
     bool Open(const char* path);
+    // Lines are dropped until the log is enabled; a run enables it once it is ready.
+    void Enable() { m_nEnable = 3; }
     // Lines go to a file the caller opened and commits; Open's path is not used then.
     void Attach(platform::ByteSink* sink) { m_sink = sink; }
     // True once a line could not be written completely.

@@ -21,7 +21,7 @@ CsvRun ReadCsv(ChipMaker& cm, const TempDir& dir, const std::string& content)
     {
         CLogFile log;
         log.Open((dir / "run.log").c_str());
-        log.m_nEnable = 3;
+        log.Enable();
         run.result = cm.LoadFootingCsv(csv, &log);
     }
     run.log = ReadFile(dir / "run.log");
@@ -179,7 +179,7 @@ TEST(FootingCsv, EmptyPathSucceedsAndEmptiesTheTables)
     cm.m_footingKeys[5].push_back(0x12A);
     CLogFile log;
     log.Open((dir / "run.log").c_str());
-    log.m_nEnable = 3;
+    log.Enable();
     EXPECT_TRUE(cm.LoadFootingCsv("", &log).m_bOK);
     EXPECT_TRUE(cm.m_footingMap.empty());
     EXPECT_TRUE(cm.m_footingKeys[5].empty());
@@ -194,7 +194,7 @@ TEST(FootingCsv, FolderOrMissingFileCannotBeOpenedAndLogsNothing)
         cm.m_footingMap[0x12A] = 5;
         CLogFile log;
         log.Open((dir / "run.log").c_str());
-        log.m_nEnable = 3;
+        log.Enable();
         const CRes r = cm.LoadFootingCsv(path, &log);
         EXPECT_FALSE(r.m_bOK);
         EXPECT_EQ(r.m_strMsg.substr(0, r.m_strMsg.find('\n')), msg::kFootingCsvOpenFailed);

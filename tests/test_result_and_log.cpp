@@ -59,7 +59,7 @@ TEST(CLogFile, EachLineIsOnDiskWhenPrintfReturnsWithCrLfAndCp932)
     TempDir dir;
     CLogFile log;
     ASSERT_TRUE(log.Open((dir / "a.log").c_str()));
-    log.m_nEnable = 3;
+    log.Enable();
     log.Printf("abc\n");
     EXPECT_EQ(ReadAll(dir / "a.log"), "abc\r\n");
     log.Printf("定義パターン数：%d\n", 9);
@@ -74,7 +74,7 @@ TEST(CLogFile, OpenInMissingFolderFailsAndLaterLinesAreDropped)
     TempDir dir;
     CLogFile log;
     EXPECT_FALSE(log.Open((dir / "missing/a.log").c_str()));
-    log.m_nEnable = 3;
+    log.Enable();
     log.Printf("abc\n");
     EXPECT_EQ(log.m_fp, nullptr);
     EXPECT_FALSE(std::ifstream(dir / "missing/a.log").good());
@@ -86,12 +86,11 @@ TEST(CLogFile, SecondOpenKeepsFirstFileAndEmptiesSecond)
     testsupport::WriteAll(dir / "b.log", "old contents");
     CLogFile log;
     ASSERT_TRUE(log.Open((dir / "a.log").c_str()));
-    log.m_nEnable = 1;
+    log.Enable();
     log.Printf("first\n");
     ASSERT_TRUE(log.Open((dir / "b.log").c_str()));
-    EXPECT_EQ(log.m_nEnable, 1) << "Open leaves the switch alone";
     EXPECT_EQ(ReadAll(dir / "b.log"), "");
-    log.Printf("second\n");
+    log.Printf("second\n"); // Open leaves the log enabled
     EXPECT_EQ(ReadAll(dir / "a.log"), "first\r\n");
     EXPECT_EQ(ReadAll(dir / "b.log"), "second\r\n");
 }
@@ -102,7 +101,7 @@ TEST(CLogFile, DestructorClosesTheFile)
     {
         CLogFile log;
         ASSERT_TRUE(log.Open((dir / "a.log").c_str()));
-        log.m_nEnable = 3;
+        log.Enable();
         log.Printf("x%s\n", "y");
     }
     EXPECT_EQ(ReadAll(dir / "a.log"), "xy\r\n");

@@ -8,7 +8,7 @@ namespace vardune_qt {
 
 enum class ControlKind { View, Status, Label, Edit, Button, Check };
 
-struct ControlSpec {
+struct ControlRow {
     int id; // 0 for the labels, which have none
     ControlKind kind;
     const char* caption;
@@ -23,12 +23,12 @@ inline constexpr int kDialogHeightDu = 394;
 // template's views where their fixed pixel rectangles are.
 constexpr int DuToPxX(int du) { return (du * 7 + 2) / 4; }
 constexpr int DuToPxY(int du) { return (du * 3 + 1) / 2; }
-inline QRect DuRect(const ControlSpec& c)
+inline QRect DuRect(const ControlRow& c)
 {
     return {DuToPxX(c.x), DuToPxY(c.y), DuToPxX(c.w), DuToPxY(c.h)};
 }
 
-inline constexpr std::array<ControlSpec, 28> kTemplate102{{
+inline constexpr std::array<ControlRow, 28> kTemplate102{{
     {1000, ControlKind::View, "", 7, 7, 226, 266, "m_stSrcView"},
     {1004, ControlKind::View, "", 238, 7, 145, 170, "m_stConvView"},
     {1007, ControlKind::View, "", 239, 183, 88, 89, "m_stPalView"},

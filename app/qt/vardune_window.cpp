@@ -109,7 +109,7 @@ CVarduneWindow::~CVarduneWindow() = default;
 
 void CVarduneWindow::BuildControls()
 {
-    for (const ControlSpec& c : kTemplate102) {
+    for (const ControlRow& c : kTemplate102) {
         const QString caption = QString::fromUtf8(c.caption);
         QWidget* w = nullptr;
         switch (c.kind) {
