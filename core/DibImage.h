@@ -8,8 +8,8 @@
 namespace platform { struct Surface; }
 
 // In-memory device-independent picture: headers, colour table and pixel array.
-// Pixels change only in edit mode. Views draw straight from these blocks, so no
-// display copy has to be kept in step with them.
+// Pixels change only in edit mode. The views keep pixels of their own (their
+// surfaces), copied from these blocks whenever they are redrawn.
 struct DibImage {
     DibImage() = default;
     ~DibImage() { Release(); }

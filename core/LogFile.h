@@ -5,7 +5,8 @@
 namespace platform { class ByteSink; }
 
 // Conversion log writer. Lines are formatted in UTF-8 and stored in CP932 with CR LF
-// line ends on every OS; each line reaches the disk before Printf returns.
+// line ends on every OS. A file opened here gets each line flushed to the system as it is
+// printed (no fsync); an attached file is made durable by whoever commits it.
 class CLogFile {
 public:
     CLogFile() = default;

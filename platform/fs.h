@@ -48,7 +48,7 @@ using FaultHook = std::function<int(FileStep step, const std::string& finalPath)
 void SetFaultHook(FaultHook hook);
 
 // A file written under a short temporary name in its folder and moved into place only
-// when every byte reached the disk, so a failed write never leaves a half-written or
+// after its bytes were flushed and synced (fsync), so a failed write never leaves a half-written or
 // emptied file. Finish and MoveIntoPlace split Commit for callers that commit a group.
 class AtomicFile final : public ByteSink {
 public:

@@ -29,9 +29,9 @@ bool StepNamed(const std::string& name, platform::FileStep& step)
 
 bool InstallFromEnvironment()
 {
-    const char* spec = std::getenv("VARDUNE_TEST_FAULT");
-    if (!spec) return false;
-    const std::string text(spec);
+    const char* fault = std::getenv("VARDUNE_TEST_FAULT");
+    if (!fault) return false;
+    const std::string text(fault);
     const std::size_t colon = text.find(':');
     platform::FileStep step{};
     if (colon == std::string::npos || !StepNamed(text.substr(0, colon), step)) std::abort();
