@@ -36,7 +36,7 @@ public:
     void OnBrowseOutDir();
     void OnAutoSet();
     Outcome OnLoad();
-    int ParsePatternOffset();
+    int UpperCaseAndCheckPatternOffset();
     // Steps of OnLoad up to the preview: read the fields, check and load the pictures.
     // False when a message ended the road; keepPatterns tells whether a preset was loaded.
     bool LoadInputs(bool& keepPatterns);

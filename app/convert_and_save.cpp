@@ -32,7 +32,7 @@ std::string MaskPathOf(const std::string& chipPath) { return chipPath.substr(0, 
 std::array<std::string, kRunFileCount> RunPaths(const paths::OutputPathSet& o)
 {
     using namespace paths;
-    return {o[kChipBmp], MaskPathOf(o[kChipBmp]), o[kMapData], o[kFootingData], o[kFootingCsv], o[kCodeBmp], o[kDefBmp]};
+    return {o[kChipBmp], MaskPathOf(o[kChipBmp]), o[kMapData], o[kFootingData], o[kFootingGrid], o[kCodeBmp], o[kDefBmp]};
 }
 
 CRes OpenAll(RunFiles& files, const paths::OutputPathSet& outputs)
@@ -114,7 +114,7 @@ Outcome CVarduneDlg::OnConvertAndSave()
     }
     CLogFile log;
     log.Attach(&files.log);
-    log.m_nEnable = 3;
+    log.Enable();
     CRes res = OpenAll(files, outputs);
     if (res.m_bOK) res = WithDetail(RunConversion(files, log), files);
     res = RunLong([&] { return CommitRun(res, files, log, m_strOutDir); });
@@ -176,7 +176,7 @@ CRes CVarduneDlg::RunConversion(RunFiles& files, CLogFile& log)
         if (!res.m_bOK) return res;
     }
     // An invalid offset has shown its message; -1 starts the patterns at 1 like an empty field.
-    const int offset = ParsePatternOffset();
+    const int offset = UpperCaseAndCheckPatternOffset();
     m_mismatchSet.clear();
     // The long steps may run off the window's thread; none of them shows a box.
     res = RunLong([&] { return m_chipMaker.BuildBgMap(offset, hasPreset, &m_mismatchSet, m_bMatchPaletteBlock != 0, &log); });

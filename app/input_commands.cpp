@@ -55,7 +55,9 @@ void CVarduneDlg::OnAutoSet()
     RenderViews();
 }
 
-int CVarduneDlg::ParsePatternOffset()
+// Upper-cases the field in place (the user sees that), then reads it; a value that is no
+// pattern number gets its box and -1.
+int CVarduneDlg::UpperCaseAndCheckPatternOffset()
 {
     if (m_strPatternOffset.empty()) return 0;
     m_strPatternOffset = platform::ToUpperLetters(m_strPatternOffset);
@@ -109,7 +111,7 @@ Outcome CVarduneDlg::OnLoad()
 {
     bool keepPatterns = false;
     if (!LoadInputs(keepPatterns)) return Outcome::Refused;
-    const int startNumber = ParsePatternOffset();
+    const int startNumber = UpperCaseAndCheckPatternOffset();
     const CRes res = RunLong(
         [&] { return m_chipMaker.BuildBgMap(startNumber, keepPatterns, nullptr, m_bMatchPaletteBlock != 0, nullptr); });
     if (!res.m_bOK) {

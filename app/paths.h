@@ -17,7 +17,8 @@ std::string ComposeOutputPath(std::string_view dir, std::string_view name, std::
 
 // The outputs of a convert run that are tested for existence, in the order they are composed and asked about.
 // The mask image is not one of them: its path is derived from the chip image's.
-enum OutputFile { kChipBmp, kMapData, kLog, kCodeBmp, kDefBmp, kFootingData, kFootingCsv, kOutputFileCount };
+// kFootingGrid is the footing grid the run writes, not the footing CSV it reads.
+enum OutputFile { kChipBmp, kMapData, kLog, kCodeBmp, kDefBmp, kFootingData, kFootingGrid, kOutputFileCount };
 inline constexpr std::array<const char*, kOutputFileCount> kOutputSuffixes{
     ".bmp", ".mdt", ".log", "_code.bmp", "_def.bmp", ".pwm", "_pworld.csv"};
 using OutputPathSet = std::array<std::string, kOutputFileCount>;

@@ -99,7 +99,7 @@ void BM_ConvertAndSaveAll(benchmark::State& state)
         MismatchSet set;
         CLogFile log;
         log.Open((dir / "o.log").c_str());
-        log.m_nEnable = 3;
+        log.Enable();
         bool ok = cm.BuildBgMap(0, false, &set, false, &log).m_bOK;
         ok = ok && cm.SaveChipAndMap(dir / "o.bmp", dir / "o.mdt", dir / "o.pwm", dir / "o_pworld.csv").m_bOK;
         ok = ok && cm.MakeCodeImage(dir / "o_code.bmp", &set, &log).m_bOK;

@@ -22,8 +22,8 @@ struct DibImage {
     PictureRead ReadPicture(const std::string& path, int* error = nullptr);
     [[nodiscard]] bool Create(int width, int height, int bits);
     [[nodiscard]] bool WriteBmp(const std::string& path) const;
-    bool WriteMaskBmp(const std::string& path) const;
-    // The bytes WriteBmp and WriteMaskBmp write; empty when the holder is empty.
+    // The bytes of the picture and of its mask (the save step writes both through its
+    // own files); empty when the holder is empty.
     std::string EncodeBmp() const;
     std::string EncodeMaskBmp() const;
     // An indexed PNG of the same pixels and table (bits <= 8); empty otherwise.
@@ -47,7 +47,6 @@ struct DibImage {
     void SetPixelRgb(int x, int y, std::uint32_t rgb);
 
     int m_bValid = 0;
-    int m_bTrueColor = 0;
     int m_bEditing = 0;
     int m_bTruncated = 0; // the file's pixel data ended early; the rest reads as zero
     BitmapFileHeader m_fileHeader;

@@ -5,7 +5,8 @@
 namespace platform { class ByteSink; }
 
 // Conversion log writer. Lines are formatted in UTF-8 and stored in CP932 with CR LF
-// line ends on every OS; each line reaches the disk before Printf returns.
+// line ends on every OS. A file opened here gets each line flushed to the system as it is
+// printed (no fsync); an attached file is made durable by whoever commits it.
 class CLogFile {
 public:
     CLogFile() = default;
@@ -14,6 +15,8 @@ public:
     CLogFile& operator=(const CLogFile&) = delete;
 
     bool Open(const char* path);
+    // Lines are dropped until the log is enabled; a run enables it once it is ready.
+    void Enable() { m_nEnable = 3; }
     // Lines go to a file the caller opened and commits; Open's path is not used then.
     void Attach(platform::ByteSink* sink) { m_sink = sink; }
     // True once a line could not be written completely.
@@ -21,12 +24,11 @@ public:
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void VPrintf(const char* format, va_list args);
 
-    char* m_pszPath = nullptr;
     std::FILE* m_fp = nullptr;
     int m_nEnable = 0;
 
 private:
-    void Clear();
+    void Close();
     void Put(const char* bytes, std::size_t size);
 
     platform::ByteSink* m_sink = nullptr;

@@ -50,7 +50,6 @@ PictureRead DibImage::ReadPicture(const std::string& path, int* error)
     }
     m_fileHeader = decoded.file;
     m_infoHeader = decoded.info;
-    m_bTrueColor = m_infoHeader.biBitCount >= 24 ? 1 : 0;
     m_nColors = decoded.fileColors;
     m_bTruncated = decoded.truncated ? 1 : 0;
     m_colorTable = std::move(decoded.table);
@@ -105,7 +104,6 @@ bool DibImage::Create(int width, int height, int bits)
     m_infoHeader.biBitCount = static_cast<std::uint16_t>(bits);
     m_infoHeader.biCompression = kBiRgb;
     m_infoHeader.biSizeImage = static_cast<std::uint32_t>(size);
-    m_bTrueColor = bits >= 24 ? 1 : 0;
     m_nColors = bits < 24 ? (1 << bits) : 0;
     m_bValid = 1;
     return true;
@@ -171,7 +169,6 @@ std::string DibImage::EncodeMaskBmp() const
 
 bool DibImage::WriteBmp(const std::string& path) const { return WriteWhole(path, EncodeBmp()); }
 
-bool DibImage::WriteMaskBmp(const std::string& path) const { return WriteWhole(path, EncodeMaskBmp()); }
 
 RgbQuad DibImage::GetPixelColor(int x, int y) const
 {

@@ -1,46 +1,25 @@
 #include "LogFile.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/encoding.h"
 #include "platform/file_open.h"
 #include "platform/byte_sink.h"
 
-CLogFile::~CLogFile() { Clear(); }
+CLogFile::~CLogFile() { Close(); }
 
-void CLogFile::Clear()
+void CLogFile::Close()
 {
     if (m_fp) std::fclose(m_fp);
-    std::free(m_pszPath);
     m_fp = nullptr;
-    m_pszPath = nullptr;
-    m_nEnable = 0;
 }
 
 bool CLogFile::Open(const char* path)
 {
-    std::free(m_pszPath);
-    m_pszPath = nullptr;
-    const std::size_t len = std::strlen(path);
-    m_pszPath = static_cast<char*>(std::malloc(len + 1));
-    if (!m_pszPath) {
-        Clear();
-        return false;
-    }
-    std::memcpy(m_pszPath, path, len + 1);
-    if (m_fp) {
-        std::fclose(m_fp);
-        m_fp = nullptr;
-    }
+    Close();
     // Binary mode: the CR LF line ends are written by VPrintf on every OS.
-    m_fp = platform::OpenFile(m_pszPath, "wb");
-    if (!m_fp) {
-        Clear();
-        return false;
-    }
-    return true;
+    m_fp = platform::OpenFile(path, "wb");
+    return m_fp != nullptr;
 }
 
 void CLogFile::Printf(const char* format, ...)
@@ -64,14 +43,7 @@ void CLogFile::Put(const char* bytes, std::size_t size)
 
 void CLogFile::VPrintf(const char* format, va_list args)
 {
-    if (!m_fp && !m_sink) {
-        if (!m_pszPath) return;
-        m_fp = platform::OpenFile(m_pszPath, "wb");
-        if (!m_fp) {
-            Clear();
-            return;
-        }
-    }
+    if (!m_fp && !m_sink) return; // never opened, or its file could not be made
     va_list copy;
     va_copy(copy, args);
     const int n = std::vsnprintf(nullptr, 0, format, copy);

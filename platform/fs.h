@@ -51,7 +51,7 @@ using FaultHook = std::function<int(FileStep step, const std::string& finalPath)
 void SetFaultHook(FaultHook hook);
 
 // A file written under a short temporary name in its folder and moved into place only
-// when every byte reached the disk, so a failed write never leaves a half-written or
+// after its bytes were flushed and synced (fsync), so a failed write never leaves a half-written or
 // emptied file. Finish and MoveIntoPlace split Commit for callers that commit a group.
 class AtomicFile final : public ByteSink {
 public:
@@ -67,7 +67,6 @@ public:
     bool MoveIntoPlace();  // the finished file takes its final name
     [[nodiscard]] bool Commit() { return Finish() && MoveIntoPlace(); }
     void Discard();  // drops the half-made file; the old one stays
-    bool IsOpen() const { return m_fp != nullptr; }
     bool Failed() const { return m_error != 0; }
     const std::string& Path() const { return m_path; }
     const std::string& TempPath() const { return m_tempPath; }

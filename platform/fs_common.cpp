@@ -8,13 +8,23 @@
 namespace platform {
 namespace {
 
-FaultHook g_faultHook;
+// A function-local static, so a test program may set the hook from its own static
+// initialisers whatever order the linker gives them.
+FaultHook& TheFaultHook()
+{
+    static FaultHook hook;
+    return hook;
+}
 
 } // namespace
 
-int InjectedFault(FileStep step, const std::string& path) { return g_faultHook ? g_faultHook(step, path) : 0; }
+int InjectedFault(FileStep step, const std::string& path)
+{
+    const FaultHook& hook = TheFaultHook();
+    return hook ? hook(step, path) : 0;
+}
 
-void SetFaultHook(FaultHook hook) { g_faultHook = std::move(hook); }
+void SetFaultHook(FaultHook hook) { TheFaultHook() = std::move(hook); }
 
 std::string ErrorDetail(const std::string& path, int error)
 {

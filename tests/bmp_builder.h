@@ -1,5 +1,7 @@
 #pragma once
-// BMP files of any header form, made in code for the reader and picture tests.
+// The one BMP writer of the tests: files of any header form, made in code. The plain
+// forms the other tests use (testsupport::WriteBmp, enginetest::BmpBytes, the window
+// tests' WriteBmp8) are built with it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,13 +25,14 @@ struct BmpBuilder {
     std::uint16_t planes = 1;
     std::uint16_t bits = 8;
     std::uint32_t compression = kBiRgb;
+    std::uint32_t sizeImage = 0;
     std::uint32_t clrUsed = 0;
     std::uint32_t clrImportant = 0;
     std::int32_t xPels = 0;
     std::int32_t yPels = 0;
     std::uint16_t reserved1 = 0;
     std::uint16_t reserved2 = 0;
-    std::vector<std::uint32_t> colours; // 0x00RRGGBB, all written
+    std::vector<std::uint32_t> colours; // 0xAARRGGBB, all written; AA is the reserved byte
     std::string gap;                    // bytes between the table and bfOffBits
     std::string pixels;                 // the pixel data as stored
     std::optional<std::uint32_t> offBits;
@@ -57,7 +60,7 @@ struct BmpBuilder {
         AppendU16(s, bits);
         if (!core) {
             AppendU32(s, compression);
-            AppendU32(s, 0);
+            AppendU32(s, sizeImage);
             AppendU32(s, static_cast<std::uint32_t>(xPels));
             AppendU32(s, static_cast<std::uint32_t>(yPels));
             AppendU32(s, clrUsed);
@@ -68,7 +71,7 @@ struct BmpBuilder {
             s.push_back(static_cast<char>(c & 0xFF));
             s.push_back(static_cast<char>((c >> 8) & 0xFF));
             s.push_back(static_cast<char>((c >> 16) & 0xFF));
-            if (!core) s.push_back('\0');
+            if (!core) s.push_back(static_cast<char>((c >> 24) & 0xFF));
         }
         s += gap;
         if (s.size() < off) s.append(off - s.size(), '\0');
@@ -76,25 +79,61 @@ struct BmpBuilder {
     }
 };
 
-// Rows of indices, top row first, packed as an uncompressed pixel array.
-inline std::string PackRows(const std::vector<std::vector<int>>& rows, int bits, bool topDown = false)
+// One value per pixel, top row first (an index, or 0x00RRGGBB at 24 bits), packed as an
+// uncompressed pixel array, bottom-up unless topDown.
+inline std::string PackPixels(int w, int h, int bits, const std::vector<std::uint32_t>& pixels, bool topDown = false)
 {
-    const int w = rows.empty() ? 0 : static_cast<int>(rows[0].size());
     const std::size_t rowBytes = RowBytesFor(w, bits);
     std::string out;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto& r = rows[topDown ? i : rows.size() - 1 - i];
+    for (int i = 0; i < h; ++i) {
+        const int y = topDown ? i : h - 1 - i;
         std::string row(rowBytes, '\0');
         for (int x = 0; x < w; ++x) {
-            const auto v = static_cast<unsigned>(r[static_cast<std::size_t>(x)]);
-            auto& b = reinterpret_cast<unsigned char&>(row[static_cast<std::size_t>(x * bits / 8)]);
-            if (bits == 8) b = static_cast<unsigned char>(v);
-            if (bits == 4) b = static_cast<unsigned char>(b | ((v & 15) << ((x & 1) ? 0 : 4)));
-            if (bits == 1) b = static_cast<unsigned char>(b | ((v & 1) << (7 - x % 8)));
+            const std::uint32_t v = pixels[static_cast<std::size_t>(y) * w + x];
+            auto byte = [&row](std::size_t at) -> unsigned char& { return reinterpret_cast<unsigned char&>(row[at]); };
+            const auto ux = static_cast<std::size_t>(x);
+            switch (bits) {
+            case 1: byte(ux / 8) = static_cast<unsigned char>(byte(ux / 8) | ((v & 1) << (7 - x % 8))); break;
+            case 4: byte(ux / 2) = static_cast<unsigned char>(byte(ux / 2) | ((v & 15) << ((x & 1) ? 0 : 4))); break;
+            case 8: byte(ux) = static_cast<unsigned char>(v); break;
+            case 24:
+                byte(3 * ux) = static_cast<unsigned char>(v & 0xFF);
+                byte(3 * ux + 1) = static_cast<unsigned char>((v >> 8) & 0xFF);
+                byte(3 * ux + 2) = static_cast<unsigned char>((v >> 16) & 0xFF);
+                break;
+            default: break;
+            }
         }
         out += row;
     }
     return out;
+}
+
+// Rows of indices, top row first, packed as an uncompressed pixel array.
+inline std::string PackRows(const std::vector<std::vector<int>>& rows, int bits, bool topDown = false)
+{
+    const int w = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+    std::vector<std::uint32_t> pixels;
+    for (const auto& r : rows)
+        for (int v : r) pixels.push_back(static_cast<std::uint32_t>(v));
+    return PackPixels(w, static_cast<int>(rows.size()), bits, pixels, topDown);
+}
+
+// A plain file: 40-byte header, BI_RGB, bottom-up, a table of clrUsed entries (2^bits when
+// 0) right after the header, biSizeImage exact. Missing colours are black.
+inline std::string PlainBmp(int w, int h, int bits, const std::vector<std::uint32_t>& pixels,
+                            const std::vector<std::uint32_t>& colours = {}, std::uint32_t clrUsed = 0)
+{
+    BmpBuilder b;
+    b.width = w;
+    b.height = h;
+    b.bits = static_cast<std::uint16_t>(bits);
+    b.clrUsed = clrUsed;
+    b.colours.assign(bits <= 8 ? (clrUsed ? clrUsed : (1u << bits)) : 0, 0);
+    for (std::size_t i = 0; i < b.colours.size() && i < colours.size(); ++i) b.colours[i] = colours[i];
+    b.pixels = PackPixels(w, h, bits, pixels);
+    b.sizeImage = static_cast<std::uint32_t>(b.pixels.size());
+    return b.Bytes();
 }
 
 } // namespace bmptest

@@ -51,10 +51,12 @@ inline std::wstring QuoteArgument(const std::wstring& arg)
     return q + L"\"";
 }
 
-inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cwd)
+// `extraEnv` ("NAME=value") is set for the child only; `program` may be a test build.
+inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cwd,
+                     const std::vector<std::string>& extraEnv = {}, const std::string& program = VARDUNE_CLI)
 {
     testsupport::TempDir capture;
-    std::wstring command = QuoteArgument(WideForTest(VARDUNE_CLI));
+    std::wstring command = QuoteArgument(WideForTest(program));
     for (const std::string& a : args) command += L" " + QuoteArgument(WideForTest(a));
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     auto open = [&](const std::wstring& path, DWORD access, DWORD disposition) {
@@ -72,6 +74,11 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
     si.hStdError = err;
     PROCESS_INFORMATION pi{};
     CliRun r;
+    // The child inherits this process's environment: set the extra names around its start.
+    for (const std::string& e : extraEnv) {
+        const std::size_t eq = e.find('=');
+        ::SetEnvironmentVariableW(WideForTest(e.substr(0, eq)).c_str(), WideForTest(e.substr(eq + 1)).c_str());
+    }
     if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                          WideForTest(cwd).c_str(), &si, &pi)) {
         ::WaitForSingleObject(pi.hProcess, INFINITE);
@@ -80,6 +87,7 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
         ::CloseHandle(pi.hThread);
         ::CloseHandle(pi.hProcess);
     }
+    for (const std::string& e : extraEnv) ::SetEnvironmentVariableW(WideForTest(e.substr(0, e.find('='))).c_str(), nullptr);
     for (HANDLE h : {in, out, err})
         if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
     r.out = testsupport::ReadAll(capture / "stdout");
@@ -89,16 +97,24 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
 
 #else
 
-inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cwd)
+// `extraEnv` ("NAME=value") is added to the environment; `program` may be a test build.
+inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cwd,
+                     const std::vector<std::string>& extraEnv = {}, const std::string& program = VARDUNE_CLI)
 {
     testsupport::TempDir capture;
     const std::string outPath = capture / "stdout";
     const std::string errPath = capture / "stderr";
-    std::vector<std::string> argv0{VARDUNE_CLI};
+    std::vector<std::string> argv0{program};
     argv0.insert(argv0.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argv0) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // Built before fork: the child only calls what is safe there.
+    std::vector<std::string> envStrings(extraEnv);
+    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int in = ::open("/dev/null", O_RDONLY);
@@ -108,7 +124,7 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     CliRun r;

@@ -32,7 +32,7 @@ std::string BuildWithLog(ChipMaker& cm, const TempDir& dir, int start, CRes& res
     {
         CLogFile log;
         log.Open((dir / "b.log").c_str());
-        log.m_nEnable = 3;
+        log.Enable();
         result = cm.BuildBgMap(start, false, set, false, &log);
     }
     return ReadFile(dir / "b.log");
@@ -241,7 +241,7 @@ TEST(BuildBgMap, WholeLogOfASmallConversion)
     {
         CLogFile log;
         log.Open((dir / "w.log").c_str());
-        log.m_nEnable = 3;
+        log.Enable();
         ASSERT_TRUE(cm.LoadFootingCsv(dir / "f.csv", &log).m_bOK);
         ASSERT_TRUE(cm.BuildBgMap(0, false, &set, false, &log).m_bOK);
         ASSERT_TRUE(cm.MakeCodeImage(dir / "w_code.bmp", &set, &log).m_bOK);

@@ -71,8 +71,11 @@ TEST_F(Cli, HelpVersionAndWrongUsage)
         const CliRun r = Run(c.args);
         const std::string label = c.args.empty() ? "(none)" : c.args[0] + " ...";
         EXPECT_EQ(r.status, c.status) << label;
-        EXPECT_EQ(r.out.rfind(c.outStart, 0), 0u) << label << ": " << r.out;
-        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << label;
+        // "" means nothing at all on that stream, not "anything".
+        if (*c.outStart) EXPECT_EQ(r.out.rfind(c.outStart, 0), 0u) << label << ": " << r.out;
+        else EXPECT_EQ(r.out, "") << label;
+        if (*c.errHas) EXPECT_NE(r.err.find(c.errHas), std::string::npos) << label;
+        else EXPECT_EQ(r.err, "") << label;
     }
     EXPECT_TRUE(Snap(out).empty());
 }

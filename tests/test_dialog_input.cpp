@@ -111,7 +111,7 @@ TEST_F(InputDialog, PatternOffsetTable)
     for (const OffsetCase& c : kOffsetCases) {
         host.boxes.clear();
         dlg.m_strPatternOffset = c.text;
-        EXPECT_EQ(dlg.ParsePatternOffset(), c.value) << "'" << c.text << "'";
+        EXPECT_EQ(dlg.UpperCaseAndCheckPatternOffset(), c.value) << "'" << c.text << "'";
         EXPECT_EQ(dlg.m_strPatternOffset, c.fieldAfter) << "'" << c.text << "'";
         if (c.message)
             EXPECT_EQ(host.boxes, (Boxes{{c.message, msg::kAppName, false}})) << "'" << c.text << "'";

@@ -50,7 +50,6 @@ TEST(DibImageCreate, Blank256x256x8Layout)
 // Mask of a 3x2 8-bit picture, built byte by byte from the documented layout.
 TEST(DibImageMask, LayoutByteByByte)
 {
-    TempDir dir;
     DibImage img;
     ASSERT_TRUE(img.Create(3, 2, 8));
     img.BeginEdit();
@@ -58,7 +57,6 @@ TEST(DibImageMask, LayoutByteByByte)
     ASSERT_TRUE(img.SetPixelIndex(0, 1, 255)); // bottom row
     ASSERT_TRUE(img.SetPixelIndex(2, 1, 16));
     img.EndEdit();
-    ASSERT_TRUE(img.WriteMaskBmp(dir / "mask.bmp"));
     std::string want = "BM";
     const std::uint32_t words[] = {122 + 24, 0, 122, 108, 3, 2, 0x00200001, 3, 0, 0, 0, 0, 0,
                                    0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000, 0x73524742};
@@ -69,16 +67,14 @@ TEST(DibImageMask, LayoutByteByByte)
         want.append(3, static_cast<char>(v));
         want.push_back('\xFF');
     }
-    EXPECT_EQ(ReadAll(dir / "mask.bmp"), want);
+    EXPECT_EQ(img.EncodeMaskBmp(), want);
 }
 
 TEST(DibImageMask, AllIndexZeroIsBlackOpaque)
 {
-    TempDir dir;
     DibImage img;
     ASSERT_TRUE(img.Create(5, 4, 8));
-    ASSERT_TRUE(img.WriteMaskBmp(dir / "mask.bmp"));
-    const std::string f = ReadAll(dir / "mask.bmp");
+    const std::string f = img.EncodeMaskBmp();
     ASSERT_EQ(f.size(), 122u + 4 * 5 * 4);
     for (std::size_t i = 122; i < f.size(); ++i) EXPECT_EQ(f[i], (i - 122) % 4 == 3 ? '\xFF' : '\0') << i;
 }
@@ -318,7 +314,6 @@ TEST(DibImageWrite, FailedWriteLeavesNoFile)
     EXPECT_FALSE(img.WriteBmp(dir / "folder"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
-    EXPECT_FALSE(img.WriteMaskBmp(dir / "folder"));
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(dir.str())) left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"folder"});

@@ -62,39 +62,12 @@ inline std::vector<std::uint32_t> DistinctColours(int n)
 
 inline std::string BmpBytes(const Indexed& p)
 {
-    const std::size_t entries = std::size_t{1} << p.bits;
-    const std::size_t rowBytes = RowBytesFor(p.width, p.bits);
-    BitmapFileHeader fh;
-    fh.bfType = kBmpMagic;
-    fh.bfOffBits = static_cast<std::uint32_t>(54 + 4 * entries);
-    fh.bfSize = static_cast<std::uint32_t>(fh.bfOffBits + rowBytes * p.height);
-    BitmapInfoHeader ih;
-    ih.biSize = 40;
-    ih.biWidth = p.width;
-    ih.biHeight = p.height;
-    ih.biPlanes = 1;
-    ih.biBitCount = static_cast<std::uint16_t>(p.bits);
-    ih.biSizeImage = static_cast<std::uint32_t>(rowBytes * p.height);
-    std::string out;
-    AppendFileHeader(out, fh);
-    AppendInfoHeader(out, ih);
-    for (std::size_t i = 0; i < entries; ++i) {
+    std::vector<std::uint32_t> colours(std::size_t{1} << p.bits);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
         const std::uint32_t c = i < p.colours.size() ? p.colours[i] : 0;
-        out.push_back(static_cast<char>(c & 0xFF));
-        out.push_back(static_cast<char>((c >> 8) & 0xFF));
-        out.push_back(static_cast<char>((c >> 16) & 0xFF));
-        out.push_back(static_cast<char>(i & 0xFF)); // reserved byte, to see it copied
+        colours[i] = (c & 0xFFFFFF) | static_cast<std::uint32_t>((i & 0xFF) << 24); // reserved byte, to see it copied
     }
-    std::string rows(rowBytes * p.height, '\0');
-    for (int y = 0; y < p.height; ++y) {
-        char* row = rows.data() + rowBytes * (p.height - 1 - y);
-        for (int x = 0; x < p.width; ++x) {
-            const int v = p.At(x, y);
-            if (p.bits == 8) row[x] = static_cast<char>(v);
-            if (p.bits == 4) row[x / 2] = static_cast<char>(row[x / 2] | ((v & 15) << ((x & 1) ? 0 : 4)));
-        }
-    }
-    return out + rows;
+    return bmptest::PlainBmp(p.width, p.height, p.bits, std::vector<std::uint32_t>(p.pixels.begin(), p.pixels.end()), colours);
 }
 
 inline void LoadSource(ChipMaker& cm, const TempDir& dir, const Indexed& p)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/ChipMaker.h"
 #include "core/messages.h"
 #include "test_engine_helpers.h"
@@ -21,7 +23,7 @@ CsvRun ReadCsv(ChipMaker& cm, const TempDir& dir, const std::string& content)
     {
         CLogFile log;
         log.Open((dir / "run.log").c_str());
-        log.m_nEnable = 3;
+        log.Enable();
         run.result = cm.LoadFootingCsv(csv, &log);
     }
     run.log = ReadFile(dir / "run.log");
@@ -100,75 +102,51 @@ TEST(FootingCsv, RefusedFieldsStopTheReadWithTheCleanedField)
     }
 }
 
-TEST(FootingCsv, LogOfTheDescribedExampleInCp932WithCrLf)
+// CSV text in, exact log and footing table out. Every run starts from a stale entry,
+// which a read replaces whole.
+TEST(FootingCsv, TextGivesExactLogAndTable)
 {
-    TempDir dir;
-    ChipMaker cm;
-    const CsvRun run = ReadCsv(cm, dir, "# block:code:footing\r\n1:2A:5, 0:03:2\r\n1:2B:5\r\n");
-    ASSERT_TRUE(run.result.m_bOK);
-    EXPECT_EQ(run.log, LogBytes("足場コード：0x12A:5, 0x003:2, 0x12B:5\n[2]0x03\n[5]0x12A, 0x12B\n"));
-    EXPECT_EQ(run.log.substr(0, 10), "\x91\xab\x8f\xea\x83\x52\x81\x5b\x83\x68"); // 足場コード in CP932
+    const struct {
+        const char* name;
+        std::string csv;
+        const char* refused; // the field shown in the refusal, nullptr when read
+        std::string log;
+        std::map<int, int> table;
+    } rows[] = {
+        {"the described example", "# block:code:footing\r\n1:2A:5, 0:03:2\r\n1:2B:5\r\n", nullptr,
+         "足場コード：0x12A:5, 0x003:2, 0x12B:5\n[2]0x03\n[5]0x12A, 0x12B\n", {{0x12A, 5}, {0x003, 2}, {0x12B, 5}}},
+        {"a failure keeps earlier entries, log line left open", "1:2A:5\n1:2B:6,zz\n1:2C:7\n", "zz",
+         "足場コード：0x12A:5, 0x12B:6", {{0x12A, 5}, {0x12B, 6}}},
+        {"empty fields, LF-only lines and comments skipped", "#1:2A:5\n,1:2A:5,,,0:03:2\n#9:9:9, x\n", nullptr,
+         "足場コード：0x12A:5, 0x003:2\n[2]0x03\n[5]0x12A\n", {{0x12A, 5}, {0x003, 2}}},
+        {"only comments", "# nothing\r\n", nullptr, "足場コード：\n", {}},
+        {"a repeated key keeps the last code and both lists", "1:2A:5\n1:2A:7\n", nullptr,
+         "足場コード：0x12A:5, 0x12A:7\n[5]0x12A\n[7]0x12A\n", {{0x12A, 7}}},
+        // The first piece ends right after "1:2A:5"; "1:3:4" opens the second.
+        {"a long line cut into 254-byte pieces", std::string(248, ' ') + "1:2A:51:3:4\r\n#c\r\n", nullptr,
+         "足場コード：0x12A:5, 0x103:4\n[4]0x103\n[5]0x12A\n", {{0x12A, 5}, {0x103, 4}}},
+        {"a piece after the cut that starts with # is a comment", std::string(248, ' ') + "1:2A:5#1:3:4\n", nullptr,
+         "足場コード：0x12A:5\n[5]0x12A\n", {{0x12A, 5}}},
+    };
+    for (const auto& row : rows) {
+        TempDir dir;
+        ChipMaker cm;
+        cm.m_footingMap[1] = 1;
+        const CsvRun run = ReadCsv(cm, dir, row.csv);
+        if (row.refused) EXPECT_EQ(run.result.m_strMsg, Refusal(row.refused)) << row.name;
+        else EXPECT_TRUE(run.result.m_bOK) << row.name << ": " << run.result.m_strMsg;
+        EXPECT_EQ(run.log, LogBytes(row.log)) << row.name;
+        const std::map<int, int> table(cm.m_footingMap.begin(), cm.m_footingMap.end());
+        EXPECT_EQ(table, row.table) << row.name;
+    }
 }
 
-TEST(FootingCsv, FailureKeepsEarlierEntriesAndLeavesTheLogLineOpen)
+TEST(FootingCsv, LogIsCp932)
 {
     TempDir dir;
     ChipMaker cm;
-    const CsvRun run = ReadCsv(cm, dir, "1:2A:5\n1:2B:6,zz\n1:2C:7\n");
-    EXPECT_EQ(run.result.m_strMsg, Refusal("zz"));
-    EXPECT_EQ(run.log, LogBytes("足場コード：0x12A:5, 0x12B:6"));
-    EXPECT_EQ(cm.m_footingMap.size(), 2u);
-}
-
-TEST(FootingCsv, EmptyFieldsAndLfOnlyLinesAndCommentsAreSkipped)
-{
-    TempDir dir;
-    ChipMaker cm;
-    const CsvRun run = ReadCsv(cm, dir, "#1:2A:5\n,1:2A:5,,,0:03:2\n#9:9:9, x\n");
-    ASSERT_TRUE(run.result.m_bOK) << run.result.m_strMsg;
-    EXPECT_EQ(run.log, LogBytes("足場コード：0x12A:5, 0x003:2\n[2]0x03\n[5]0x12A\n"));
-}
-
-TEST(FootingCsv, OnlyCommentsLogTheHeadingAndALineBreak)
-{
-    TempDir dir;
-    ChipMaker cm;
-    cm.m_footingMap[1] = 1;
-    const CsvRun run = ReadCsv(cm, dir, "# nothing\r\n");
-    EXPECT_TRUE(run.result.m_bOK);
-    EXPECT_TRUE(cm.m_footingMap.empty());
-    EXPECT_EQ(run.log, LogBytes("足場コード：\n"));
-}
-
-TEST(FootingCsv, RepeatedKeyKeepsTheLastCodeAndBothLists)
-{
-    TempDir dir;
-    ChipMaker cm;
-    const CsvRun run = ReadCsv(cm, dir, "1:2A:5\n1:2A:7\n");
-    ASSERT_TRUE(run.result.m_bOK);
-    EXPECT_EQ(cm.m_footingMap.at(0x12A), 7);
-    EXPECT_EQ(cm.m_footingKeys[5], std::vector<int>{0x12A});
-    EXPECT_EQ(cm.m_footingKeys[7], std::vector<int>{0x12A});
-    EXPECT_EQ(run.log, LogBytes("足場コード：0x12A:5, 0x12A:7\n[5]0x12A\n[7]0x12A\n"));
-}
-
-TEST(FootingCsv, LongLineIsCutIntoPiecesOf254Bytes)
-{
-    TempDir dir;
-    ChipMaker cm;
-    // The first piece ends right after "1:2A:5"; "1:3:4" opens the second.
-    const CsvRun run = ReadCsv(cm, dir, std::string(248, ' ') + "1:2A:51:3:4\r\n#c\r\n");
-    ASSERT_TRUE(run.result.m_bOK) << run.result.m_strMsg;
-    EXPECT_EQ(run.log, LogBytes("足場コード：0x12A:5, 0x103:4\n[4]0x103\n[5]0x12A\n"));
-}
-
-TEST(FootingCsv, PieceAfterTheCutIsACommentWhenItStartsWithHash)
-{
-    TempDir dir;
-    ChipMaker cm;
-    const CsvRun run = ReadCsv(cm, dir, std::string(248, ' ') + "1:2A:5#1:3:4\n");
-    ASSERT_TRUE(run.result.m_bOK) << run.result.m_strMsg;
-    EXPECT_EQ(cm.m_footingMap.size(), 1u);
+    const CsvRun run = ReadCsv(cm, dir, "1:2A:5\r\n");
+    EXPECT_EQ(run.log.substr(0, 10), "\x91\xab\x8f\xea\x83\x52\x81\x5b\x83\x68"); // 足場コード
 }
 
 TEST(FootingCsv, EmptyPathSucceedsAndEmptiesTheTables)
@@ -179,7 +157,7 @@ TEST(FootingCsv, EmptyPathSucceedsAndEmptiesTheTables)
     cm.m_footingKeys[5].push_back(0x12A);
     CLogFile log;
     log.Open((dir / "run.log").c_str());
-    log.m_nEnable = 3;
+    log.Enable();
     EXPECT_TRUE(cm.LoadFootingCsv("", &log).m_bOK);
     EXPECT_TRUE(cm.m_footingMap.empty());
     EXPECT_TRUE(cm.m_footingKeys[5].empty());
@@ -194,7 +172,7 @@ TEST(FootingCsv, FolderOrMissingFileCannotBeOpenedAndLogsNothing)
         cm.m_footingMap[0x12A] = 5;
         CLogFile log;
         log.Open((dir / "run.log").c_str());
-        log.m_nEnable = 3;
+        log.Enable();
         const CRes r = cm.LoadFootingCsv(path, &log);
         EXPECT_FALSE(r.m_bOK);
         EXPECT_EQ(r.m_strMsg.substr(0, r.m_strMsg.find('\n')), msg::kFootingCsvOpenFailed);

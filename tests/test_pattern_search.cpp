@@ -125,7 +125,7 @@ Build BuildWith(const Case& c, PatternSearch search, const TempDir& dir)
     {
         CLogFile log;
         log.Open(logPath.c_str());
-        log.m_nEnable = 3;
+        log.Enable();
         b.result = cm.BuildBgMap(c.offset, c.preset.has_value(), &b.mismatches, c.matchBlock, &log);
     }
     b.log = ReadFile(logPath);
@@ -191,7 +191,7 @@ TEST(IndexedSearch, NewPatternThatAPresetCannotHoldEndsTheBuild)
         {
             CLogFile log;
             log.Open(logPath.c_str());
-            log.m_nEnable = 3;
+            log.Enable();
             res = cm.BuildBgMap(r.offset, true, nullptr, false, &log);
         }
         EXPECT_EQ(res.m_bOK, r.fits);

@@ -5,22 +5,12 @@
 
 #include "core/CRes.h"
 #include "core/LogFile.h"
+#include "app/VarduneDlg.h"
+#include "fake_host.h"
 #include "test_support.h"
 
 using testsupport::ReadAll;
 using testsupport::TempDir;
-
-namespace {
-
-CRes FindFault() { return CRes::Failure("deep fault"); }
-CRes MiddleStep()
-{
-    CRes r = FindFault();
-    if (!r.m_bOK) return r;
-    return CRes::Failure("never");
-}
-
-} // namespace
 
 TEST(CRes, DefaultAndSuccessCarryNoText)
 {
@@ -38,11 +28,23 @@ TEST(CRes, FailureWithNullTextHasEmptyMessage)
     EXPECT_EQ(r.m_strMsg, "");
 }
 
+// The footing reader finds the bad field three levels down; the box shows its text as made.
 TEST(CRes, FailurePassedUpKeepsTheTextOfTheLevelThatFoundIt)
 {
-    const CRes r = MiddleStep();
-    EXPECT_FALSE(r.m_bOK);
-    EXPECT_EQ(r.m_strMsg, "deep fault");
+    TempDir dir;
+    FakeHost host;
+    CVarduneDlg dlg(host);
+    dlg.OnInitDialog();
+    WriteSmallSource(dir / "src.bmp");
+    testsupport::WriteAll(dir / "f.csv", "1:2A:5,zz\r\n");
+    host.controls.m_strSrcBmp = dir / "src.bmp";
+    host.controls.m_strFootingCsv = dir / "f.csv";
+    host.controls.m_strOutDir = dir.str();
+    host.controls.m_strOutName = "st";
+    dlg.OnLoad();
+    dlg.OnConvertAndSave();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "コード値を取り込めませんでした。[zz]\n");
 }
 
 TEST(CLogFile, DisabledWritesNothingEvenWhenOpen)
@@ -59,7 +61,7 @@ TEST(CLogFile, EachLineIsOnDiskWhenPrintfReturnsWithCrLfAndCp932)
     TempDir dir;
     CLogFile log;
     ASSERT_TRUE(log.Open((dir / "a.log").c_str()));
-    log.m_nEnable = 3;
+    log.Enable();
     log.Printf("abc\n");
     EXPECT_EQ(ReadAll(dir / "a.log"), "abc\r\n");
     log.Printf("定義パターン数：%d\n", 9);
@@ -74,10 +76,8 @@ TEST(CLogFile, OpenInMissingFolderFailsAndLaterLinesAreDropped)
     TempDir dir;
     CLogFile log;
     EXPECT_FALSE(log.Open((dir / "missing/a.log").c_str()));
-    log.m_nEnable = 3;
+    log.Enable();
     log.Printf("abc\n");
-    EXPECT_EQ(log.m_fp, nullptr);
-    EXPECT_EQ(log.m_pszPath, nullptr);
     EXPECT_FALSE(std::ifstream(dir / "missing/a.log").good());
 }
 
@@ -87,12 +87,11 @@ TEST(CLogFile, SecondOpenKeepsFirstFileAndEmptiesSecond)
     testsupport::WriteAll(dir / "b.log", "old contents");
     CLogFile log;
     ASSERT_TRUE(log.Open((dir / "a.log").c_str()));
-    log.m_nEnable = 1;
+    log.Enable();
     log.Printf("first\n");
     ASSERT_TRUE(log.Open((dir / "b.log").c_str()));
-    EXPECT_EQ(log.m_nEnable, 1) << "Open leaves the switch alone";
     EXPECT_EQ(ReadAll(dir / "b.log"), "");
-    log.Printf("second\n");
+    log.Printf("second\n"); // Open leaves the log enabled
     EXPECT_EQ(ReadAll(dir / "a.log"), "first\r\n");
     EXPECT_EQ(ReadAll(dir / "b.log"), "second\r\n");
 }
@@ -103,7 +102,7 @@ TEST(CLogFile, DestructorClosesTheFile)
     {
         CLogFile log;
         ASSERT_TRUE(log.Open((dir / "a.log").c_str()));
-        log.m_nEnable = 3;
+        log.Enable();
         log.Printf("x%s\n", "y");
     }
     EXPECT_EQ(ReadAll(dir / "a.log"), "xy\r\n");

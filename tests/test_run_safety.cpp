@@ -118,6 +118,43 @@ TEST_F(RunSafety, AFailureAtAnyStepOfAnyFileReplacesNoOlderOutput)
     }
 }
 
+// The same faults through the command line: what a script sees is exit status 1, the
+// message on stderr, and its older files as they were.
+TEST(RunSafetyCli, AFailureAtAnyStepOfAnyFileExitsOneAndReplacesNoOlderOutput)
+{
+    testsupport::TempDir dir;
+    WriteSmallSource(dir / "src.bmp");
+    testsupport::WriteAll(dir / "f.csv", "0:01:7\r\n");
+    const std::string out = dir / "out";
+    fs::create_directory(out);
+    auto args = [&](const char* offset) {
+        return std::vector<std::string>{"convert", dir / "src.bmp", "--out-dir", out,  "--name", "st",
+                                        "--footing", dir / "f.csv", "--offset",  offset, "--force"};
+    };
+    const CliRun first = RunCli(args("000"), dir.str(), {}, VARDUNE_CLI_FAULTS);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const Snapshot older = Snap(out);
+    ASSERT_EQ(older.size(), 8u);
+    const char* stepNames[] = {"open", "write", "flush", "fsync", "close", "rename"};
+    for (std::size_t k = 0; k < std::size(kSteps); ++k) {
+        for (const FileFault& f : kFiles) {
+            const std::string where = std::string(f.file) + " at " + stepNames[k];
+            const CliRun r = RunCli(args("010"), dir.str(), {"VARDUNE_TEST_FAULT=" + std::string(stepNames[k]) + ":" + f.file},
+                                    VARDUNE_CLI_FAULTS);
+            EXPECT_EQ(r.status, 1) << where;
+            EXPECT_NE(r.err.find(f.message), std::string::npos) << where << r.err;
+            EXPECT_NE(r.err.find(std::string(f.file) + ": " + std::strerror(ENOSPC)), std::string::npos) << where << r.err;
+            EXPECT_EQ(r.out.find(msg::kSaved), std::string::npos) << where;
+            Snapshot now = Snap(out);
+            const bool logCommitted = std::string(f.file) != "st.log" && kSteps[k] != platform::FileStep::Rename;
+            if (logCommitted) now["st.log"] = older.at("st.log");
+            EXPECT_EQ(now, older) << where;
+            EXPECT_FALSE(HasTempFiles(out)) << where;
+            testsupport::WriteAll(out + "/st.log", older.at("st.log"));
+        }
+    }
+}
+
 TEST_F(RunSafety, AnInputThatIsAnOutputIsRefusedBeforeAnythingIsWritten)
 {
     Convert("000");

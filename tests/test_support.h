@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/views.h"
+#include "bmp_builder.h"
 #include "core/ChipMaker.h"
 #include "core/bmp_format.h"
 #include "platform/surface.h"
@@ -83,50 +84,7 @@ inline void WriteAll(const std::string& path, const std::string& bytes)
 inline void WriteBmp(const std::string& path, int w, int h, int bits, const std::vector<std::uint32_t>& pixels,
                      const std::vector<std::uint32_t>& colours = {}, std::uint32_t clrUsed = 0)
 {
-    const std::size_t tableEntries = bits <= 8 ? (clrUsed ? clrUsed : (1u << bits)) : 0;
-    const std::size_t rowBytes = RowBytesFor(w, bits);
-    BitmapFileHeader fh;
-    fh.bfType = kBmpMagic;
-    fh.bfOffBits = static_cast<std::uint32_t>(54 + 4 * tableEntries);
-    fh.bfSize = static_cast<std::uint32_t>(fh.bfOffBits + rowBytes * h);
-    BitmapInfoHeader ih;
-    ih.biSize = 40;
-    ih.biWidth = w;
-    ih.biHeight = h;
-    ih.biPlanes = 1;
-    ih.biBitCount = static_cast<std::uint16_t>(bits);
-    ih.biSizeImage = static_cast<std::uint32_t>(rowBytes * h);
-    ih.biClrUsed = clrUsed;
-    std::string out;
-    AppendFileHeader(out, fh);
-    AppendInfoHeader(out, ih);
-    for (std::size_t i = 0; i < tableEntries; ++i) {
-        const std::uint32_t c = i < colours.size() ? colours[i] : 0;
-        out.push_back(static_cast<char>(c & 0xFF));
-        out.push_back(static_cast<char>((c >> 8) & 0xFF));
-        out.push_back(static_cast<char>((c >> 16) & 0xFF));
-        out.push_back(0);
-    }
-    std::vector<std::uint8_t> rows(rowBytes * h, 0);
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t* row = rows.data() + rowBytes * (h - 1 - y);
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t v = pixels[static_cast<std::size_t>(y) * w + x];
-            switch (bits) {
-            case 1: row[x / 8] = static_cast<std::uint8_t>(row[x / 8] | ((v & 1) << (7 - x % 8))); break;
-            case 4: row[x / 2] = static_cast<std::uint8_t>(row[x / 2] | ((v & 15) << ((x & 1) ? 0 : 4))); break;
-            case 8: row[x] = static_cast<std::uint8_t>(v); break;
-            case 24:
-                row[3 * x] = static_cast<std::uint8_t>(v & 0xFF);
-                row[3 * x + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-                row[3 * x + 2] = static_cast<std::uint8_t>((v >> 16) & 0xFF);
-                break;
-            default: break;
-            }
-        }
-    }
-    out.append(reinterpret_cast<const char*>(rows.data()), rows.size());
-    WriteAll(path, out);
+    WriteAll(path, bmptest::PlainBmp(w, h, bits, pixels, colours, clrUsed));
 }
 
 // A grey-ramp table: entry i is (i, i, i) scaled to the table size, never black past entry 0.

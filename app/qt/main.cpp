@@ -1,4 +1,4 @@
-// CVarduneApp: starts the toolkit, runs the main window modally, ends with it.
+// The window program's start: starts the toolkit, runs the main window modally, ends with it.
 #include <cstdio>
 #include <cstring>
 

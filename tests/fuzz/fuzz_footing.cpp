@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     ChipMaker cm;
     CLogFile log; // not opened: lines are dropped
-    log.m_nEnable = 3;
+    log.Enable();
     cm.ParseFootingCsv(std::string_view(reinterpret_cast<const char*>(data), size), &log);
     for (const auto& [key, code] : cm.m_footingMap)
         if (key < 0 || key > 0xFFF || code < 0 || code > 255) __builtin_trap();

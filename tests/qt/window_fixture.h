@@ -1,6 +1,6 @@
 #pragma once
 // Shared helpers of the window tests: a host whose boxes and pickers answer from a script,
-// a tiny 8-bit BMP writer, and a watcher that answers a real modal window.
+// an 8-bit BMP writer over the tests' one, and a watcher that answers a real modal window.
 #include <cstdint>
 #include <deque>
 #include <fstream>
@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "app/qt/vardune_window.h"
+#include "tests/bmp_builder.h"
 
 struct Box {
     std::string text;
@@ -67,23 +68,11 @@ private:
 inline void WriteBmp8(const std::string& path, int w, int h, const std::vector<std::uint32_t>& table,
                       const std::function<int(int, int)>& pixel)
 {
-    const int stride = (w + 3) & ~3;
-    const std::uint32_t offBits = 14 + 40 + 256 * 4;
-    const std::uint32_t size = offBits + static_cast<std::uint32_t>(stride * h);
-    std::vector<unsigned char> b;
-    auto u16 = [&b](std::uint32_t v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); };
-    auto u32 = [&u16](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
-    b.push_back('B'); b.push_back('M'); u32(size); u32(0); u32(offBits);
-    u32(40); u32(static_cast<std::uint32_t>(w)); u32(static_cast<std::uint32_t>(h)); u16(1); u16(8);
-    u32(0); u32(static_cast<std::uint32_t>(stride * h)); u32(2835); u32(2835); u32(0); u32(0);
-    for (int k = 0; k < 256; ++k) {
-        const std::uint32_t rgb = k < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(k)] : 0;
-        b.push_back(rgb & 0xFF); b.push_back((rgb >> 8) & 0xFF); b.push_back((rgb >> 16) & 0xFF); b.push_back(0);
-    }
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < stride; ++x) b.push_back(x < w ? static_cast<unsigned char>(pixel(x, y)) : 0);
-    }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(pixel(x, y));
+    const std::string bytes = bmptest::PlainBmp(w, h, 8, pixels, table);
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Runs `action`; while it runs, the first modal window of type T that comes up is handed
