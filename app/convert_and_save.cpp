@@ -129,7 +129,7 @@ Outcome CVarduneDlg::OnConvertAndSave()
 
 bool CVarduneDlg::CheckConvertInputs()
 {
-    if (!m_chipMaker.m_srcImage.m_bValid) {
+    if (!m_chipMaker.Source().m_bValid) {
         Error(msg::kNoSourceLoaded);
         return false;
     }
@@ -164,7 +164,7 @@ bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
 
 CRes CVarduneDlg::RunConversion(RunFiles& files, CLogFile& log)
 {
-    if (m_chipMaker.m_srcImage.m_bTruncated) log.Printf("%s\n", msg::kBitmapShortWarning);
+    if (m_chipMaker.Source().m_bTruncated) log.Printf("%s\n", msg::kBitmapShortWarning);
     // An emptied field means no footing codes, whatever an earlier run read.
     CRes res = m_chipMaker.LoadFootingCsv(m_strFootingCsv, &log);
     PassWarnings();

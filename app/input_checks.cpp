@@ -32,6 +32,5 @@ bool CVarduneDlg::CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs)
 
 void CVarduneDlg::PassWarnings()
 {
-    for (const std::string& w : m_chipMaker.m_warnings) m_host.Warn(w);
-    m_chipMaker.m_warnings.clear();
+    for (const std::string& w : m_chipMaker.TakeWarnings()) m_host.Warn(w);
 }

@@ -57,10 +57,10 @@ void DrawSwatches(const DibImage& chip, int sourceBits, platform::Surface& surfa
 
 void Render(const ChipMaker& cm, const Targets& views)
 {
-    if (cm.m_srcImage.m_bValid) DrawSource(cm.m_srcImage, views.src);
-    if (!cm.m_convImage.m_bValid) return;
-    DrawOneToOne(cm.m_convImage, views.conv);
-    DrawSwatches(cm.m_convImage, cm.m_srcImage.BitCount(), views.pal);
+    if (cm.Source().m_bValid) DrawSource(cm.Source(), views.src);
+    if (!cm.Chip().m_bValid) return;
+    DrawOneToOne(cm.Chip(), views.conv);
+    DrawSwatches(cm.Chip(), cm.Source().BitCount(), views.pal);
 }
 
 CRes LoadSource(ChipMaker& cm, const std::string& path, const Targets& views)

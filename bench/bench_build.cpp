@@ -86,7 +86,7 @@ void BM_BuildBgMap(benchmark::State& state)
         const CRes r = cm.BuildBgMap(0, false, nullptr, false, nullptr);
         benchmark::DoNotOptimize(r.m_bOK);
     }
-    state.counters["patterns"] = cm.m_nDefCount;
+    state.counters["patterns"] = cm.DefCount();
 }
 BENCHMARK(BM_BuildBgMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

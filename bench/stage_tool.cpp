@@ -92,7 +92,7 @@ int Build(const std::string& path, bool plain)
     const CRes res = cm.BuildBgMap(0, false, nullptr, false, nullptr);
     const double s = Seconds(start);
     if (!res.m_bOK) return Fail("build failed");
-    std::printf("%.4f %d\n", s, cm.m_nDefCount);
+    std::printf("%.4f %d\n", s, cm.DefCount());
     return 0;
 }
 

@@ -19,7 +19,7 @@ std::string Hex2(int v)
 
 void WritePicture(JsonWriter& j, const ChipMaker& cm)
 {
-    const DibImage& src = cm.m_srcImage;
+    const DibImage& src = cm.Source();
     j.Key("picture").BeginObject().Key("width").Int(src.Width()).Key("height").Int(src.Height());
     j.Key("bits").Int(src.BitCount()).EndObject();
     j.Key("map").BeginObject().Key("columns").Int(cm.MapWidth()).Key("rows").Int(cm.MapHeight()).EndObject();
@@ -30,12 +30,12 @@ void WriteCounts(JsonWriter& j, const ChipMaker& cm)
 {
     std::map<int, int> codes;
     std::map<int, int> footing;
-    const FootingTable table(cm.m_footingMap);
-    for (const BgMapEntry& e : cm.m_bgMap) {
+    const FootingTable table(cm.FootingMap());
+    for (const BgMapEntry& e : cm.BgMap()) {
         ++codes[e.code()];
         ++footing[std::max(table.Find(e), 0) & 0xFF];
     }
-    j.Key("patterns").Int(cm.m_nDefCount);
+    j.Key("patterns").Int(cm.DefCount());
     j.Key("codeCounts").BeginObject();
     for (const auto& [code, n] : codes) j.Key(Hex2(code)).Int(n);
     j.EndObject();
@@ -47,8 +47,8 @@ void WriteCounts(JsonWriter& j, const ChipMaker& cm)
 void WriteWarnings(JsonWriter& j, const CVarduneDlg& dlg)
 {
     j.Key("warnings").BeginArray();
-    if (dlg.m_chipMaker.m_nDefCount > 256) {
-        j.BeginObject().Key("kind").String("patterns-over-256").Key("patterns").Int(dlg.m_chipMaker.m_nDefCount);
+    if (dlg.m_chipMaker.DefCount() > 256) {
+        j.BeginObject().Key("kind").String("patterns-over-256").Key("patterns").Int(dlg.m_chipMaker.DefCount());
         j.EndObject();
     }
     if (!dlg.m_mismatchSet.empty()) {
@@ -94,7 +94,7 @@ std::string Report(const char* command, const CVarduneDlg& dlg, const CliHost& h
     j.BeginObject().Key("command").String(command);
     WriteOutcome(j, host, status);
     const ChipMaker& cm = dlg.m_chipMaker;
-    if (cm.m_srcImage.m_bValid) {
+    if (cm.Source().m_bValid) {
         WritePicture(j, cm);
         if (status == 0) WriteCounts(j, cm);
     }

@@ -1,7 +1,7 @@
-#include <optional>
+#include <algorithm>
 
+#include "convert/pattern_matcher.h"
 #include "core/ChipMaker.h"
-#include "convert/pattern_index.h"
 
 namespace {
 
@@ -26,6 +26,18 @@ void BlankPatternZero(DibImage& chip)
 
 } // namespace
 
+IndexBlock ChipMaker::ReadCell(int cx, int cy) const
+{
+    if (m_srcImage.BitCount() > 8) return PatternMatcher::ReadBlock(m_srcImage, 8 * cx, 8 * cy);
+    IndexBlock cell;
+    std::uint8_t row[8];
+    for (int y = 0; y < 8; ++y) {
+        m_srcImage.ReadIndices(8 * cx, 8 * cy + y, 8, row);
+        for (int x = 0; x < 8; ++x) cell[static_cast<std::size_t>(8 * y + x)] = row[x];
+    }
+    return cell;
+}
+
 CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mismatchSet, bool matchBlock,
                            CLogFile* log)
 {
@@ -46,37 +58,21 @@ CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mism
     }
     m_bgMap.assign(static_cast<std::size_t>(mapW) * static_cast<std::size_t>(mapH), BgMapEntry{});
 
-    // The index is the product's search; the plain scan stays as the reference it must equal.
-    std::optional<PatternIndex> index;
-    if (m_search == PatternSearch::Indexed) {
-        index.emplace(matchBlock);
-        for (int n = 0; n < m_nDefCount; ++n) index->Add(n, ReadPattern(n));
-    }
-
+    PatternMatcher matcher(m_convImage, m_nDefCount, matchBlock, m_search);
     const char* failure = nullptr;
     FailurePlace place;
     ForEachCellTwoByTwo(mapW, mapH, [&](int cx, int cy) {
         if (failure) return;
-        const IndexBlock cell = ReadCell(cx, cy);
-        BgMapEntry e = BgMapEntry::NoFit();
-        if (index) {
-            if (const auto fit = index->Find(cell)) e = FitOf(cell, fit->n, fit->flip);
-        } else {
-            e = ScanPatterns(cell, matchBlock);
+        const PatternMatcher::Outcome out = matcher.MatchCell(ReadCell(cx, cy), cx, cy, mismatchSet, log);
+        if (out.failure) {
+            failure = out.failure;
+            place = FailurePlace{cx, cy, 8 * cx, 8 * cy};
+            return;
         }
-        if (e.status() != 0) {
-            const CellOutcome defined = DefinePattern(cx, cy, cell, mismatchSet, log);
-            if (defined.failure) {
-                failure = defined.failure;
-                place = FailurePlace{cx, cy, 8 * cx, 8 * cy};
-                return;
-            }
-            e = defined.entry;
-            if (index) index->Add(m_nDefCount - 1, ReadPattern(m_nDefCount - 1));
-        }
-        m_bgMap[static_cast<std::size_t>(cy) * mapW + cx] = e;
+        m_bgMap[static_cast<std::size_t>(cy) * mapW + cx] = out.entry;
     });
     m_convImage.EndEdit();
+    m_nDefCount = std::max(m_nDefCount, matcher.Count());
     // Both failures of a cell name it, so the command line can say where to look.
     if (failure) return CRes::FailureAt(failure, place);
 

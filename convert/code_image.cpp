@@ -2,12 +2,12 @@
 // labelled with its palette block and BG code, framed by its footing code and dotted
 // where its pattern mixed palette blocks. Written band by band, so memory holds one
 // 16-row band of the picture, never the whole 24-bit picture.
+#include "convert/code_image.h"
+
 #include <array>
-#include <vector>
 
 #include "convert/annotation.h"
 #include "convert/digit_font.h"
-#include "core/ChipMaker.h"
 #include "core/footing_table.h"
 #include "core/messages.h"
 
@@ -30,12 +30,9 @@ struct CodeCounts {
     std::array<int, 256> count{};
 };
 
-std::vector<CellLabel> DecideLabels(const ChipMaker& cm, const MismatchSet* mismatchSet, CodeCounts& counts)
+std::vector<CellLabel> DecideLabels(const std::vector<BgMapEntry>& map, int mapW, int mapH, const FootingTable& footing,
+                                    const MismatchSet* mismatchSet, CodeCounts& counts)
 {
-    const int mapW = cm.MapWidth();
-    const int mapH = cm.MapHeight();
-    const FootingTable footing(cm.m_footingMap);
-    const std::vector<BgMapEntry>& map = cm.m_bgMap;
     std::vector<CellLabel> labels(static_cast<std::size_t>(mapW) * static_cast<std::size_t>(mapH));
     ForEachCellTwoByTwo(mapW, mapH, [&](int cx, int cy) {
         const std::size_t k = static_cast<std::size_t>(cy) * mapW + cx;
@@ -91,19 +88,21 @@ void LogCodeCounts(const CodeCounts& counts, CLogFile& log)
 
 } // namespace
 
-CRes ChipMaker::MakeCodeImage(platform::ByteSink& out, const MismatchSet* mismatchSet, CLogFile* log)
+CRes WriteCodeImage(const DibImage& source, const std::vector<BgMapEntry>& map,
+                    const std::unordered_map<int, int>& footingMap, const MismatchSet* mismatchSet,
+                    platform::ByteSink& out, CLogFile* log)
 {
-    const int mapW = MapWidth();
-    const int mapH = MapHeight();
+    const int mapW = source.Width() / 8;
+    const int mapH = source.Height() / 8;
     CodeCounts counts;
-    const std::vector<CellLabel> labels = DecideLabels(*this, mismatchSet, counts);
+    const std::vector<CellLabel> labels = DecideLabels(map, mapW, mapH, FootingTable(footingMap), mismatchSet, counts);
     const auto label = [&](int cx, int cy) -> const CellLabel& {
         return labels[static_cast<std::size_t>(cy) * mapW + cx];
     };
 
     // Band k holds picture rows 16k to 16k + 15: the cells of map row k, the dots that
     // the row above drops on its top row, and the rows below the last whole cell row.
-    const bool written = annotation::WriteDoubled(m_srcImage, out, [&](annotation::Band& band, int k) {
+    const bool written = annotation::WriteDoubled(source, out, [&](annotation::Band& band, int k) {
         for (int cy : {k - 1, k}) {
             if (cy < 0 || cy >= mapH) continue;
             for (int cx = 0; cx < mapW; ++cx)

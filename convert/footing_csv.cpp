@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ChipMaker.h"
+#include "convert/footing_csv.h"
 #include "core/messages.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
@@ -200,27 +200,9 @@ std::string WithField(const char* format, const std::string& cleaned)
 
 } // namespace
 
-CRes ChipMaker::LoadFootingCsv(const std::string& path, CLogFile* log)
+FootingRead ParseFootingCsv(std::string_view bytes, CLogFile* log)
 {
-    ClearFooting();
-    if (path.empty()) return CRes::Success();
-
-    std::string bytes;
-    int error = 0;
-    if (!platform::ReadFileBytes(path, bytes, kMaxCsvBytes, &error))
-        return CRes::Failure(msg::kFootingCsvOpenFailed, platform::ErrorDetail(path, error));
-    return ParseFootingCsv(bytes, log);
-}
-
-void ChipMaker::ClearFooting()
-{
-    m_footingMap.clear();
-    for (std::vector<int>& list : m_footingKeys) std::vector<int>().swap(list);
-}
-
-CRes ChipMaker::ParseFootingCsv(std::string_view bytes, CLogFile* log)
-{
-    ClearFooting();
+    FootingRead read;
     if (log) log->Printf("足場コード：");
     int accepted = 0;
     for (const std::string& piece : CutPieces(NormaliseLineEnds(bytes))) {
@@ -229,18 +211,34 @@ CRes ChipMaker::ParseFootingCsv(std::string_view bytes, CLogFile* log)
             const std::string cleaned = CleanField(field);
             FootingEntry entry;
             bool leftover = false;
-            if (!ParseField(cleaned, entry, leftover)) return CRes::Failure(WithField(msg::kFootingValueFormat, cleaned));
+            if (!ParseField(cleaned, entry, leftover)) {
+                read.result = CRes::Failure(WithField(msg::kFootingValueFormat, cleaned));
+                return read;
+            }
             // Reported beside the log, not in it: the log's bytes stay those of every earlier run.
-            if (leftover) m_warnings.push_back(WithField(msg::kFootingLeftoverWarning, cleaned));
-            m_footingMap[entry.key] = entry.code;
-            m_footingKeys[static_cast<std::size_t>(entry.code)].push_back(entry.key);
+            if (leftover) read.warnings.push_back(WithField(msg::kFootingLeftoverWarning, cleaned));
+            read.footingMap[entry.key] = entry.code;
+            read.footingKeys[static_cast<std::size_t>(entry.code)].push_back(entry.key);
             if (log) log->Printf(accepted > 0 ? ", 0x%03X:%d" : "0x%03X:%d", entry.key, entry.code);
             ++accepted;
         }
     }
     if (log) {
         log->Printf("\n");
-        LogKeyLists(m_footingKeys, *log);
+        LogKeyLists(read.footingKeys, *log);
     }
-    return CRes::Success();
+    return read;
+}
+
+FootingRead ReadFootingCsv(const std::string& path, CLogFile* log)
+{
+    if (path.empty()) return {};
+    std::string bytes;
+    int error = 0;
+    if (!platform::ReadFileBytes(path, bytes, kMaxCsvBytes, &error)) {
+        FootingRead read;
+        read.result = CRes::Failure(msg::kFootingCsvOpenFailed, platform::ErrorDetail(path, error));
+        return read;
+    }
+    return ParseFootingCsv(bytes, log);
 }

@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "convert/code_image.h"
+#include "convert/footing_csv.h"
 #include "core/messages.h"
+#include "output/definition_image.h"
+#include "output/save_chip_and_map.h"
 #include "platform/fs.h"
 
 namespace {
@@ -96,3 +100,24 @@ std::string ChipMaker::GetStatusText() const
     if (m_nDefCount > 256) text += " ※BG最大定義数を超過";
     return text;
 }
+
+CRes ChipMaker::LoadFootingCsv(const std::string& path, CLogFile* log)
+{
+    FootingRead read = ReadFootingCsv(path, log);
+    m_footingMap = std::move(read.footingMap);
+    m_footingKeys = std::move(read.footingKeys);
+    for (std::string& w : read.warnings) m_warnings.push_back(std::move(w));
+    return read.result;
+}
+
+CRes ChipMaker::MakeCodeImage(platform::ByteSink& out, const MismatchSet* mismatchSet, CLogFile* log)
+{
+    return WriteCodeImage(m_srcImage, m_bgMap, m_footingMap, mismatchSet, out, log);
+}
+
+CRes ChipMaker::SaveChipAndMap(const MapSinks& sinks)
+{
+    return WriteChipAndMap(m_convImage, m_bgMap, MapWidth(), MapHeight(), m_footingMap, sinks);
+}
+
+CRes ChipMaker::SaveDefinitionImage(platform::ByteSink& out) { return WriteDefinitionImage(m_convImage, out); }

@@ -2,7 +2,7 @@
 #include <array>
 #include <unordered_map>
 
-#include "core/ChipMaker.h"
+#include "core/bg_map.h"
 
 // A footing key: palette block in bits 8-11, the BG code in bits 0-7.
 inline int FootingKey(BgMapEntry e) { return (e.palBlock() << 8) | e.code(); }

@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     ChipMaker first;
     if (!Convert(first, stage1, "", 0)) return Fail("cannot convert " + stage1);
     if (std::string e = footing::Collect(first, s1, kinds); !e.empty()) return Fail("stage 1 " + e);
-    if (!first.m_convImage.WriteBmp(chip1)) return Fail("cannot write " + chip1);
+    if (!first.Chip().WriteBmp(chip1)) return Fail("cannot write " + chip1);
     ChipMaker second;
     const bool converted = Convert(second, stage2, chip1, kStage2Offset);
     fs::remove(chip1, ec);
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     if (std::string e = footing::Collect(second, s2, kinds); !e.empty()) return Fail("stage 2 " + e);
     if (!footing::WriteCsv(kinds, csv)) return Fail("cannot write " + csv);
 
-    std::printf("stage 1: %d patterns, stage 2: %d (from %03X)\n", first.m_nDefCount, second.m_nDefCount,
+    std::printf("stage 1: %d patterns, stage 2: %d (from %03X)\n", first.DefCount(), second.DefCount(),
                 kStage2Offset);
     return 0;
 }

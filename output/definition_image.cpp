@@ -1,7 +1,9 @@
 // The definition image: the chip image at twice its size with the cell grid, each slot
 // labelled with the number of the pattern it holds. Written band by band like the code image.
+#include "output/definition_image.h"
+
 #include "convert/annotation.h"
-#include "core/ChipMaker.h"
+#include "core/bg_map.h"
 #include "core/messages.h"
 
 namespace {
@@ -16,14 +18,14 @@ void DrawPatternNumber(annotation::Band& band, int n, int cx, int cy, std::uint3
 
 } // namespace
 
-CRes ChipMaker::SaveDefinitionImage(platform::ByteSink& out)
+CRes WriteDefinitionImage(const DibImage& chip, platform::ByteSink& out)
 {
     // Slots always count sixteen groups per group row, so a chip image narrower than
     // 256 pixels labels each cell with the number of the slot it holds. Only whole
     // 2x2 groups are labelled; they lie inside the picture whatever its size.
-    const int groupsX = m_convImage.Width() / 16;
-    const int groupsY = m_convImage.Height() / 16;
-    const bool written = annotation::WriteDoubled(m_convImage, out, [&](annotation::Band& band, int cy) {
+    const int groupsX = chip.Width() / 16;
+    const int groupsY = chip.Height() / 16;
+    const bool written = annotation::WriteDoubled(chip, out, [&](annotation::Band& band, int cy) {
         const int gy = cy / 2;
         if (gy >= groupsY) return;
         const std::uint32_t colour = gy < 4 ? kBlue : kRed;

@@ -1,7 +1,9 @@
+#include "output/save_chip_and_map.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "core/ChipMaker.h"
 #include "core/footing_table.h"
 #include "core/messages.h"
 
@@ -54,14 +56,15 @@ MapFiles EncodeMapFiles(const std::vector<BgMapEntry>& map, int mapW, int mapH, 
 
 } // namespace
 
-CRes ChipMaker::SaveChipAndMap(const MapSinks& sinks)
+CRes WriteChipAndMap(const DibImage& chip, const std::vector<BgMapEntry>& map, int mapW, int mapH,
+                     const std::unordered_map<int, int>& footingMap, const MapSinks& sinks)
 {
-    const std::string chipBytes = m_convImage.EncodeBmp();
-    const std::string maskBytes = m_convImage.EncodeMaskBmp();
+    const std::string chipBytes = chip.EncodeBmp();
+    const std::string maskBytes = chip.EncodeMaskBmp();
     if (chipBytes.empty() || maskBytes.empty()) return CRes::Failure(msg::kChipSaveFailed);
     if (!sinks.chip.Write(chipBytes) || !sinks.mask.Write(maskBytes)) return CRes::Failure(msg::kChipSaveFailed);
 
-    const MapFiles files = EncodeMapFiles(m_bgMap, MapWidth(), MapHeight(), FootingTable(m_footingMap));
+    const MapFiles files = EncodeMapFiles(map, mapW, mapH, FootingTable(footingMap));
     if (!sinks.mdt.Write(files.mdt)) return CRes::Failure(msg::kMdtOpenFailed);
     if (!sinks.pwm.Write(files.pwm)) return CRes::Failure(msg::kPwmOpenFailed);
     if (!sinks.csv.Write(files.csv)) return CRes::Failure(msg::kCsvOpenFailed);

@@ -135,7 +135,7 @@ TEST_P(BmpSuite, ReadOrRefusedAsListed)
     const SuiteCase& c = GetParam();
     ChipMaker maker;
     const CRes res = maker.LoadSourceBmp(Suite(c.file));
-    const DibImage& img = maker.m_srcImage;
+    const DibImage& img = maker.Source();
     switch (c.outcome) {
     case Outcome::Read:
         ASSERT_TRUE(res.m_bOK) << res.m_strMsg;

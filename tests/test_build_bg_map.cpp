@@ -40,7 +40,7 @@ std::string BuildWithLog(ChipMaker& cm, const TempDir& dir, int start, CRes& res
 
 BgMapEntry EntryAt(const ChipMaker& cm, int cx, int cy)
 {
-    return cm.m_bgMap[static_cast<std::size_t>(cy * cm.MapWidth() + cx)];
+    return cm.BgMap()[static_cast<std::size_t>(cy * cm.MapWidth() + cx)];
 }
 
 TEST(BuildBgMap, CellsAreVisitedInTwoByTwoBlocksAndStoredInTheirSlots)
@@ -62,7 +62,7 @@ TEST(BuildBgMap, CellsAreVisitedInTwoByTwoBlocksAndStoredInTheirSlots)
         const Indexed src = RandomCells(c.w, c.h, 7);
         LoadSource(cm, dir, src);
         ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
-        ASSERT_EQ(cm.m_bgMap.size(), c.order.size());
+        ASSERT_EQ(cm.BgMap().size(), c.order.size());
         for (std::size_t k = 0; k < c.order.size(); ++k) {
             const int n = static_cast<int>(k) + 1;
             const Cell cell = c.order[k];
@@ -70,11 +70,11 @@ TEST(BuildBgMap, CellsAreVisitedInTwoByTwoBlocksAndStoredInTheirSlots)
             const SlotOrigin slot = PatternSlot(n);
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x)
-                    ASSERT_EQ(cm.m_convImage.GetPixelIndex(slot.x + x, slot.y + y),
+                    ASSERT_EQ(cm.Chip().GetPixelIndex(slot.x + x, slot.y + y),
                               src.At(8 * cell.cx + x, 8 * cell.cy + y));
         }
-        EXPECT_EQ(cm.m_nDefCount, static_cast<int>(c.order.size()) + 1);
-        EXPECT_FALSE(cm.m_convImage.m_bEditing);
+        EXPECT_EQ(cm.DefCount(), static_cast<int>(c.order.size()) + 1);
+        EXPECT_FALSE(cm.Chip().m_bEditing);
     }
 }
 
@@ -92,7 +92,7 @@ TEST(BuildBgMap, StartNumberAndBlankCells)
         ASSERT_TRUE(cm.BuildBgMap(c.start, false, nullptr, false, nullptr).m_bOK);
         EXPECT_EQ(EntryAt(cm, 0, 0), BgMapEntry::Make(0, 0, 0, 0)); // blank cells match pattern 0
         EXPECT_EQ(EntryAt(cm, 1, 0), BgMapEntry::Make(0, 0, 1, c.firstNew % 256));
-        EXPECT_EQ(cm.m_nDefCount, c.firstNew + 1);
+        EXPECT_EQ(cm.DefCount(), c.firstNew + 1);
     }
 }
 
@@ -111,7 +111,7 @@ TEST(BuildBgMap, SizeLinesAndPatternCountInTheLog)
     const std::string log = BuildWithLog(cm, dir, 0, r);
     ASSERT_TRUE(r.m_bOK);
     EXPECT_EQ(log, LogBytes("画像サイズ　　：(20, 12)\nBGマップサイズ：(2, 1)\n定義パターン数：3\n"));
-    EXPECT_EQ(cm.m_bgMap.size(), 2u);
+    EXPECT_EQ(cm.BgMap().size(), 2u);
 }
 
 TEST(BuildBgMap, WarningAbove256Patterns)
@@ -143,8 +143,8 @@ TEST(BuildBgMap, FailsWhenThe1024SlotsAreUsedUp)
     EXPECT_EQ(r.m_place, (FailurePlace{31, 31, 248, 248}));
     EXPECT_EQ(log, LogBytes("画像サイズ　　：(256, 256)\nBGマップサイズ：(32, 32)\n"
                             "BG定義のパターンが1024を超えました。元画像メッシュ位置：(31, 31)\n"));
-    EXPECT_EQ(cm.m_nDefCount, 1024);
-    EXPECT_FALSE(cm.m_convImage.m_bEditing);
+    EXPECT_EQ(cm.DefCount(), 1024);
+    EXPECT_FALSE(cm.Chip().m_bEditing);
     EXPECT_EQ(EntryAt(cm, 31, 30), BgMapEntry::Make(0, 0, 1, 1023 % 256)); // the last one defined
 }
 
@@ -161,10 +161,10 @@ TEST(BuildBgMap, ColourTableIsTheSourcesAndZeroBeyondIt)
     ASSERT_TRUE(cm.BuildBgMap(0, true, nullptr, false, nullptr).m_bOK);
     for (int i = 0; i < 256; ++i) {
         SCOPED_TRACE(i);
-        const RgbQuad e = cm.m_convImage.m_colorTable[static_cast<std::size_t>(i)];
-        EXPECT_EQ(e, i < 16 ? cm.m_srcImage.m_colorTable[static_cast<std::size_t>(i)] : RgbQuad{});
+        const RgbQuad e = cm.Chip().m_colorTable[static_cast<std::size_t>(i)];
+        EXPECT_EQ(e, i < 16 ? cm.Source().m_colorTable[static_cast<std::size_t>(i)] : RgbQuad{});
     }
-    EXPECT_EQ(cm.m_convImage.m_colorTable[3].rgbReserved, 3); // reserved byte copied too
+    EXPECT_EQ(cm.Chip().m_colorTable[3].rgbReserved, 3); // reserved byte copied too
 }
 
 TEST(BuildBgMap, KeptPresetPatternsAreMatchedBelowTheStartNumberOnly)
@@ -195,10 +195,10 @@ TEST(BuildBgMap, KeptPresetPatternsAreMatchedBelowTheStartNumberOnly)
     EXPECT_EQ(EntryAt(cm, 1, 0), BgMapEntry::Make(1, 0, 2, 2));
     EXPECT_EQ(EntryAt(cm, 2, 0), BgMapEntry::Make(0, 0, 2, 4)); // pattern 5 is not looked at
     EXPECT_EQ(EntryAt(cm, 3, 0), BgMapEntry::Make(0, 0, 2, 5)); // preset pattern 0 became blank
-    EXPECT_EQ(ChipBlock(cm, 0), Block{});
-    EXPECT_EQ(ChipBlock(cm, 3), fresh);
-    EXPECT_EQ(ChipBlock(cm, 1), preset[1]);
-    EXPECT_EQ(cm.m_convImage.Width(), 64); // the preset keeps its size
+    EXPECT_EQ(ChipBlock(cm.Chip(), 0), Block{});
+    EXPECT_EQ(ChipBlock(cm.Chip(), 3), fresh);
+    EXPECT_EQ(ChipBlock(cm.Chip(), 1), preset[1]);
+    EXPECT_EQ(cm.Chip().Width(), 64); // the preset keeps its size
 }
 
 TEST(BuildBgMap, SecondBuildGivesTheSameChipImageAndMap)
@@ -207,11 +207,11 @@ TEST(BuildBgMap, SecondBuildGivesTheSameChipImageAndMap)
     ChipMaker cm;
     LoadSource(cm, dir, RandomCells(5, 3, 4, {{1, 1}}));
     ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
-    const std::vector<std::uint8_t> bits = cm.m_convImage.m_bits;
-    const std::vector<BgMapEntry> map = cm.m_bgMap;
+    const std::vector<std::uint8_t> bits = cm.Chip().m_bits;
+    const std::vector<BgMapEntry> map = cm.BgMap();
     ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
-    EXPECT_EQ(cm.m_convImage.m_bits, bits);
-    EXPECT_EQ(cm.m_bgMap, map);
+    EXPECT_EQ(cm.Chip().m_bits, bits);
+    EXPECT_EQ(cm.BgMap(), map);
 }
 
 TEST(BuildBgMap, WithoutASourceTheMapIsEmpty)
@@ -221,7 +221,7 @@ TEST(BuildBgMap, WithoutASourceTheMapIsEmpty)
     CRes r;
     EXPECT_EQ(BuildWithLog(cm, dir, 0, r), LogBytes("画像サイズ　　：(0, 0)\nBGマップサイズ：(0, 0)\n定義パターン数：1\n"));
     EXPECT_TRUE(r.m_bOK);
-    EXPECT_TRUE(cm.m_bgMap.empty());
+    EXPECT_TRUE(cm.BgMap().empty());
 }
 
 TEST(BuildBgMap, WholeLogOfASmallConversion)

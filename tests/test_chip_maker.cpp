@@ -17,6 +17,13 @@ std::vector<std::uint32_t> Filled(int w, int h, std::uint32_t v)
 
 using Engine = testsupport::ViewedEngine;
 
+// The count a build from pattern `offset` over the loaded source leaves.
+int BuildFrom(ChipMaker& cm, int offset)
+{
+    EXPECT_TRUE(cm.BuildBgMap(offset, true, nullptr, false, nullptr).m_bOK);
+    return cm.DefCount();
+}
+
 } // namespace
 
 TEST(ChipMakerLoad, SourceRefusalsLeaveTheSourceEmpty)
@@ -38,7 +45,7 @@ TEST(ChipMakerLoad, SourceRefusalsLeaveTheSourceEmpty)
         const CRes r = e.cm.LoadSourceBmp(c.path);
         EXPECT_FALSE(r.m_bOK) << c.path;
         EXPECT_EQ(testsupport::Headline(r.m_strMsg), c.message) << c.path;
-        EXPECT_FALSE(e.cm.m_srcImage.m_bValid);
+        EXPECT_FALSE(e.cm.Source().m_bValid);
         EXPECT_EQ(e.cm.GetInfoText(), "未読込");
     }
 }
@@ -49,10 +56,10 @@ TEST(ChipMakerLoad, FailedSourceLoadKeepsChipImageAndCount)
     WriteBmp(dir / "ok.bmp", 16, 16, 8, Filled(16, 16, 1));
     Engine e;
     ASSERT_TRUE(e.cm.LoadSourceBmp(dir / "ok.bmp").m_bOK);
-    e.cm.m_nDefCount = 7;
+    const int count = BuildFrom(e.cm, 7);
     EXPECT_FALSE(e.cm.LoadSourceBmp(dir / "missing.bmp").m_bOK);
-    EXPECT_TRUE(e.cm.m_convImage.m_bValid);
-    EXPECT_EQ(e.cm.m_nDefCount, 7);
+    EXPECT_TRUE(e.cm.Chip().m_bValid);
+    EXPECT_EQ(e.cm.DefCount(), count);
 }
 
 TEST(ChipMakerLoad, SourceHasNoSizeLimitAndPreparesBlankImages)
@@ -63,7 +70,7 @@ TEST(ChipMakerLoad, SourceHasNoSizeLimitAndPreparesBlankImages)
     ASSERT_TRUE(e.cm.LoadSourceBmp(dir / "s.bmp").m_bOK);
     EXPECT_EQ(e.cm.GetInfoText(), "サイズ：(300, 200) 色数：256, BGサイズ：(37, 25)\n");
     EXPECT_EQ(e.cm.GetStatusText(), "BGパターン数：0");
-    const DibImage& chip = e.cm.m_convImage;
+    const DibImage& chip = e.cm.Chip();
     EXPECT_EQ(chip.Width(), 256);
     EXPECT_EQ(chip.Height(), 256);
     EXPECT_EQ(chip.BitCount(), 8);
@@ -101,7 +108,7 @@ TEST(ChipMakerLoad, PresetChecksInOrder)
         ASSERT_TRUE(e.cm.LoadSourceBmp(dir / "src.bmp").m_bOK);
         const CRes r = e.cm.LoadPresetBmp(c.path);
         EXPECT_EQ(testsupport::Headline(r.m_strMsg), c.message) << c.path;
-        EXPECT_FALSE(e.cm.m_convImage.m_bValid) << "no half-accepted preset stays";
+        EXPECT_FALSE(e.cm.Chip().m_bValid) << "no half-accepted preset stays";
         EXPECT_EQ(e.cm.GetStatusText(), "未変換");
     }
 }
@@ -115,13 +122,13 @@ TEST(ChipMakerLoad, SmallFourBitPresetBecomesTheChipImageAsItIs)
     WriteBmp(dir / "preset.bmp", 128, 64, 4, px, testsupport::RampColours(16));
     Engine e;
     ASSERT_TRUE(e.cm.LoadSourceBmp(dir / "src.bmp").m_bOK);
-    e.cm.m_nDefCount = 5;
+    const int count = BuildFrom(e.cm, 5);
     ASSERT_TRUE(e.cm.LoadPresetBmp(dir / "preset.bmp").m_bOK);
-    EXPECT_EQ(e.cm.m_convImage.Width(), 128);
-    EXPECT_EQ(e.cm.m_convImage.Height(), 64);
-    EXPECT_EQ(e.cm.m_convImage.BitCount(), 4);
-    EXPECT_EQ(e.cm.m_convImage.GetPixelIndex(3, 0), 3);
-    EXPECT_EQ(e.cm.m_nDefCount, 5) << "a preset does not touch the count";
+    EXPECT_EQ(e.cm.Chip().Width(), 128);
+    EXPECT_EQ(e.cm.Chip().Height(), 64);
+    EXPECT_EQ(e.cm.Chip().BitCount(), 4);
+    EXPECT_EQ(e.cm.Chip().GetPixelIndex(3, 0), 3);
+    EXPECT_EQ(e.cm.DefCount(), count) << "a preset does not touch the count";
 }
 
 TEST(ChipMakerState, StatusTextAroundTheLimit)
@@ -131,16 +138,17 @@ TEST(ChipMakerState, StatusTextAroundTheLimit)
     Engine e;
     EXPECT_EQ(e.cm.GetStatusText(), "未変換");
     ASSERT_TRUE(e.cm.LoadSourceBmp(dir / "src.bmp").m_bOK);
+    EXPECT_EQ(e.cm.GetStatusText(), "BGパターン数：0");
+    // A blank source defines nothing: the count is the offset the build started from.
     const struct {
         int count;
         const char* text;
     } cases[] = {
-        {0, "BGパターン数：0"},
         {256, "BGパターン数：256"},
         {257, "BGパターン数：257 ※BG最大定義数を超過"},
     };
     for (const auto& c : cases) {
-        e.cm.m_nDefCount = c.count;
+        ASSERT_EQ(BuildFrom(e.cm, c.count), c.count);
         EXPECT_EQ(e.cm.GetStatusText(), c.text);
     }
 }
@@ -151,9 +159,9 @@ TEST(ChipMakerState, ResetDropsPicturesButKeepsTheCount)
     WriteBmp(dir / "src.bmp", 8, 8, 8, Filled(8, 8, 0));
     Engine e;
     ASSERT_TRUE(e.cm.LoadSourceBmp(dir / "src.bmp").m_bOK);
-    e.cm.m_nDefCount = 12;
+    ASSERT_EQ(BuildFrom(e.cm, 12), 12);
     e.cm.Reset();
-    EXPECT_FALSE(e.cm.m_srcImage.m_bValid);
-    EXPECT_FALSE(e.cm.m_convImage.m_bValid);
-    EXPECT_EQ(e.cm.m_nDefCount, 12);
+    EXPECT_FALSE(e.cm.Source().m_bValid);
+    EXPECT_FALSE(e.cm.Chip().m_bValid);
+    EXPECT_EQ(e.cm.DefCount(), 12);
 }

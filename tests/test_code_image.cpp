@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "convert/code_image.h"
 #include "core/ChipMaker.h"
 #include "core/messages.h"
 #include "test_engine_helpers.h"
@@ -11,58 +12,87 @@ namespace {
 constexpr std::uint32_t kRedRgb = 0xFF0000;
 constexpr std::uint32_t kBlueRgb = 0x0000FF;
 
-// A source of w x h cells in one flat colour (index 7) and a map set by hand.
+// A source of w x h cells in one flat colour (index 7), with a map and footing table set by hand.
 class CodeImageFixture : public ::testing::Test {
 protected:
-    void Source(int w, int h, std::vector<BgMapEntry> map)
+    void Source(int w, int h, std::vector<BgMapEntry> cells)
     {
         Indexed src(8 * w, 8 * h);
         src.colours = DistinctColours(256);
         for (int& v : src.pixels) v = 7;
         src.At(8 * w - 1, 8 * h - 1) = 9;
         LoadSource(cm, dir, src);
-        cm.m_bgMap = std::move(map);
+        map = std::move(cells);
     }
     std::uint32_t SourceRgb(int index) const
     {
-        const RgbQuad q = cm.m_srcImage.m_colorTable[static_cast<std::size_t>(index)];
+        const RgbQuad q = cm.Source().m_colorTable[static_cast<std::size_t>(index)];
         return (static_cast<std::uint32_t>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue;
     }
-    Rgb24File Make(const MismatchSet* set = nullptr)
+    Rgb24File Make(const MismatchSet* set = nullptr) { return Make(set, sink); }
+    Rgb24File Make(const MismatchSet* set, platform::ByteSink& out)
     {
+        sink.bytes.clear();
         {
             CLogFile log;
             log.Open((dir / "c.log").c_str());
-            log.m_nEnable = 3;
-            result = cm.MakeCodeImage(dir / "c_code.bmp", set, &log);
+            log.Enable();
+            result = WriteCodeImage(cm.Source(), map, footing, set, out, &log);
         }
         logText = ReadFile(dir / "c.log");
-        return Rgb24File(dir / "c_code.bmp");
+        return Rgb24File(sink.bytes);
     }
 
     TempDir dir;
-    ChipMaker cm;
+    ChipMaker cm; // reads the source as the product does
+    std::vector<BgMapEntry> map;
+    std::unordered_map<int, int> footing;
+    platform::StringSink sink;
     CRes result;
     std::string logText;
 };
 
+// A disk that is full from the first byte.
+class FullSink final : public platform::ByteSink {
+public:
+    using ByteSink::Write;
+    bool Write(const void*, std::size_t) override { return false; }
+};
+
 BgMapEntry E(int block, int code) { return BgMapEntry::Make(0, 0, block, code); }
 
-TEST(DigitFont, GlyphsAsDrawn)
+// `n` picture pixels from (x, y) as the font spells them: 'X' stroke, 'o' white outline, '.' untouched.
+std::string DrawnRow(const Rgb24File& pic, int x, int y, std::uint32_t stroke, int n = 8)
 {
-    // A few rows that tell a faithful copy of the font from a near miss.
-    EXPECT_STREQ(digit_font::GlyphRow(0, 6), ".oXXXoo.");
-    EXPECT_STREQ(digit_font::GlyphRow(3, 4), "..oooX..");
-    EXPECT_STREQ(digit_font::GlyphRow(4, 4), "oXXXXXXo");
-    EXPECT_STREQ(digit_font::GlyphRow(4, 6), "....Xo..");
-    EXPECT_STREQ(digit_font::GlyphRow(7, 7), "..o.....");
-    EXPECT_STREQ(digit_font::GlyphRow(0xA, 6), "oXo..Xo.");
-    EXPECT_STREQ(digit_font::GlyphRow(0xF, 7), ".o......");
-    int strokes = 0;
-    for (int d = 0; d < 16; ++d)
-        for (int r = 0; r < 8; ++r)
-            for (const char* p = digit_font::GlyphRow(d, r); *p; ++p) strokes += *p == 'X';
-    EXPECT_EQ(strokes, 227);
+    std::string row;
+    for (int c = 0; c < n; ++c) {
+        const std::uint32_t p = pic.At(x + c, y);
+        row += p == stroke ? 'X' : p == kWhite ? 'o' : '.';
+    }
+    return row;
+}
+
+TEST_F(CodeImageFixture, GlyphsAsDrawn)
+{
+    // Labels showing the digits 0, 3, 4, 7, A and F; a few rows of each tell the font from
+    // a near miss. A cell's block digit stands at (7, 0), its code's digits at (1, 8) and (7, 8),
+    // the first cut to six columns by the second.
+    Source(3, 1, {E(0xA, 0x4F), E(4, 0x37), E(0, 0x30)});
+    const Rgb24File pic = Make();
+    ASSERT_TRUE(result.m_bOK);
+    const struct {
+        int x, y, columns;
+        const char* row;
+    } rows[] = {
+        {32 + 7, 6, 8, ".oXXXoo."},      // 0, row 6
+        {16 + 1, 8 + 4, 6, "..oooX"},    // 3, row 4
+        {16 + 7, 4, 8, "oXXXXXXo"},      // 4, row 4
+        {16 + 7, 6, 8, "....Xo.."},      // 4, row 6
+        {16 + 7, 8 + 7, 8, "..o....."},  // 7, row 7
+        {7, 6, 8, "oXo..Xo."},           // A, row 6
+        {7, 8 + 7, 8, ".o......"},       // F, row 7
+    };
+    for (const auto& r : rows) EXPECT_EQ(DrawnRow(pic, r.x, r.y, kRedRgb, r.columns), r.row) << r.x << "," << r.y;
 }
 
 TEST_F(CodeImageFixture, NewPatternsAreLabelledInRedAndCounted)
@@ -74,7 +104,7 @@ TEST_F(CodeImageFixture, NewPatternsAreLabelledInRedAndCounted)
     ASSERT_EQ(pic.Height(), 32);
     for (int cy = 0; cy < 2; ++cy) {
         for (int cx = 0; cx < 2; ++cx) {
-            const int code = cm.m_bgMap[static_cast<std::size_t>(2 * cy + cx)].code();
+            const int code = map[static_cast<std::size_t>(2 * cy + cx)].code();
             ExpectGlyph(pic, 16 * cx + 7, 16 * cy, 3, kRedRgb);
             ExpectGlyph(pic, 16 * cx + 1, 16 * cy + 8, 0, kRedRgb, 0, 5);
             ExpectGlyph(pic, 16 * cx + 7, 16 * cy + 8, code, kRedRgb);
@@ -114,13 +144,12 @@ TEST_F(CodeImageFixture, CodeZeroHasNoDigitsAndZeroAndFFAreNotListed)
 TEST_F(CodeImageFixture, FootingFramesTakeTheColourOfTheCodeModEight)
 {
     const std::uint32_t colours[8] = {0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF, 0xFF8080};
-    for (int footing : {0, 1, 2, 3, 4, 5, 6, 7, 9, 255}) {
-        SCOPED_TRACE(footing);
-        cm.m_footingMap.clear();
-        cm.m_footingMap[0x305] = footing;
+    for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 9, 255}) {
+        SCOPED_TRACE(code);
+        footing = {{0x305, code}};
         Source(2, 1, {E(0, 0), E(3, 5)});
         const Rgb24File pic = Make();
-        const std::uint32_t c = colours[footing % 8];
+        const std::uint32_t c = colours[code % 8];
         for (const auto& [x, y] : {std::pair{16, 0}, {31, 1}, {17, 8}, {30, 14}, {31, 15}, {16, 15}})
             EXPECT_EQ(pic.At(x, y), c) << x << "," << y;
         EXPECT_EQ(pic.At(18, 2), SourceRgb(7));
@@ -146,7 +175,7 @@ TEST_F(CodeImageFixture, GridAndDoubledPixels)
 
 TEST_F(CodeImageFixture, MismatchDotsReachIntoTheNeighboursAndFramesCoverThem)
 {
-    cm.m_footingMap[0x105] = 1;
+    footing[0x105] = 1;
     Source(3, 3, {E(0, 0), E(0, 0), E(0, 0), E(0, 0), E(1, 5), E(0, 0), E(0, 0), E(0, 0), E(0, 0)});
     MismatchSet set{5};
     const Rgb24File pic = Make(&set);
@@ -171,8 +200,8 @@ TEST_F(CodeImageFixture, SetIsAskedWithTheEightBitCode)
 TEST_F(CodeImageFixture, PictureThatCannotBeWrittenIsAFailureAfterTheCounts)
 {
     Source(1, 1, {E(1, 5)});
-    std::filesystem::create_directory(dir / "c_code.bmp");
-    Make();
+    FullSink full;
+    Make(nullptr, full);
     EXPECT_FALSE(result.m_bOK);
     EXPECT_EQ(result.m_strMsg, msg::kCodeImageSaveFailed);
     EXPECT_EQ(logText, LogBytes("コード出現回数：\n[05] 1\n"));
@@ -188,7 +217,7 @@ TEST_F(CodeImageFixture, PixelsPastTheLastWholeCellsKeepPixelsGridAndSpilledDots
     for (int& v : src.pixels) v = 7;
     src.At(8 * 3 + 4, 8 * 2 + 2) = 9; // the bottom-right pixel, in no cell
     LoadSource(cm, dir, src);
-    cm.m_bgMap.assign(6, E(0, 3));
+    map.assign(6, E(0, 3));
     MismatchSet set{3};
     const Rgb24File pic = Make(&set);
     ASSERT_EQ(pic.Width(), 58);

@@ -135,7 +135,7 @@ TEST_F(ConvertDialog, InvalidOffsetIsReportedAndTheRunCompletesFromPatternOne)
     host.controls.m_strPatternOffset = "400";
     dlg.OnConvertAndSave();
     EXPECT_EQ(host.boxes, (Boxes{{msg::kOffsetOutOfRange, msg::kAppName, false}, {msg::kSaved, msg::kAppName, false}}));
-    EXPECT_EQ(dlg.m_chipMaker.m_nDefCount, 2);
+    EXPECT_EQ(dlg.m_chipMaker.DefCount(), 2);
 }
 
 TEST_F(ConvertDialog, UnreadableFootingCsvStopsTheRunLeavingOnlyTheLog)

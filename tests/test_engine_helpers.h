@@ -115,28 +115,28 @@ inline void PutBlock(Indexed& p, int cx, int cy, const Block& b)
         for (int x = 0; x < 8; ++x) p.At(8 * cx + x, 8 * cy + y) = At(b, x, y);
 }
 
-inline Block ChipBlock(const ChipMaker& cm, int n)
+inline Block ChipBlock(const DibImage& chip, int n)
 {
     const SlotOrigin s = PatternSlot(n);
     Block b{};
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) At(b, x, y) = cm.m_convImage.GetPixelIndex(s.x + x, s.y + y);
+        for (int x = 0; x < 8; ++x) At(b, x, y) = chip.GetPixelIndex(s.x + x, s.y + y);
     return b;
 }
 
-inline void PutChipBlock(ChipMaker& cm, int n, const Block& b)
+inline void PutChipBlock(DibImage& chip, int n, const Block& b)
 {
     const SlotOrigin s = PatternSlot(n);
-    cm.m_convImage.BeginEdit();
+    chip.BeginEdit();
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) cm.m_convImage.SetPixelIndex(s.x + x, s.y + y, At(b, x, y));
-    cm.m_convImage.EndEdit();
+        for (int x = 0; x < 8; ++x) chip.SetPixelIndex(s.x + x, s.y + y, At(b, x, y));
+    chip.EndEdit();
 }
 
-// A 24-bit BMP file read back: 0x00RRGGBB at (x, y), top-left origin.
+// A 24-bit BMP's bytes read back: 0x00RRGGBB at (x, y), top-left origin.
 class Rgb24File {
 public:
-    explicit Rgb24File(const std::string& path) : m_bytes(ReadFile(path))
+    explicit Rgb24File(std::string bytes) : m_bytes(std::move(bytes))
     {
         if (m_bytes.size() < 54) return;
         m_width = U32(18);

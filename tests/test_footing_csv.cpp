@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "convert/footing_csv.h"
 #include "core/ChipMaker.h"
 #include "core/messages.h"
 #include "test_engine_helpers.h"
@@ -62,9 +63,9 @@ TEST(FootingCsv, AcceptedFieldsGiveKeyAndCode)
         ChipMaker cm;
         const CsvRun run = ReadCsv(cm, dir, std::string(f.field) + "\r\n");
         ASSERT_TRUE(run.result.m_bOK) << run.result.m_strMsg;
-        ASSERT_EQ(cm.m_footingMap.size(), 1u);
-        EXPECT_EQ(cm.m_footingMap.at(f.key), f.code);
-        EXPECT_EQ(cm.m_footingKeys[static_cast<std::size_t>(f.code)], std::vector<int>{f.key});
+        ASSERT_EQ(cm.FootingMap().size(), 1u);
+        EXPECT_EQ(cm.FootingMap().at(f.key), f.code);
+        EXPECT_EQ(cm.FootingKeys()[static_cast<std::size_t>(f.code)], std::vector<int>{f.key});
     }
 }
 
@@ -131,12 +132,12 @@ TEST(FootingCsv, TextGivesExactLogAndTable)
     for (const auto& row : rows) {
         TempDir dir;
         ChipMaker cm;
-        cm.m_footingMap[1] = 1;
+        ASSERT_TRUE(ReadCsv(cm, dir, "0:01:1\n").result.m_bOK); // tables of an earlier read, to be dropped
         const CsvRun run = ReadCsv(cm, dir, row.csv);
         if (row.refused) EXPECT_EQ(run.result.m_strMsg, Refusal(row.refused)) << row.name;
         else EXPECT_TRUE(run.result.m_bOK) << row.name << ": " << run.result.m_strMsg;
         EXPECT_EQ(run.log, LogBytes(row.log)) << row.name;
-        const std::map<int, int> table(cm.m_footingMap.begin(), cm.m_footingMap.end());
+        const std::map<int, int> table(cm.FootingMap().begin(), cm.FootingMap().end());
         EXPECT_EQ(table, row.table) << row.name;
     }
 }
@@ -153,15 +154,16 @@ TEST(FootingCsv, EmptyPathSucceedsAndEmptiesTheTables)
 {
     TempDir dir;
     ChipMaker cm;
-    cm.m_footingMap[0x12A] = 5;
-    cm.m_footingKeys[5].push_back(0x12A);
-    CLogFile log;
-    log.Open((dir / "run.log").c_str());
-    log.Enable();
-    EXPECT_TRUE(cm.LoadFootingCsv("", &log).m_bOK);
-    EXPECT_TRUE(cm.m_footingMap.empty());
-    EXPECT_TRUE(cm.m_footingKeys[5].empty());
-    EXPECT_EQ(ReadFile(dir / "run.log"), "");
+    ASSERT_TRUE(ReadCsv(cm, dir, "1:2A:5\n").result.m_bOK);
+    {
+        CLogFile log;
+        log.Open((dir / "empty.log").c_str());
+        log.Enable();
+        EXPECT_TRUE(cm.LoadFootingCsv("", &log).m_bOK);
+    }
+    EXPECT_TRUE(cm.FootingMap().empty());
+    EXPECT_TRUE(cm.FootingKeys()[5].empty());
+    EXPECT_EQ(ReadFile(dir / "empty.log"), "");
 }
 
 TEST(FootingCsv, FolderOrMissingFileCannotBeOpenedAndLogsNothing)
@@ -169,16 +171,19 @@ TEST(FootingCsv, FolderOrMissingFileCannotBeOpenedAndLogsNothing)
     TempDir dir;
     for (const std::string& path : {dir.str(), dir / "missing.csv"}) {
         ChipMaker cm;
-        cm.m_footingMap[0x12A] = 5;
-        CLogFile log;
-        log.Open((dir / "run.log").c_str());
-        log.Enable();
-        const CRes r = cm.LoadFootingCsv(path, &log);
+        ASSERT_TRUE(ReadCsv(cm, dir, "1:2A:5\n").result.m_bOK);
+        CRes r;
+        {
+            CLogFile log;
+            log.Open((dir / "failed.log").c_str());
+            log.Enable();
+            r = cm.LoadFootingCsv(path, &log);
+        }
         EXPECT_FALSE(r.m_bOK);
         EXPECT_EQ(r.m_strMsg.substr(0, r.m_strMsg.find('\n')), msg::kFootingCsvOpenFailed);
         EXPECT_NE(r.m_strMsg.find(path + ": "), std::string::npos) << "the second line names the path";
-        EXPECT_TRUE(cm.m_footingMap.empty());
-        EXPECT_EQ(ReadFile(dir / "run.log"), "");
+        EXPECT_TRUE(cm.FootingMap().empty());
+        EXPECT_EQ(ReadFile(dir / "failed.log"), "");
     }
 }
 
@@ -194,10 +199,10 @@ TEST(FootingCsv, ByteOrderMarkLoneCrAndLeftoverCharactersAreReadAsMeant)
         {"1:2A:5 2:2B:3, 5:01:5.9xyz", 2, 2}, // read as before, each leftover reported
     };
     for (const auto& c : cases) {
-        ChipMaker cm;
-        EXPECT_TRUE(cm.ParseFootingCsv(c.bytes, nullptr).m_bOK) << c.bytes;
-        EXPECT_EQ(cm.m_footingMap.size(), c.fields) << c.bytes;
-        EXPECT_EQ(cm.m_warnings.size(), c.warnings) << c.bytes;
+        const FootingRead read = ParseFootingCsv(c.bytes, nullptr);
+        EXPECT_TRUE(read.result.m_bOK) << c.bytes;
+        EXPECT_EQ(read.footingMap.size(), c.fields) << c.bytes;
+        EXPECT_EQ(read.warnings.size(), c.warnings) << c.bytes;
     }
 }
 

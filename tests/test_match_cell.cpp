@@ -1,45 +1,47 @@
 #include <gtest/gtest.h>
 
-#include "core/ChipMaker.h"
+#include "convert/pattern_matcher.h"
 #include "test_engine_helpers.h"
 
 using namespace enginetest;
 
 namespace {
 
-// A 16x8 source of two cells, loaded with a blank chip image in edit mode and
-// `defCount` patterns counted as defined.
+// A blank 256x256 chip image with `count` patterns taken as defined; cells are matched
+// against it as the build matches them, with the plain scan (the index is held equal to
+// it by the differential test).
 class MatchFixture : public ::testing::Test {
 protected:
-    void Load(const Block& cell0, const Block& cell1 = Block{}, int defCount = 1)
+    void Reset(int count = 1)
     {
-        Indexed src(16, 8);
-        src.colours = DistinctColours(256);
-        PutBlock(src, 0, 0, cell0);
-        PutBlock(src, 1, 0, cell1);
-        LoadSource(cm, dir, src);
-        cm.m_nDefCount = defCount;
+        ASSERT_TRUE(chip.Create(256, 256, 8));
+        defCount = count;
     }
-    BgMapEntry Match(int cx, bool matchBlock, CLogFile* log = nullptr, MismatchSet* set = nullptr)
+    void Put(int n, const Block& pattern) { PutChipBlock(chip, n, pattern); }
+    BgMapEntry Match(const Block& cell, int cx = 0, bool matchBlock = false, CLogFile* log = nullptr,
+                     MismatchSet* set = nullptr)
     {
-        cm.m_convImage.BeginEdit();
-        const BgMapEntry e = cm.MatchCell(cx, 0, set, matchBlock, log);
-        cm.m_convImage.EndEdit();
+        chip.BeginEdit();
+        PatternMatcher matcher(chip, defCount, matchBlock, PatternSearch::PlainScan);
+        const BgMapEntry e = matcher.MatchCell(cell, cx, 0, set, log).entry;
+        defCount = matcher.Count();
+        chip.EndEdit();
         return e;
     }
-    std::string MatchWithLog(int cx, bool matchBlock, MismatchSet* set = nullptr)
+    std::string MatchWithLog(const Block& cell, int cx, bool matchBlock, MismatchSet* set = nullptr)
     {
         {
             CLogFile log;
             log.Open((dir / "m.log").c_str());
-            log.m_nEnable = 3;
-            last = Match(cx, matchBlock, &log, set);
+            log.Enable();
+            last = Match(cell, cx, matchBlock, &log, set);
         }
         return ReadFile(dir / "m.log");
     }
 
     TempDir dir;
-    ChipMaker cm;
+    DibImage chip;
+    int defCount = 1;
     std::mt19937 rng{1234};
     BgMapEntry last;
 };
@@ -60,17 +62,15 @@ TEST_F(MatchFixture, NewPatternGoesToItsSlotInTwoByTwoGroups)
     };
     const Case cases[] = {{1, 0, 1}, {2, 1, 0}, {3, 1, 1}, {4, 2, 0}, {63, 31, 1}, {64, 0, 2}, {1023, 31, 31}};
     const Block cell = RandomBlock(rng, 1);
-    Load(cell);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
-        ASSERT_TRUE(cm.PrepareImages().m_bOK);
-        cm.m_nDefCount = c.n;
-        const BgMapEntry e = Match(0, false);
+        Reset(c.n);
+        const BgMapEntry e = Match(cell);
         EXPECT_EQ(e, BgMapEntry::Make(0, 0, 1, c.n % 256));
-        EXPECT_EQ(cm.m_nDefCount, c.n + 1);
+        EXPECT_EQ(defCount, c.n + 1);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                ASSERT_EQ(cm.m_convImage.GetPixelIndex(8 * c.slotX + x, 8 * c.slotY + y), At(cell, x, y));
+                ASSERT_EQ(chip.GetPixelIndex(8 * c.slotX + x, 8 * c.slotY + y), At(cell, x, y));
     }
 }
 
@@ -79,35 +79,35 @@ TEST_F(MatchFixture, FlipsAreFoundInTheOrderNoneHorizontalVerticalBoth)
     const Block pattern = RandomBlock(rng, 1);
     for (int flip : {0, 1, 2, 3}) {
         SCOPED_TRACE(flip);
-        Load(Flipped(pattern, flip), Block{}, 6);
-        PutChipBlock(cm, 5, pattern);
-        EXPECT_EQ(Match(0, false), BgMapEntry::Make(flip, 0, 1, 5));
-        EXPECT_EQ(cm.m_nDefCount, 6);
+        Reset(6);
+        Put(5, pattern);
+        EXPECT_EQ(Match(Flipped(pattern, flip)), BgMapEntry::Make(flip, 0, 1, 5));
+        EXPECT_EQ(defCount, 6);
     }
     // Symmetric left to right: fits unflipped and mirrored, reported unflipped.
     Block sym = pattern;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 4; ++x) At(sym, 7 - x, y) = At(sym, x, y);
-    Load(sym, Block{}, 6);
-    PutChipBlock(cm, 5, sym);
-    EXPECT_EQ(Match(0, false).flip(), 0);
+    Reset(6);
+    Put(5, sym);
+    EXPECT_EQ(Match(sym).flip(), 0);
     // Unchanged by a half turn: the mirrored cell fits flips 2 and 1; 2 is tried first.
     Block turn = pattern;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x) At(turn, 7 - x, 7 - y) = At(turn, x, y);
     ASSERT_NE(Flipped(turn, 2), turn);
-    Load(Flipped(turn, 2), Block{}, 6);
-    PutChipBlock(cm, 5, turn);
-    EXPECT_EQ(Match(0, false).flip(), 2);
+    Reset(6);
+    Put(5, turn);
+    EXPECT_EQ(Match(Flipped(turn, 2)).flip(), 2);
 }
 
 TEST_F(MatchFixture, LowestPatternNumberWinsOverOrientation)
 {
     const Block x = RandomBlock(rng, 2);
-    Load(x, Block{}, 8);
-    PutChipBlock(cm, 3, Flipped(x, 3));
-    PutChipBlock(cm, 7, x);
-    EXPECT_EQ(Match(0, false), BgMapEntry::Make(3, 0, 2, 3));
+    Reset(8);
+    Put(3, Flipped(x, 3));
+    Put(7, x);
+    EXPECT_EQ(Match(x), BgMapEntry::Make(3, 0, 2, 3));
 }
 
 TEST_F(MatchFixture, PaletteBlockOfMatchedAndNewCells)
@@ -140,9 +140,9 @@ TEST_F(MatchFixture, PaletteBlockOfMatchedAndNewCells)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Load(c.cell, Block{}, 10);
-        PutChipBlock(cm, 9, shape);
-        EXPECT_EQ(Match(0, c.matchBlock), c.expected);
+        Reset(10);
+        Put(9, shape);
+        EXPECT_EQ(Match(c.cell, 0, c.matchBlock), c.expected);
     }
 }
 
@@ -152,9 +152,9 @@ TEST_F(MatchFixture, NewCellTakesItsBlockInColumnOrderAndMatchedCellInRowOrder)
     Block cell{};
     At(cell, 7, 0) = 0x41;
     At(cell, 0, 7) = 0x62;
-    Load(cell, cell, 1);
-    EXPECT_EQ(Match(0, false), BgMapEntry::Make(0, 0, 6, 1));
-    EXPECT_EQ(Match(1, false), BgMapEntry::Make(0, 0, 4, 1));
+    Reset(1);
+    EXPECT_EQ(Match(cell), BgMapEntry::Make(0, 0, 6, 1));
+    EXPECT_EQ(Match(cell), BgMapEntry::Make(0, 0, 4, 1));
 }
 
 TEST_F(MatchFixture, InconsistentNewCellIsLoggedAndAddedToTheSet)
@@ -163,22 +163,22 @@ TEST_F(MatchFixture, InconsistentNewCellIsLoggedAndAddedToTheSet)
     At(cell, 5, 0) = 0x00; // index 0 never counts
     At(cell, 6, 2) = 0x20; // colour 0 of another block does
     At(cell, 1, 3) = 0x35;
-    Load(Filled(0), cell, 0x105);
+    Reset(0x105);
     MismatchSet set;
-    const std::string log = MatchWithLog(1, false, &set);
+    const std::string log = MatchWithLog(cell, 1, false, &set);
     EXPECT_EQ(last, BgMapEntry::Make(0, 0, 1, 5));
     EXPECT_EQ(log, LogBytes("パレットブロックに不整合があります。code：105, ピクセル位置：(6, 2), BG位置：(1, 0), "
                             "参照パレットブロック：1 (0, 0), 不整合パレットブロック：2 (6, 2)\n"));
     EXPECT_EQ(set, MismatchSet{0x105});
     // The cell is still stored unchanged.
-    EXPECT_EQ(ChipBlock(cm, 0x105), cell);
+    EXPECT_EQ(ChipBlock(chip, 0x105), cell);
 }
 
 TEST_F(MatchFixture, ColourZeroOnlyCellWithMatchBlockIsInconsistentAtTheOrigin)
 {
-    Load(Filled(0), Filled(0x20), 1);
+    Reset(1);
     MismatchSet set;
-    const std::string log = MatchWithLog(1, true, &set);
+    const std::string log = MatchWithLog(Filled(0x20), 1, true, &set);
     EXPECT_EQ(log, LogBytes("パレットブロックに不整合があります。code：01, ピクセル位置：(0, 0), BG位置：(1, 0), "
                             "参照パレットブロック：0 (0, 0), 不整合パレットブロック：2 (0, 0)\n"));
     EXPECT_EQ(set, MismatchSet{1});
@@ -188,9 +188,9 @@ TEST_F(MatchFixture, WithoutALogNothingIsAddedToTheSet)
 {
     Block cell = Filled(0x11);
     At(cell, 3, 3) = 0x21;
-    Load(cell);
+    Reset(1);
     MismatchSet set;
-    EXPECT_EQ(Match(0, false, nullptr, &set), BgMapEntry::Make(0, 0, 1, 1));
+    EXPECT_EQ(Match(cell, 0, false, nullptr, &set), BgMapEntry::Make(0, 0, 1, 1));
     EXPECT_TRUE(set.empty());
 }
 
@@ -198,37 +198,41 @@ TEST_F(MatchFixture, ConsistentCellsAreNotLogged)
 {
     Block cell = Filled(0x11);
     At(cell, 2, 2) = 0;
-    Load(Filled(0), cell);
+    Reset(1);
     MismatchSet set;
-    EXPECT_EQ(MatchWithLog(1, false, &set), "");
+    EXPECT_EQ(MatchWithLog(cell, 1, false, &set), "");
     EXPECT_TRUE(set.empty());
 }
 
 TEST_F(MatchFixture, SlotLimitOf1024)
 {
     const Block cell = RandomBlock(rng, 1);
-    Load(Filled(0), cell, 1023);
-    EXPECT_EQ(Match(1, false), BgMapEntry::Make(0, 0, 1, 0xFF));
-    EXPECT_EQ(cm.m_convImage.GetPixelIndex(248, 248), At(cell, 0, 0));
+    Reset(1023);
+    EXPECT_EQ(Match(cell, 1), BgMapEntry::Make(0, 0, 1, 0xFF));
+    EXPECT_EQ(chip.GetPixelIndex(248, 248), At(cell, 0, 0));
 
-    Load(Filled(0), cell, 1024);
+    Reset(1024);
     MismatchSet set;
-    const std::string log = MatchWithLog(1, false, &set);
+    const std::string log = MatchWithLog(cell, 1, false, &set);
     EXPECT_EQ(last.value, 4u);
-    EXPECT_EQ(cm.m_nDefCount, 1024);
+    EXPECT_EQ(defCount, 1024);
     EXPECT_EQ(log, LogBytes("BG定義のパターンが1024を超えました。元画像メッシュ位置：(1, 0)\n"));
     EXPECT_TRUE(set.empty());
 }
 
-TEST_F(MatchFixture, ComparePatternReportsNoFitAndSeesMissingChipPixelsAsIndexMinusOne)
+TEST(ComparePattern, ReportsNoFitAndSeesMissingChipPixelsAsIndexMinusOne)
 {
-    Load(Filled(0x1F), Filled(0x2F), 1);
-    EXPECT_EQ(cm.ComparePattern(0, 0, 1, false).value, 4u); // slot 1 is blank
+    DibImage chip;
+    ASSERT_TRUE(chip.Create(256, 256, 8));
+    const Block blank = PatternMatcher::ReadBlock(chip, 8, 0);
+    EXPECT_EQ(PatternMatcher::ComparePattern(Filled(0x1F), blank, 1, false).value, 4u);
     // A slot beyond a small chip image reads -1: lower bits 15, block 0.
-    ASSERT_TRUE(cm.m_convImage.Create(16, 16, 8));
-    EXPECT_EQ(cm.ComparePattern(0, 0, 4, false), BgMapEntry::Make(0, 0, 1, 4));
-    EXPECT_EQ(cm.ComparePattern(0, 0, 4, true).value, 4u);
-    EXPECT_EQ(cm.ComparePattern(8, 0, 4, false), BgMapEntry::Make(0, 0, 2, 4));
+    ASSERT_TRUE(chip.Create(16, 16, 8));
+    const Block missing = PatternMatcher::ReadBlock(chip, PatternSlot(4).x, PatternSlot(4).y);
+    EXPECT_EQ(missing, Filled(-1));
+    EXPECT_EQ(PatternMatcher::ComparePattern(Filled(0x1F), missing, 4, false), BgMapEntry::Make(0, 0, 1, 4));
+    EXPECT_EQ(PatternMatcher::ComparePattern(Filled(0x1F), missing, 4, true).value, 4u);
+    EXPECT_EQ(PatternMatcher::ComparePattern(Filled(0x2F), missing, 4, false), BgMapEntry::Make(0, 0, 2, 4));
 }
 
 } // namespace

@@ -129,9 +129,9 @@ Build BuildWith(const Case& c, PatternSearch search, const TempDir& dir)
         b.result = cm.BuildBgMap(c.offset, c.preset.has_value(), &b.mismatches, c.matchBlock, &log);
     }
     b.log = ReadFile(logPath);
-    b.map = cm.m_bgMap;
-    b.chip = cm.m_convImage.m_bits;
-    b.defCount = cm.m_nDefCount;
+    b.map = cm.BgMap();
+    b.chip = cm.Chip().m_bits;
+    b.defCount = cm.DefCount();
     return b;
 }
 
@@ -200,7 +200,7 @@ TEST(IndexedSearch, NewPatternThatAPresetCannotHoldEndsTheBuild)
         EXPECT_EQ(res.m_place, (FailurePlace{0, 0, 0, 0}));
         EXPECT_NE(ReadFile(logPath).find(LogBytes("BG定義のパターンがプリセット画像に収まりません。元画像メッシュ位置：(0, 0)\n")),
                   std::string::npos);
-        EXPECT_EQ(cm.m_nDefCount, r.offset);
+        EXPECT_EQ(cm.DefCount(), r.offset);
     }
 }
 

@@ -86,7 +86,7 @@ TEST_P(RoundTrip, EachCellIsItsPatternDrawnWithItsFlipAndBlock)
     if (withPreset) LoadPreset(cm, dir, g.preset);
     MismatchSet set;
     ASSERT_TRUE(cm.BuildBgMap(g.presetCount, withPreset, &set, matchBlock, nullptr).m_bOK);
-    ASSERT_LT(cm.m_nDefCount, 256) << "codes must be pattern numbers for this check";
+    ASSERT_LT(cm.DefCount(), 256) << "codes must be pattern numbers for this check";
 
     int checkedBlocks = 0;
     int flipped = 0;
@@ -94,11 +94,11 @@ TEST_P(RoundTrip, EachCellIsItsPatternDrawnWithItsFlipAndBlock)
     for (int cy = 0; cy < 10; ++cy) {
         for (int cx = 0; cx < 12; ++cx) {
             SCOPED_TRACE(testing::Message() << "cell " << cx << "," << cy);
-            const BgMapEntry e = cm.m_bgMap[static_cast<std::size_t>(cy * 12 + cx)];
+            const BgMapEntry e = cm.BgMap()[static_cast<std::size_t>(cy * 12 + cx)];
             ASSERT_EQ(e.status(), 0);
             flipped += e.flip() != 0;
             presetUses += e.code() > 0 && e.code() < g.presetCount;
-            const Block pattern = ChipBlock(cm, e.code());
+            const Block pattern = ChipBlock(cm.Chip(), e.code());
             const int block = SingleBlock(g.source, cx, cy);
             for (int y = 0; y < 8; ++y) {
                 for (int x = 0; x < 8; ++x) {

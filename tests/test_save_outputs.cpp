@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ChipMaker.h"
+#include "output/save_chip_and_map.h"
 #include "core/messages.h"
 #include "test_engine_helpers.h"
 
@@ -19,15 +20,28 @@ Outputs PathsIn(const TempDir& dir)
 
 CRes Save(ChipMaker& cm, const Outputs& o) { return cm.SaveChipAndMap(o.chip, o.mdt, o.pwm, o.csv); }
 
-// A w x h cell source, built, then its map replaced by the given entries.
-void Prepare(ChipMaker& cm, const TempDir& dir, int w, int h, const std::vector<BgMapEntry>& map = {})
+// A w x h cell source, built.
+void Prepare(ChipMaker& cm, const TempDir& dir, int w, int h)
 {
     Indexed src(8 * w, 8 * h);
     src.colours = DistinctColours(256);
     src.At(3, 0) = 0x21;
     LoadSource(cm, dir, src);
     ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
-    if (!map.empty()) cm.m_bgMap = map;
+}
+
+struct MapBytes {
+    std::string mdt, pwm, csv;
+};
+
+// The three map files of a map and footing table set by hand.
+MapBytes WriteMap(const std::vector<BgMapEntry>& map, int mapW, int mapH, const std::unordered_map<int, int>& footing)
+{
+    DibImage chip;
+    EXPECT_TRUE(chip.Create(256, 256, 8));
+    platform::StringSink chipBytes, mask, mdt, pwm, csv;
+    EXPECT_TRUE(WriteChipAndMap(chip, map, mapW, mapH, footing, MapSinks{chipBytes, mask, mdt, pwm, csv}).m_bOK);
+    return {mdt.bytes, pwm.bytes, csv.bytes};
 }
 
 TEST(SaveChipAndMap, MapRecordsCarryBlockPlusOneAndSwappedFlipBits)
@@ -41,8 +55,6 @@ TEST(SaveChipAndMap, MapRecordsCarryBlockPlusOneAndSwappedFlipBits)
         {BgMapEntry::Make(0, 0, 0, 0x25), 0x01, 0x25}, {BgMapEntry::Make(3, 0, 15, 0x25), 0xD0, 0x25},
         {BgMapEntry::Make(1, 0, 2, 0xFF), 0x83, 0xFF}, {BgMapEntry::Make(2, 0, 7, 0x00), 0x48, 0x00},
     };
-    TempDir dir;
-    ChipMaker cm;
     std::vector<BgMapEntry> map;
     std::string expected;
     for (const Case& c : cases) {
@@ -50,26 +62,19 @@ TEST(SaveChipAndMap, MapRecordsCarryBlockPlusOneAndSwappedFlipBits)
         expected += static_cast<char>(c.b0);
         expected += static_cast<char>(c.b1);
     }
-    Prepare(cm, dir, 2, 2, map);
-    const Outputs o = PathsIn(dir);
-    ASSERT_TRUE(Save(cm, o).m_bOK);
-    EXPECT_EQ(ReadFile(o.mdt), expected);
+    EXPECT_EQ(WriteMap(map, 2, 2, {}).mdt, expected);
 }
 
 TEST(SaveChipAndMap, FootingBytesAndGrid)
 {
-    TempDir dir;
-    ChipMaker cm;
-    cm.m_footingMap[0x125] = 7;
-    cm.m_footingMap[0x025] = 123;
-    cm.m_footingMap[0x301] = 300; // only the reader keeps codes within 0-255
-    Prepare(cm, dir, 3, 2,
-            {BgMapEntry::Make(0, 0, 1, 0x25), BgMapEntry::Make(3, 0, 0, 0x25), BgMapEntry::Make(0, 0, 2, 0x25),
-             BgMapEntry::Make(1, 0, 3, 0x01), BgMapEntry::Make(0, 0, 0, 0), BgMapEntry::Make(2, 0, 1, 0x25)});
-    const Outputs o = PathsIn(dir);
-    ASSERT_TRUE(Save(cm, o).m_bOK);
-    EXPECT_EQ(ReadFile(o.pwm), std::string("\x07\x7B\x00\x2C\x00\x07", 6));
-    EXPECT_EQ(ReadFile(o.csv), "07, 123, 00\r\n300, 00, 07\r\n");
+    // Only the reader keeps codes within 0-255; the writers take what the table holds.
+    const std::unordered_map<int, int> footing = {{0x125, 7}, {0x025, 123}, {0x301, 300}};
+    const MapBytes files = WriteMap(
+        {BgMapEntry::Make(0, 0, 1, 0x25), BgMapEntry::Make(3, 0, 0, 0x25), BgMapEntry::Make(0, 0, 2, 0x25),
+         BgMapEntry::Make(1, 0, 3, 0x01), BgMapEntry::Make(0, 0, 0, 0), BgMapEntry::Make(2, 0, 1, 0x25)},
+        3, 2, footing);
+    EXPECT_EQ(files.pwm, std::string("\x07\x7B\x00\x2C\x00\x07", 6));
+    EXPECT_EQ(files.csv, "07, 123, 00\r\n300, 00, 07\r\n");
 }
 
 TEST(SaveChipAndMap, FileSizesFollowTheWholeCells)
@@ -121,7 +126,7 @@ TEST(SaveChipAndMap, ChipImageAndMaskOfTheUsualSheet)
     const std::string chip = ReadFile(o.chip);
     ASSERT_EQ(chip.size(), 66614u);
     // Colour entry 0x21 as the source has it, reserved byte included.
-    const RgbQuad e = cm.m_srcImage.m_colorTable[0x21];
+    const RgbQuad e = cm.Source().m_colorTable[0x21];
     EXPECT_EQ(chip.substr(54 + 4 * 0x21, 4), std::string({static_cast<char>(e.rgbBlue), static_cast<char>(e.rgbGreen),
                                                           static_cast<char>(e.rgbRed), static_cast<char>(0x21)}));
     // Pattern 1 at slot (0, 1): its pixel (3, 0) is picture pixel (3, 8), storage row 247.

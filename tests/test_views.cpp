@@ -97,10 +97,10 @@ TEST(Views, SwatchRowsFollowTheSourceBitCount)
     EXPECT_EQ(one.pal.At(4, 8 + 4), kWhite);
     EXPECT_EQ(one.pal.At(4, 16 + 4), 0u) << "a 1-bit source paints two rows";
 
-    Engine none; // a chip image but no source: one row
+    Engine none; // a chip image but no source (a later source load failed): one row
     ASSERT_TRUE(none.LoadSource(dir / "s1.bmp").m_bOK);
     ASSERT_TRUE(none.LoadPreset(dir / "p.bmp").m_bOK);
-    none.cm.m_srcImage.Release();
+    ASSERT_FALSE(none.LoadSource(dir / "missing.bmp").m_bOK);
     none.pal.Clear();
     none.Render();
     EXPECT_EQ(none.pal.At(120, 4), kWhite);

@@ -4,15 +4,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/ChipMaker.h"
+#include "convert/footing_csv.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    ChipMaker cm;
     CLogFile log; // not opened: lines are dropped
     log.Enable();
-    cm.ParseFootingCsv(std::string_view(reinterpret_cast<const char*>(data), size), &log);
-    for (const auto& [key, code] : cm.m_footingMap)
+    const FootingRead read = ParseFootingCsv(std::string_view(reinterpret_cast<const char*>(data), size), &log);
+    for (const auto& [key, code] : read.footingMap)
         if (key < 0 || key > 0xFFF || code < 0 || code > 255) __builtin_trap();
     return 0;
 }

@@ -1,5 +1,8 @@
 // Cell matching: which pattern a cell shows and how, and the definition of new patterns.
-#include "core/ChipMaker.h"
+#include "convert/pattern_matcher.h"
+
+#include <algorithm>
+
 #include "core/messages.h"
 
 namespace {
@@ -9,14 +12,6 @@ int At(const IndexBlock& b, int x, int y) { return b[static_cast<std::size_t>(8 
 // Division truncates toward zero, so a missing pixel (-1) has block 0 and lower bits 15.
 int BlockOf(int index) { return index / 16; }
 int LowerBits(int index) { return index & 15; }
-
-IndexBlock ReadBlock(const DibImage& image, int px, int py)
-{
-    IndexBlock b{};
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) b[static_cast<std::size_t>(8 * y + x)] = image.GetPixelIndex(px + x, py + y);
-    return b;
-}
 
 // Row order; the top-left pixel decides when no pixel has non-zero lower bits.
 int RowOrderBlock(const IndexBlock& cell)
@@ -41,16 +36,6 @@ bool FitsWithFlip(const IndexBlock& cell, const IndexBlock& pattern, int flip, b
         }
     }
     return true;
-}
-
-BgMapEntry CompareBlock(const IndexBlock& cell, const DibImage& chip, int n, bool matchBlock)
-{
-    const SlotOrigin slot = PatternSlot(n);
-    const IndexBlock pattern = ReadBlock(chip, slot.x, slot.y);
-    for (int flip : {0, 2, 1, 3}) {
-        if (FitsWithFlip(cell, pattern, flip, matchBlock)) return BgMapEntry::Make(flip, 0, RowOrderBlock(cell), n % 256);
-    }
-    return BgMapEntry::NoFit();
 }
 
 struct PixelAt {
@@ -81,61 +66,71 @@ bool ChipHolds(const DibImage& chip, SlotOrigin slot, const IndexBlock& cell)
 
 } // namespace
 
-IndexBlock ChipMaker::ReadCell(int cx, int cy) const
+PatternMatcher::PatternMatcher(DibImage& chip, int count, bool matchBlock, PatternSearch search)
+    : m_chip(chip), m_matchBlock(matchBlock)
 {
-    if (m_srcImage.BitCount() > 8) return ReadBlock(m_srcImage, 8 * cx, 8 * cy);
-    IndexBlock cell;
-    std::uint8_t row[8];
-    for (int y = 0; y < 8; ++y) {
-        m_srcImage.ReadIndices(8 * cx, 8 * cy + y, 8, row);
-        for (int x = 0; x < 8; ++x) cell[static_cast<std::size_t>(8 * y + x)] = row[x];
-    }
-    return cell;
+    if (search == PatternSearch::Indexed) m_index.emplace(matchBlock);
+    // Past 1024 no slot exists and no pattern can be defined, so more are never needed.
+    const int n = std::clamp(count, 0, kMaxPatterns);
+    m_patterns.reserve(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) Keep(k);
 }
 
-IndexBlock ChipMaker::ReadPattern(int n) const
+IndexBlock PatternMatcher::ReadBlock(const DibImage& image, int px, int py)
+{
+    IndexBlock b{};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) b[static_cast<std::size_t>(8 * y + x)] = image.GetPixelIndex(px + x, py + y);
+    return b;
+}
+
+BgMapEntry PatternMatcher::ComparePattern(const IndexBlock& cell, const IndexBlock& pattern, int n, bool matchBlock)
+{
+    for (int flip : {0, 2, 1, 3}) {
+        if (FitsWithFlip(cell, pattern, flip, matchBlock)) return BgMapEntry::Make(flip, 0, RowOrderBlock(cell), n % 256);
+    }
+    return BgMapEntry::NoFit();
+}
+
+// Read back, not copied from the cell: what the map names is what the chip image holds.
+void PatternMatcher::Keep(int n)
 {
     const SlotOrigin slot = PatternSlot(n);
-    return ReadBlock(m_convImage, slot.x, slot.y);
+    m_patterns.push_back(ReadBlock(m_chip, slot.x, slot.y));
+    if (m_index) m_index->Add(n, m_patterns.back());
 }
 
-BgMapEntry ChipMaker::ComparePattern(int px, int py, int n, bool matchBlock) const
+BgMapEntry PatternMatcher::Find(const IndexBlock& cell) const
 {
-    return CompareBlock(ReadBlock(m_srcImage, px, py), m_convImage, n, matchBlock);
-}
-
-BgMapEntry ChipMaker::ScanPatterns(const IndexBlock& cell, bool matchBlock) const
-{
-    for (int n = 0; n < m_nDefCount; ++n) {
-        const BgMapEntry e = CompareBlock(cell, m_convImage, n, matchBlock);
+    if (m_index) {
+        const auto fit = m_index->Find(cell);
+        return fit ? BgMapEntry::Make(fit->flip, 0, RowOrderBlock(cell), fit->n % 256) : BgMapEntry::NoFit();
+    }
+    for (std::size_t n = 0; n < m_patterns.size(); ++n) {
+        const BgMapEntry e = ComparePattern(cell, m_patterns[n], static_cast<int>(n), m_matchBlock);
         if (e.status() == 0) return e;
     }
     return BgMapEntry::NoFit();
 }
 
-BgMapEntry ChipMaker::FitOf(const IndexBlock& cell, int n, int flip)
+PatternMatcher::Outcome PatternMatcher::MatchCell(const IndexBlock& cell, int cx, int cy, MismatchSet* mismatchSet,
+                                                  CLogFile* log)
 {
-    return BgMapEntry::Make(flip, 0, RowOrderBlock(cell), n % 256);
+    const BgMapEntry e = Find(cell);
+    if (e.status() == 0) return {e, nullptr};
+    return DefinePattern(cell, cx, cy, mismatchSet, log);
 }
 
-BgMapEntry ChipMaker::MatchCell(int cx, int cy, MismatchSet* mismatchSet, bool matchBlock, CLogFile* log)
+PatternMatcher::Outcome PatternMatcher::DefinePattern(const IndexBlock& cell, int cx, int cy, MismatchSet* mismatchSet,
+                                                      CLogFile* log)
 {
-    const IndexBlock cell = ReadBlock(m_srcImage, 8 * cx, 8 * cy);
-    const BgMapEntry e = ScanPatterns(cell, matchBlock);
-    if (e.status() == 0) return e;
-    return DefinePattern(cx, cy, cell, mismatchSet, log).entry;
-}
-
-ChipMaker::CellOutcome ChipMaker::DefinePattern(int cx, int cy, const IndexBlock& cell, MismatchSet* mismatchSet,
-                                                CLogFile* log)
-{
-    if (m_nDefCount >= kMaxPatterns) {
+    const int n = Count();
+    if (n >= kMaxPatterns) {
         if (log) log->Printf("BG定義のパターンが1024を超えました。元画像メッシュ位置：(%d, %d)\n", cx, cy);
         return {BgMapEntry::NoFit(), msg::kTooManyPatterns};
     }
-    const int n = m_nDefCount;
     const SlotOrigin slot = PatternSlot(n);
-    if (!ChipHolds(m_convImage, slot, cell)) {
+    if (!ChipHolds(m_chip, slot, cell)) {
         if (log) log->Printf("BG定義のパターンがプリセット画像に収まりません。元画像メッシュ位置：(%d, %d)\n", cx, cy);
         return {BgMapEntry::NoFit(), msg::kPatternOutsidePreset};
     }
@@ -148,7 +143,7 @@ ChipMaker::CellOutcome ChipMaker::DefinePattern(int cx, int cy, const IndexBlock
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             const int v = At(cell, x, y);
-            m_convImage.SetPixelIndex(slot.x + x, slot.y + y, v);
+            m_chip.SetPixelIndex(slot.x + x, slot.y + y, v);
             if (!mixed && BlockOf(v) != refBlock && v != 0) {
                 mixed = true;
                 odd = {x, y};
@@ -162,6 +157,6 @@ ChipMaker::CellOutcome ChipMaker::DefinePattern(int cx, int cy, const IndexBlock
                     n, odd.x, odd.y, cx, cy, refBlock, ref.x, ref.y, oddBlock, odd.x, odd.y);
         if (mismatchSet) mismatchSet->insert(n);
     }
-    ++m_nDefCount;
+    Keep(n);
     return {BgMapEntry::Make(0, 0, refBlock, n % 256), nullptr};
 }

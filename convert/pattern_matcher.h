@@ -1,0 +1,51 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "convert/pattern_index.h"
+#include "core/DibImage.h"
+#include "core/LogFile.h"
+#include "core/bg_map.h"
+
+// How a build finds the pattern a cell shows. Both give the same result; the scan is the
+// plain reference, the index the fast search every caller uses.
+enum class PatternSearch { Indexed, PlainScan };
+
+// The patterns of one chip image and the rules that match a cell against them or define
+// the cell as a new pattern. Each pattern is read from the chip image once, when it is
+// counted or defined, and kept as a block: the chip image is written only through
+// `MatchCell`, so the kept blocks never go stale. The chip image must be in edit mode
+// while cells are matched.
+class PatternMatcher {
+public:
+    // `count` patterns of `chip` are taken as defined; the next new one gets that number.
+    PatternMatcher(DibImage& chip, int count, bool matchBlock, PatternSearch search);
+
+    // A cell's entry, or the failure text when it needed a new pattern and none could be defined.
+    struct Outcome {
+        BgMapEntry entry;
+        const char* failure = nullptr;
+    };
+    // The lowest-numbered fitting pattern with its first fitting flip, or else a new pattern
+    // defined from the cell; (cx, cy) names the cell in the log.
+    Outcome MatchCell(const IndexBlock& cell, int cx, int cy, MismatchSet* mismatchSet, CLogFile* log);
+
+    // The next free pattern number: how many patterns are defined.
+    int Count() const { return static_cast<int>(m_patterns.size()); }
+
+    // One cell against one pattern: flips tried in the order 0, 2, 1, 3; status 1 when none fits.
+    static BgMapEntry ComparePattern(const IndexBlock& cell, const IndexBlock& pattern, int n, bool matchBlock);
+
+    // The block at (px, py); -1 for pixels outside the picture.
+    static IndexBlock ReadBlock(const DibImage& image, int px, int py);
+
+private:
+    BgMapEntry Find(const IndexBlock& cell) const;
+    Outcome DefinePattern(const IndexBlock& cell, int cx, int cy, MismatchSet* mismatchSet, CLogFile* log);
+    void Keep(int n);
+
+    DibImage& m_chip;
+    bool m_matchBlock;
+    std::vector<IndexBlock> m_patterns;
+    std::optional<PatternIndex> m_index; // absent for the plain scan
+};
