@@ -84,7 +84,8 @@ private:
     bool CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs);
     void PassWarnings();
     CRes RunConversion(RunFiles& files, CLogFile& log);
-    void ShowConverted();
+    // Views and both status lines as the engine now stands, shown in the fields.
+    void ShowState();
     bool FailRun(const CRes& res);
     bool CheckOutputDirGiven();
     bool OpenOutputFile(int which, const char* missingMessage, ShowMode mode);

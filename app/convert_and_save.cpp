@@ -122,7 +122,7 @@ Outcome CVarduneDlg::OnConvertAndSave()
         FailRun(res);
         return Outcome::Failed;
     }
-    ShowConverted();
+    ShowState();
     Notify(msg::kSaved);
     return Outcome::Success;
 }
@@ -187,14 +187,6 @@ CRes CVarduneDlg::RunConversion(RunFiles& files, CLogFile& log)
     res = RunLong([&] { return m_chipMaker.MakeCodeImage(out[kCode], &m_mismatchSet, &log); });
     if (!res.m_bOK) return res;
     return RunLong([&] { return m_chipMaker.SaveDefinitionImage(out[kDef]); });
-}
-
-void CVarduneDlg::ShowConverted()
-{
-    RenderViews();
-    m_strSrcStatus = m_chipMaker.GetInfoText();
-    m_strConvStatus = m_chipMaker.GetStatusText();
-    UpdateData(false);
 }
 
 bool CVarduneDlg::FailRun(const CRes& res)

@@ -119,9 +119,6 @@ Outcome CVarduneDlg::OnLoad()
         RenderViews();
         return Outcome::Failed;
     }
-    RenderViews();
-    m_strSrcStatus = m_chipMaker.GetInfoText();
-    m_strConvStatus = m_chipMaker.GetStatusText();
-    UpdateData(false);
+    ShowState();
     return Outcome::Success;
 }

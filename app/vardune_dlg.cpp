@@ -20,9 +20,7 @@ bool CVarduneDlg::SetUpViews()
     m_convView = platform::Surface(kConvViewRect.Width(), kConvViewRect.Height());
     m_palView = platform::Surface(kPalViewRect.Width(), kPalViewRect.Height());
     m_chipMaker.Init();
-    m_strSrcStatus = m_chipMaker.GetInfoText();
-    m_strConvStatus = m_chipMaker.GetStatusText();
-    UpdateData(false);
+    ShowState();
     return true;
 }
 
@@ -46,6 +44,14 @@ CRes CVarduneDlg::RunLong(const std::function<CRes()>& step)
 views::Targets CVarduneDlg::Views() { return {m_srcView, m_convView, m_palView}; }
 
 void CVarduneDlg::RenderViews() { views::Render(m_chipMaker, Views()); }
+
+void CVarduneDlg::ShowState()
+{
+    RenderViews();
+    m_strSrcStatus = m_chipMaker.GetInfoText();
+    m_strConvStatus = m_chipMaker.GetStatusText();
+    UpdateData(false);
+}
 
 CRes CVarduneDlg::LoadSource() { return views::LoadSource(m_chipMaker, m_strSrcBmp, Views()); }
 

@@ -51,6 +51,19 @@ inline constexpr std::uint32_t kBiBitfields = 3;
 inline constexpr std::uint64_t kMaxPixelBytes = 256ull << 20;
 
 // Smallest multiple of 4 bytes holding one row.
+// 4-bit rows hold the left pixel of each pair in the high nibble.
+inline std::uint8_t NibbleAt(const std::uint8_t* row, std::int64_t x)
+{
+    const std::uint8_t b = row[x / 2];
+    return static_cast<std::uint8_t>((x & 1) ? (b & 0x0F) : (b >> 4));
+}
+inline void SetNibble(std::uint8_t* row, std::int64_t x, int index)
+{
+    std::uint8_t& b = row[x / 2];
+    const std::uint8_t v = static_cast<std::uint8_t>(index & 0x0F);
+    b = (x & 1) ? static_cast<std::uint8_t>((b & 0xF0) | v) : static_cast<std::uint8_t>((b & 0x0F) | (v << 4));
+}
+
 inline std::uint64_t RowBytesFor(std::int64_t width, int bits)
 {
     return ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32) * 4;

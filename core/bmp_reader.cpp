@@ -233,8 +233,7 @@ private:
     {
         std::uint8_t* row = m_pixels.data() + m_l.rowBytes * m_y;
         if (m_nibbles) {
-            std::uint8_t& b = row[m_x / 2];
-            b = (m_x & 1) ? static_cast<std::uint8_t>((b & 0xF0) | v) : static_cast<std::uint8_t>((b & 0x0F) | (v << 4));
+            SetNibble(row, m_x, v);
         } else {
             row[m_x] = v;
         }

@@ -202,7 +202,7 @@ int DibImage::GetPixelIndex(int x, int y) const
     case 8:
         return row[x];
     case 4:
-        return (x & 1) ? (row[x / 2] & 0x0F) : (row[x / 2] >> 4);
+        return NibbleAt(row, x);
     case 1:
         // Leftmost pixel in the most significant bit.
         return (row[x / 8] >> (7 - (x & 7))) & 1;
@@ -219,7 +219,7 @@ void DibImage::ReadIndices(int x0, int y, int count, std::uint8_t* out) const
         std::copy(row + x0, row + x0 + count, out);
         return;
     case 4:
-        for (int x = x0; x < x0 + count; ++x) *out++ = static_cast<std::uint8_t>((x & 1) ? (row[x / 2] & 0x0F) : (row[x / 2] >> 4));
+        for (int x = x0; x < x0 + count; ++x) *out++ = NibbleAt(row, x);
         return;
     case 1:
         for (int x = x0; x < x0 + count; ++x) *out++ = static_cast<std::uint8_t>((row[x / 8] >> (7 - (x & 7))) & 1);
@@ -237,12 +237,9 @@ bool DibImage::SetPixelIndex(int x, int y, int index)
     case 8:
         row[x] = static_cast<std::uint8_t>(index);
         return true;
-    case 4: {
-        std::uint8_t& b = row[x / 2];
-        const std::uint8_t v = static_cast<std::uint8_t>(index & 0x0F);
-        b = (x & 1) ? static_cast<std::uint8_t>((b & 0xF0) | v) : static_cast<std::uint8_t>((b & 0x0F) | (v << 4));
+    case 4:
+        SetNibble(row, x, index);
         return true;
-    }
     case 1: {
         std::uint8_t& b = row[x / 8];
         const int bit = 7 - (x & 7);
