@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "convert/footing_csv.h"
+#include "core/footing_table.h"
 #include "core/messages.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
@@ -172,7 +173,7 @@ bool ParseField(const std::string& cleaned, FootingEntry& entry, bool& leftover)
     long long c = 0;
     if (!scan.Hex(a) || !scan.Literal(':') || !scan.Hex(b) || !scan.Literal(':') || !scan.Dec(c)) return false;
     if (c < 0 || c > 255) return false;
-    entry.key = static_cast<int>(((a & 0xFu) << 8) | (b & 0xFFu));
+    entry.key = FootingKey(a, b); // block and code cut to their low digits
     entry.code = static_cast<int>(c);
     leftover = !scan.AtEnd();
     return true;

@@ -39,6 +39,8 @@ inline SlotOrigin PatternSlot(int n)
     const int k = n % 4;
     return {8 * (2 * (g % 16) + k / 2), 8 * (2 * (n / 64) + k % 2)};
 }
+// The pattern whose slot is cell (cx, cy) of the chip image: PatternSlot read backwards.
+inline int PatternInSlot(int cx, int cy) { return 4 * (16 * (cy / 2) + cx / 2) + 2 * (cx % 2) + cy % 2; }
 
 // Visits the cells of a mapW x mapH map in 2x2 blocks, block rows from the top, each
 // block's cells top-left, bottom-left, top-right, bottom-right: the order in which new

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/ChipMaker.h"
+#include "core/footing_table.h"
 #include "platform/fs.h"
 
 namespace footing {
@@ -12,7 +13,7 @@ std::string Collect(const ChipMaker& maker, const art::Canvas& c, std::map<int, 
     for (int cy = 0; cy < maker.MapHeight(); ++cy)
         for (int cx = 0; cx < maker.MapWidth(); ++cx) {
             const BgMapEntry e = maker.BgMap()[static_cast<std::size_t>(cy) * maker.MapWidth() + cx];
-            const int key = (e.palBlock() << 8) | e.code();
+            const int key = FootingKey(e);
             const int kind = c.KindAt(cx, cy);
             const auto [it, added] = kinds.emplace(key, kind);
             if (!added && it->second != kind) {

@@ -30,8 +30,7 @@ CRes WriteDefinitionImage(const DibImage& chip, platform::ByteSink& out)
         if (gy >= groupsY) return;
         const std::uint32_t colour = gy < 4 ? kBlue : kRed;
         for (int cx = 0; cx < 2 * groupsX; ++cx) {
-            const int n = 4 * (16 * gy + cx / 2) + 2 * (cx % 2) + cy % 2;
-            DrawPatternNumber(band, n, cx, cy, colour);
+            DrawPatternNumber(band, PatternInSlot(cx, cy), cx, cy, colour);
         }
     });
     return written ? CRes::Success() : CRes::Failure(msg::kDefinitionImageSaveFailed);

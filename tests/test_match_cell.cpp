@@ -74,6 +74,17 @@ TEST_F(MatchFixture, NewPatternGoesToItsSlotInTwoByTwoGroups)
     }
 }
 
+TEST(PatternSlot, EverySlotNamesThePatternStoredInIt)
+{
+    std::vector<bool> seen(1024);
+    for (int n = 0; n < kMaxPatterns; ++n) {
+        const SlotOrigin s = PatternSlot(n);
+        ASSERT_EQ(PatternInSlot(s.x / 8, s.y / 8), n);
+        seen[static_cast<std::size_t>(s.y / 8 * 32 + s.x / 8)] = true;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 1024) << "the 1024 slots fill the sheet";
+}
+
 TEST_F(MatchFixture, FlipsAreFoundInTheOrderNoneHorizontalVerticalBoth)
 {
     const Block pattern = RandomBlock(rng, 1);
