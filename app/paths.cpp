@@ -7,15 +7,9 @@
 namespace paths {
 namespace {
 
-bool IsCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// Length of the character at i: 2 for a CP932 double-byte character (when its second byte is there).
-std::size_t CharLen(std::string_view s, std::size_t i, bool dbcs)
-{
-    return dbcs && IsCp932Lead(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
-}
-
-std::string Clean(std::string_view path, char sep, bool dbcs)
+// Paths are UTF-8 in memory on every system, so a separator byte is always a separator:
+// no multi-byte character holds one.
+std::string Clean(std::string_view path, char sep)
 {
     std::string out;
     out.reserve(path.size());
@@ -26,21 +20,18 @@ std::string Clean(std::string_view path, char sep, bool dbcs)
             i += 2;
             continue;
         }
-        const std::size_t n = CharLen(path, i, dbcs);
-        out.append(path.substr(i, n));
-        i += n;
+        out += path[i++];
     }
     return out;
 }
 
 [[maybe_unused]] bool IsNativeSep(char c) { return c == platform::kSeparator; }
-bool IsWindowsSep(char c) { return c == '\\' || c == '/' || c == ':'; }
-bool IsWindowsSlash(char c) { return c == '\\' || c == '/'; }
-bool IsBackslash(char c) { return c == '\\'; }
+[[maybe_unused]] bool IsWindowsSep(char c) { return c == '\\' || c == '/' || c == ':'; }
+[[maybe_unused]] bool IsWindowsSlash(char c) { return c == '\\' || c == '/'; }
 
 // One or two leading separators are skipped (a root or a UNC prefix is never cut);
 // a drive colon keeps the separator that follows it.
-std::string DirectoryPart(std::string_view path, bool (*isSep)(char), bool driveColon, bool dbcs)
+std::string DirectoryPart(std::string_view path, bool (*isSep)(char), bool driveColon)
 {
     std::size_t i = 0;
     std::size_t cut = 0;
@@ -53,27 +44,26 @@ std::string DirectoryPart(std::string_view path, bool (*isSep)(char), bool drive
             if (i < path.size() && isSep(path[i])) ++cut;
             if (i >= path.size()) break;
         }
-        i += CharLen(path, i, dbcs);
+        ++i;
     }
     return std::string(path.substr(0, cut));
 }
 
 // isSep: the characters that end a component; isSlash: those that may not follow it.
-std::string_view FileName(std::string_view path, bool (*isSep)(char), bool (*isSlash)(char), bool dbcs)
+std::string_view FileName(std::string_view path, bool (*isSep)(char), bool (*isSlash)(char))
 {
     std::size_t last = 0;
     std::size_t i = 0;
     while (i < path.size()) {
         if (isSep(path[i]) && i + 1 < path.size() && !isSlash(path[i + 1])) last = i + 1;
-        i += CharLen(path, i, dbcs);
+        ++i;
     }
     return path.substr(last);
 }
 
 } // namespace
 
-std::string CleanSeparators(std::string_view path) { return Clean(path, platform::kSeparator, false); }
-std::string CleanSeparatorsCp932(std::string_view path) { return Clean(path, '\\', true); }
+std::string CleanSeparators(std::string_view path) { return Clean(path, platform::kSeparator); }
 
 std::string ComposeOutputPath(std::string_view dir, std::string_view name, std::string_view suffix)
 {
@@ -97,24 +87,20 @@ std::string CutFileName(std::string_view path)
 {
 #ifdef _WIN32
     // Every Win32 call takes '/' as a separator too, so the cut does as well.
-    return DirectoryPart(path, IsWindowsSlash, true, false);
+    return DirectoryPart(path, IsWindowsSlash, true);
 #else
-    return DirectoryPart(path, IsNativeSep, false, false);
+    return DirectoryPart(path, IsNativeSep, false);
 #endif
 }
-
-std::string CutFileNameCp932(std::string_view path) { return DirectoryPart(path, IsBackslash, true, true); }
 
 std::string_view FindFileName(std::string_view path)
 {
 #ifdef _WIN32
-    return FileName(path, IsWindowsSep, IsWindowsSlash, false);
+    return FileName(path, IsWindowsSep, IsWindowsSlash);
 #else
-    return FileName(path, IsNativeSep, IsNativeSep, false);
+    return FileName(path, IsNativeSep, IsNativeSep);
 #endif
 }
-
-std::string_view FindFileNameCp932(std::string_view path) { return FileName(path, IsWindowsSep, IsWindowsSlash, true); }
 
 char FirstDigit(std::string_view text)
 {

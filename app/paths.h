@@ -3,14 +3,12 @@
 #include <string>
 #include <string_view>
 
-// Path helpers of the dialog: output path composition and the auto-set cuts.
-// The native forms use platform::kSeparator on UTF-8 text; the Windows forms use the
-// backslash on CP932 text, stepping over double-byte characters whole.
+// Path helpers of the dialog: output path composition and the auto-set cuts, on UTF-8
+// text with platform::kSeparator (on Windows also '/' and drive colons where the cuts apply).
 namespace paths {
 
 // Every pair of consecutive separators becomes one; a run of n ends as n/2 rounded up.
 std::string CleanSeparators(std::string_view path);
-std::string CleanSeparatorsCp932(std::string_view path);
 
 // dir + separator + name + suffix, then cleaned.
 std::string ComposeOutputPath(std::string_view dir, std::string_view name, std::string_view suffix);
@@ -27,11 +25,9 @@ OutputPathSet ComposeOutputPaths(std::string_view dir, std::string_view name);
 // The directory part, cut off before the last separator as the Windows shell does:
 // a root keeps its separator ("/map.bmp" -> "/", "D:\map.bmp" -> "D:\"); no separator -> "".
 std::string CutFileName(std::string_view path);
-std::string CutFileNameCp932(std::string_view path);
 
 // The file-name part as PathFindFileName finds it (a trailing separator does not count).
 std::string_view FindFileName(std::string_view path);
-std::string_view FindFileNameCp932(std::string_view path);
 
 // The first decimal digit of the text, '0' when there is none.
 char FirstDigit(std::string_view text);

@@ -31,25 +31,6 @@ TEST(PathClean, NativeFormReducesPairs)
     for (const auto& c : kNativeClean) EXPECT_EQ(paths::CleanSeparators(N(c.in)), N(c.out)) << c.in;
 }
 
-constexpr CleanCase kWindowsClean[] = {
-    {"C:\\out\\\\st1.log", "C:\\out\\st1.log"},
-    {"\\\\\\", "\\\\"},
-    {"\\\\\\\\\\", "\\\\\\"},
-    {"\\\\srv\\x", "\\srv\\x"},
-    // 0x95 0x5C is one double-byte character: its second byte is no separator.
-    {"\x95\x5C\\x", "\x95\x5C\\x"},
-    {"\x95\x5C\\\\x", "\x95\x5C\\x"},
-    // A single-byte kana is no lead byte; a lead byte at the very end stands alone.
-    {"\xB1\\\\x", "\xB1\\x"},
-    {"a\\\\\x95", "a\\\x95"},
-    {"\xE0\x5C\\\\\\x", "\xE0\x5C\\\\x"},
-};
-
-TEST(PathClean, WindowsFormStepsOverDoubleByteCharacters)
-{
-    for (const auto& c : kWindowsClean) EXPECT_EQ(paths::CleanSeparatorsCp932(c.in), c.out) << c.in;
-}
-
 TEST(PathCompose, JoinsWithOneSeparatorThenCleans)
 {
     EXPECT_EQ(paths::ComposeOutputPath(N("/out"), "st1", ".log"), N("/out/st1.log"));
@@ -111,30 +92,6 @@ TEST(PathCut, NativeDirectoryAndFileName)
     for (const auto& c : cases) {
         EXPECT_EQ(paths::CutFileName(c.path), c.dir) << c.path;
         EXPECT_EQ(paths::FindFileName(c.path), c.name) << c.path;
-    }
-}
-
-TEST(PathCut, WindowsDirectoryAndFileName)
-{
-    struct Case {
-        const char* path;
-        const char* dir;
-        const char* name;
-    };
-    const Case cases[] = {
-        {"C:\\work\\stage3.bmp", "C:\\work", "stage3.bmp"},
-        {"D:\\map.bmp", "D:\\", "map.bmp"},
-        {"C:map.bmp", "C:", "map.bmp"},
-        {"map.bmp", "", "map.bmp"},
-        {"\\map.bmp", "\\", "map.bmp"},
-        {"\\\\srv\\share", "\\\\srv", "share"},
-        {"C:\\old.bmp/pic.png", "C:\\", "pic.png"},
-        {"\x95\x5C\\x.bmp", "\x95\x5C", "x.bmp"},
-        {"\x95\x5Cst4.bmp", "", "\x95\x5Cst4.bmp"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(paths::CutFileNameCp932(c.path), c.dir) << c.path;
-        EXPECT_EQ(paths::FindFileNameCp932(c.path), c.name) << c.path;
     }
 }
 
