@@ -7,7 +7,7 @@ BUILD_WIN   ?= build-windows
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build test test-sanitize test-windows run docs bench screenshot fuzz clean package
+.PHONY: all setup build test test-sanitize test-windows run docs bench screenshot fuzz clean package format
 
 all: build
 
@@ -25,6 +25,10 @@ test-sanitize: setup
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVARDUNE_SANITIZE=ON -DVARDUNE_WITH_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# Lays out every C++ file with .clang-format; the `format` test fails until this is run.
+format: setup
+	scripts/check_format.sh --fix
 
 # vardune-cli.exe cross-built with MinGW-w64; it and the unit tests run under Wine.
 test-windows:

@@ -1,7 +1,9 @@
 // The parts of the file layer that every OS shares; errors are errno numbers on all of them.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/cleanup.h"
 #include "platform/fs.h"
 #include "platform/fs_internal.h"
 
@@ -32,6 +34,8 @@ std::string ErrorDetail(const std::string& path, int error)
     return path + ": " + (error != 0 ? std::strerror(error) : "unknown error");
 }
 
+AtomicFile::~AtomicFile() { Discard(); }
+
 bool AtomicFile::Fail(int error)
 {
     if (m_error == 0) m_error = error != 0 ? error : EIO;
@@ -44,6 +48,40 @@ bool AtomicFile::Write(const void* data, std::size_t size)
     if (const int e = InjectedFault(FileStep::Write, m_path)) return Fail(e);
     if (size > 0 && std::fwrite(data, 1, size, m_fp) != size) return Fail(errno);
     return true;
+}
+
+bool AtomicFile::Finish()
+{
+    if (!m_fp) return Fail(EBADF);
+    bool ok = m_error == 0;
+    if (ok) {
+        if (const int e = InjectedFault(FileStep::Flush, m_path)) ok = Fail(e);
+        else if (std::fflush(m_fp) != 0) ok = Fail(errno);
+    }
+    if (ok) {
+        if (const int e = InjectedFault(FileStep::Fsync, m_path)) ok = Fail(e);
+        else if (const int err = SyncToDisk(m_fp)) ok = Fail(err);
+    }
+    GivePlainPermissions(m_fp);
+    const int injected = InjectedFault(FileStep::Close, m_path);
+    const bool closed = std::fclose(m_fp) == 0;
+    m_fp = nullptr;
+    if (ok && (injected != 0 || !closed)) ok = Fail(injected != 0 ? injected : errno);
+    if (!ok) Discard();
+    return ok;
+}
+
+void AtomicFile::Discard()
+{
+    if (m_fp) {
+        std::fclose(m_fp);
+        m_fp = nullptr;
+    }
+    if (!m_tempPath.empty()) {
+        RemoveFile(m_tempPath);
+        UnregisterTemp(m_tempPath);
+        m_tempPath.clear();
+    }
 }
 
 } // namespace platform

@@ -100,8 +100,6 @@ bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxB
     return true;
 }
 
-AtomicFile::~AtomicFile() { Discard(); }
-
 bool AtomicFile::Open(const std::string& path)
 {
     Discard();
@@ -133,30 +131,6 @@ bool AtomicFile::Open(const std::string& path)
     return true;
 }
 
-bool AtomicFile::Finish()
-{
-    if (!m_fp) return Fail(EBADF);
-    bool ok = m_error == 0;
-    if (ok) {
-        if (const int e = InjectedFault(FileStep::Flush, m_path)) ok = Fail(e);
-        else if (std::fflush(m_fp) != 0) ok = Fail(errno);
-    }
-    if (ok) {
-        if (const int e = InjectedFault(FileStep::Fsync, m_path)) ok = Fail(e);
-        else if (::fsync(::fileno(m_fp)) != 0) ok = Fail(errno);
-    }
-    // mkstemp makes the file 0600; give it the permissions a plain fopen would.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(::fileno(m_fp), 0666 & ~mask);
-    const int injected = InjectedFault(FileStep::Close, m_path);
-    const bool closed = std::fclose(m_fp) == 0;
-    m_fp = nullptr;
-    if (ok && (injected != 0 || !closed)) ok = Fail(injected != 0 ? injected : errno);
-    if (!ok) Discard();
-    return ok;
-}
-
 bool AtomicFile::MoveIntoPlace()
 {
     if (m_fp || m_tempPath.empty() || m_error != 0) return Fail(EBADF);
@@ -171,17 +145,18 @@ bool AtomicFile::MoveIntoPlace()
     return true;
 }
 
-void AtomicFile::Discard()
+int SyncToDisk(std::FILE* fp)
 {
-    if (m_fp) {
-        std::fclose(m_fp);
-        m_fp = nullptr;
-    }
-    if (!m_tempPath.empty()) {
-        ::unlink(m_tempPath.c_str());
-        UnregisterTemp(m_tempPath);
-        m_tempPath.clear();
-    }
+    if (::fsync(::fileno(fp)) == 0) return 0;
+    return errno != 0 ? errno : EIO;
+}
+
+void GivePlainPermissions(std::FILE* fp)
+{
+    // mkstemp makes the file 0600; give it the permissions a plain fopen would.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(::fileno(fp), 0666 & ~mask);
 }
 
 bool LinkFile(const std::string& from, const std::string& to) { return ::link(from.c_str(), to.c_str()) == 0; }

@@ -165,8 +165,6 @@ bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxB
     return true;
 }
 
-AtomicFile::~AtomicFile() { Discard(); }
-
 bool AtomicFile::Open(const std::string& path)
 {
     Discard();
@@ -197,27 +195,6 @@ bool AtomicFile::Open(const std::string& path)
     return true;
 }
 
-bool AtomicFile::Finish()
-{
-    if (!m_fp) return Fail(EBADF);
-    bool ok = m_error == 0;
-    if (ok) {
-        if (const int e = InjectedFault(FileStep::Flush, m_path)) ok = Fail(e);
-        else if (std::fflush(m_fp) != 0) ok = Fail(errno);
-    }
-    if (ok) {
-        const HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(m_fp)));
-        if (const int e = InjectedFault(FileStep::Fsync, m_path)) ok = Fail(e);
-        else if (!::FlushFileBuffers(h)) ok = Fail(LastErrno());
-    }
-    const int injected = InjectedFault(FileStep::Close, m_path);
-    const bool closed = std::fclose(m_fp) == 0;
-    m_fp = nullptr;
-    if (ok && (injected != 0 || !closed)) ok = Fail(injected != 0 ? injected : errno);
-    if (!ok) Discard();
-    return ok;
-}
-
 bool AtomicFile::MoveIntoPlace()
 {
     if (m_fp || m_tempPath.empty() || m_error != 0) return Fail(EBADF);
@@ -232,18 +209,14 @@ bool AtomicFile::MoveIntoPlace()
     return true;
 }
 
-void AtomicFile::Discard()
+int SyncToDisk(std::FILE* fp)
 {
-    if (m_fp) {
-        std::fclose(m_fp);
-        m_fp = nullptr;
-    }
-    if (!m_tempPath.empty()) {
-        RemoveFile(m_tempPath);
-        UnregisterTemp(m_tempPath);
-        m_tempPath.clear();
-    }
+    const HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(fp)));
+    return ::FlushFileBuffers(h) ? 0 : LastErrno();
 }
+
+// A new file already takes its folder's access rules, as one made by fopen would.
+void GivePlainPermissions(std::FILE*) {}
 
 bool LinkFile(const std::string& from, const std::string& to)
 {

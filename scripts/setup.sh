@@ -7,6 +7,8 @@ packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev q
 packages+=(scdoc gzip man-db desktop-file-utils appstream dpkg-dev lintian)
 # PNG input and output; the tests read --json with a real parser
 packages+=(libpng-dev nlohmann-json3-dev)
+# The layout check (the `format` test) and `make format`
+packages+=(clang-format)
 if [ "${VARDUNE_SETUP_EXTRA:-}" != "" ]; then
   read -r -a extra <<<"$VARDUNE_SETUP_EXTRA"
   packages+=("${extra[@]}")
