@@ -23,16 +23,21 @@ struct RunFiles {
 namespace {
 
 // The message of each file when it cannot be written.
-constexpr std::array<const char*, kRunFileCount> kFailures = {
-    msg::kChipSaveFailed, msg::kChipSaveFailed, msg::kMdtOpenFailed, msg::kPwmOpenFailed,
-    msg::kCsvOpenFailed, msg::kCodeImageSaveFailed, msg::kDefinitionImageSaveFailed};
+constexpr std::array<const char*, kRunFileCount> kFailures = {msg::kChipSaveFailed,
+                                                              msg::kChipSaveFailed,
+                                                              msg::kMdtOpenFailed,
+                                                              msg::kPwmOpenFailed,
+                                                              msg::kCsvOpenFailed,
+                                                              msg::kCodeImageSaveFailed,
+                                                              msg::kDefinitionImageSaveFailed};
 
 std::string MaskPathOf(const std::string& chipPath) { return chipPath.substr(0, chipPath.size() - 4) + "_a.bmp"; }
 
 std::array<std::string, kRunFileCount> RunPaths(const paths::OutputPathSet& o)
 {
     using namespace paths;
-    return {o[kChipBmp], MaskPathOf(o[kChipBmp]), o[kMapData], o[kFootingData], o[kFootingGrid], o[kCodeBmp], o[kDefBmp]};
+    return {o[kChipBmp], MaskPathOf(o[kChipBmp]), o[kMapData], o[kFootingData], o[kFootingGrid], o[kCodeBmp],
+            o[kDefBmp]};
 }
 
 CRes OpenAll(RunFiles& files, const paths::OutputPathSet& outputs)
@@ -74,8 +79,7 @@ CRes CommitRun(CRes res, RunFiles& files, CLogFile& log, const std::string& fold
     std::vector<platform::AtomicFile*> group;
     if (res.m_bOK)
         for (platform::AtomicFile& f : files.out) group.push_back(&f);
-    else
-        DiscardAll(files);
+    else DiscardAll(files);
     group.push_back(&files.log);
     std::size_t failed = 0;
     if (!platform::MoveAllIntoPlace(group, failed)) {
@@ -179,10 +183,13 @@ CRes CVarduneDlg::RunConversion(RunFiles& files, CLogFile& log)
     const int offset = UpperCaseAndCheckPatternOffset();
     m_mismatchSet.clear();
     // The long steps may run off the window's thread; none of them shows a box.
-    res = RunLong([&] { return m_chipMaker.BuildBgMap(offset, hasPreset, &m_mismatchSet, m_bMatchPaletteBlock != 0, &log); });
+    res = RunLong(
+        [&] { return m_chipMaker.BuildBgMap(offset, hasPreset, &m_mismatchSet, m_bMatchPaletteBlock != 0, &log); });
     if (!res.m_bOK) return res;
     auto& out = files.out;
-    res = RunLong([&] { return m_chipMaker.SaveChipAndMap(MapSinks{out[kChip], out[kMask], out[kMdt], out[kPwm], out[kCsv]}); });
+    res = RunLong([&] {
+        return m_chipMaker.SaveChipAndMap(MapSinks{out[kChip], out[kMask], out[kMdt], out[kPwm], out[kCsv]});
+    });
     if (!res.m_bOK) return res;
     res = RunLong([&] { return m_chipMaker.MakeCodeImage(out[kCode], &m_mismatchSet, &log); });
     if (!res.m_bOK) return res;

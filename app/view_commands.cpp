@@ -23,10 +23,7 @@ void CVarduneDlg::OnOpenOutDir()
     m_host.OpenPath(m_strOutDir, ShowMode::Normal);
 }
 
-void CVarduneDlg::OnViewLog()
-{
-    OpenOutputFile(paths::kLog, msg::kLogMissing, ShowMode::Normal);
-}
+void CVarduneDlg::OnViewLog() { OpenOutputFile(paths::kLog, msg::kLogMissing, ShowMode::Normal); }
 
 // The code image comes up minimised.
 void CVarduneDlg::OnViewCodeImage() { OpenOutputFile(paths::kCodeBmp, msg::kCodeImageMissing, ShowMode::Minimized); }

@@ -35,7 +35,8 @@ void DrawSource(const DibImage& image, platform::Surface& surface)
 void DrawOneToOne(const DibImage& image, platform::Surface& surface)
 {
     for (int y = 0; y < image.Height() && y < surface.height; ++y)
-        for (int x = 0; x < image.Width() && x < surface.width; ++x) surface.Set(x, y, ToRgb(image.GetPixelColor(x, y)));
+        for (int x = 0; x < image.Width() && x < surface.width; ++x)
+            surface.Set(x, y, ToRgb(image.GetPixelColor(x, y)));
 }
 
 // Rows past the view's height are skipped; entries the chip image's table lacks are black.

@@ -48,14 +48,16 @@ std::string BusySourceBmp()
     std::string out;
     AppendFileHeader(out, fh);
     AppendInfoHeader(out, ih);
-    for (int i = 0; i < 256; ++i) out += std::string{static_cast<char>(i), static_cast<char>(255 - i), static_cast<char>(i * 7), 0};
+    for (int i = 0; i < 256; ++i)
+        out += std::string{static_cast<char>(i), static_cast<char>(255 - i), static_cast<char>(i * 7), 0};
     for (int y = kSide - 1; y >= 0; --y)
         out.append(reinterpret_cast<const char*>(pixels.data()) + static_cast<std::ptrdiff_t>(y) * kSide, kSide);
     return out;
 }
 
 struct BenchDir {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / ("vardune-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::path path = std::filesystem::temp_directory_path()
+                                 / ("vardune-bench-" + std::to_string(std::random_device{}()));
     BenchDir() { std::filesystem::create_directories(path); }
     ~BenchDir()
     {

@@ -104,10 +104,8 @@ std::optional<CliArgs> ParseArgs(const std::vector<std::string>& args, std::stri
         out.command = CliArgs::Command::Version;
         return out;
     }
-    if (args[0] == "convert")
-        out.command = CliArgs::Command::Convert;
-    else if (args[0] == "info")
-        out.command = CliArgs::Command::Info;
+    if (args[0] == "convert") out.command = CliArgs::Command::Convert;
+    else if (args[0] == "info") out.command = CliArgs::Command::Info;
     else {
         error = "unknown command: " + args[0];
         return std::nullopt;

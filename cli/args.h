@@ -17,7 +17,7 @@ struct CliArgs {
     bool autoSet = false;
     bool force = false;
     bool quiet = false;
-    bool json = false;  // one JSON object on stdout instead of the texts
+    bool json = false; // one JSON object on stdout instead of the texts
 };
 
 // nullopt with a reason in `error` when the arguments are not a valid use.

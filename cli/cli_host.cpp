@@ -19,10 +19,8 @@ void PrintLine(std::FILE* f, std::string text)
 
 void CliHost::DoDataExchange(DialogFields& fields, bool saveAndValidate)
 {
-    if (saveAndValidate)
-        fields = controls;
-    else
-        controls = fields;
+    if (saveAndValidate) fields = controls;
+    else controls = fields;
 }
 
 void CliHost::ShowMessage(const std::string& text, const std::string& caption)

@@ -70,7 +70,8 @@ void WriteFiles(JsonWriter& j, const CVarduneDlg& dlg, bool written)
         for (const std::string& path : names) {
             const auto size = platform::FileSize(path);
             j.BeginObject().Key("path").String(path).Key("bytes");
-            if (size) j.Int(static_cast<std::int64_t>(*size)); else j.Null();
+            if (size) j.Int(static_cast<std::int64_t>(*size));
+            else j.Null();
             j.EndObject();
         }
     }

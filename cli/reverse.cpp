@@ -28,10 +28,7 @@ CRes ColumnsFromSource(const std::string& path, int& columns)
     return CRes::Success();
 }
 
-bool EndsWith(const std::string& path, const char* ext)
-{
-    return platform::ToUpperLetters(path).ends_with(ext);
-}
+bool EndsWith(const std::string& path, const char* ext) { return platform::ToUpperLetters(path).ends_with(ext); }
 
 int Fail(const CRes& res)
 {

@@ -36,7 +36,8 @@ CRes DrawRunOutputs(const std::string& chipPath, const std::string& mapPath, int
     if (read != PictureRead::Ok || chip.BitCount() > 8)
         return CRes::Failure("the chip image cannot be read as an indexed picture: " + chipPath);
     std::string map;
-    if (!platform::ReadFileBytes(mapPath, map, kMaxMapBytes)) return CRes::Failure("the map file cannot be read: " + mapPath);
+    if (!platform::ReadFileBytes(mapPath, map, kMaxMapBytes))
+        return CRes::Failure("the map file cannot be read: " + mapPath);
     reverse::StageMap cells;
     if (CRes res = reverse::ReadMap(map, columns, cells); !res.m_bOK) return res;
     return reverse::DrawStage(chip, cells, stage);

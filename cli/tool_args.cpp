@@ -4,8 +4,9 @@
 #include "cli/args.h"
 #include "cli/tools.h"
 
-std::optional<ToolArgs> ParseToolArgs(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions,
-                                      bool jsonAllowed, std::string& error)
+std::optional<ToolArgs> ParseToolArgs(const std::vector<std::string>& args,
+                                      const std::vector<std::string>& valueOptions, bool jsonAllowed,
+                                      std::string& error)
 {
     ToolArgs out;
     bool optionsEnded = false;

@@ -18,8 +18,9 @@ struct ToolArgs {
 
 // args[0] is the command. nullopt with a reason when an option is not one of `valueOptions`
 // or "--json" (when jsonAllowed), or lacks its value.
-std::optional<ToolArgs> ParseToolArgs(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions,
-                                      bool jsonAllowed, std::string& error);
+std::optional<ToolArgs> ParseToolArgs(const std::vector<std::string>& args,
+                                      const std::vector<std::string>& valueOptions, bool jsonAllowed,
+                                      std::string& error);
 
 inline constexpr int kToolOk = 0;
 inline constexpr int kToolFailed = 1;

@@ -32,7 +32,7 @@ std::optional<int> LoggedPatternCount(const std::string& logPath)
 
 struct Outcome {
     int status = kToolFailed;
-    std::string message;  // why the check could not run
+    std::string message; // why the check could not run
     reverse::Comparison comparison;
     std::optional<int> patterns;
 };
@@ -100,7 +100,8 @@ std::string Report(const Outcome& o)
     const reverse::Comparison& c = o.comparison;
     j.Key("cells").Int(c.cells).Key("differingCells").Int(c.differingCells);
     j.Key("patterns");
-    if (o.patterns) j.Int(*o.patterns); else j.Null();
+    if (o.patterns) j.Int(*o.patterns);
+    else j.Null();
     j.Key("patternsOver256").Bool(Over256(o));
     j.Key("differences").BeginArray();
     for (const reverse::CellDifference& d : c.first) {

@@ -18,7 +18,9 @@ GlyphInks CompileGlyphs()
         for (int r = 0; r < 8; ++r) {
             const char* row = digit_font::GlyphRow(d, r);
             for (int c = 0; c < 8; ++c)
-                inks[d][static_cast<std::size_t>(8 * r + c)] = row[c] == 'o' ? Ink::White : row[c] == 'X' ? Ink::Stroke : Ink::None;
+                inks[d][static_cast<std::size_t>(8 * r + c)] = row[c] == 'o'   ? Ink::White
+                                                               : row[c] == 'X' ? Ink::Stroke
+                                                                               : Ink::None;
         }
     }
     return inks;

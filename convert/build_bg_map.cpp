@@ -38,8 +38,7 @@ IndexBlock ChipMaker::ReadCell(int cx, int cy) const
     return cell;
 }
 
-CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mismatchSet, bool matchBlock,
-                           CLogFile* log)
+CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mismatchSet, bool matchBlock, CLogFile* log)
 {
     if (!keepPatterns) {
         CRes res = PrepareImages();

@@ -21,9 +21,9 @@ constexpr std::array<std::uint32_t, 8> kFootingColours = {0x0000FF, 0x00FF00, 0x
 // Every label stays inside its own 16x16 area, so bands can be drawn in any order.
 struct CellLabel {
     BgMapEntry entry;
-    int footing = -1;     // footing code, -1 when the cell has none
-    bool repeat = false;  // its code was met earlier in the 2x2 order: blue digits
-    bool dotted = false;  // its code is in the mismatch set
+    int footing = -1;    // footing code, -1 when the cell has none
+    bool repeat = false; // its code was met earlier in the 2x2 order: blue digits
+    bool dotted = false; // its code is in the mismatch set
 };
 
 struct CodeCounts {

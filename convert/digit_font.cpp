@@ -7,7 +7,8 @@ namespace {
 
 using Glyph = std::array<const char*, 8>;
 
-// '.' transparent, 'o' white outline, 'X' stroke.
+// '.' transparent, 'o' white outline, 'X' stroke. Laid out as the glyphs look.
+// clang-format off
 constexpr std::array<Glyph, 16> kGlyphs = {{
     {{ // 0
         "..ooo...",
@@ -170,9 +171,13 @@ constexpr std::array<Glyph, 16> kGlyphs = {{
         ".o......",
     }},
 }};
+// clang-format on
 
 } // namespace
 
-const char* GlyphRow(int d, int r) { return kGlyphs[static_cast<std::size_t>(d & 15)][static_cast<std::size_t>(r & 7)]; }
+const char* GlyphRow(int d, int r)
+{
+    return kGlyphs[static_cast<std::size_t>(d & 15)][static_cast<std::size_t>(r & 7)];
+}
 
 } // namespace digit_font

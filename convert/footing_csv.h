@@ -12,9 +12,9 @@
 // the fields read before it.
 struct FootingRead {
     CRes result;
-    std::unordered_map<int, int> footingMap;             // footing key -> code; a repeated key keeps its last code
-    std::array<std::vector<int>, 256> footingKeys;       // per code, its keys in file order
-    std::vector<std::string> warnings;                   // fields read, but maybe not as meant
+    std::unordered_map<int, int> footingMap;       // footing key -> code; a repeated key keeps its last code
+    std::array<std::vector<int>, 256> footingKeys; // per code, its keys in file order
+    std::vector<std::string> warnings;             // fields read, but maybe not as meant
 };
 
 // Reads footing CSV bytes; echoes what it read into the log, if any.

@@ -87,7 +87,8 @@ IndexBlock PatternMatcher::ReadBlock(const DibImage& image, int px, int py)
 BgMapEntry PatternMatcher::ComparePattern(const IndexBlock& cell, const IndexBlock& pattern, int n, bool matchBlock)
 {
     for (int flip : {0, 2, 1, 3}) {
-        if (FitsWithFlip(cell, pattern, flip, matchBlock)) return BgMapEntry::Make(flip, 0, RowOrderBlock(cell), n % 256);
+        if (FitsWithFlip(cell, pattern, flip, matchBlock))
+            return BgMapEntry::Make(flip, 0, RowOrderBlock(cell), n % 256);
     }
     return BgMapEntry::NoFit();
 }

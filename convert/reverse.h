@@ -29,7 +29,7 @@ CRes DrawStage(const DibImage& chip, const StageMap& map, DibImage& out);
 struct CellDifference {
     int cellX = 0;
     int cellY = 0;
-    int pixelX = 0;  // the cell's first differing pixel, in picture coordinates
+    int pixelX = 0; // the cell's first differing pixel, in picture coordinates
     int pixelY = 0;
     int source = 0;
     int drawn = 0;
@@ -38,7 +38,7 @@ struct CellDifference {
 struct Comparison {
     int cells = 0;
     int differingCells = 0;
-    std::vector<CellDifference> first;  // at most `listed`, in row order
+    std::vector<CellDifference> first; // at most `listed`, in row order
 };
 
 // Cell by cell under the tool's own equality: lower four bits everywhere, the whole index

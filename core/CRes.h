@@ -41,6 +41,6 @@ public:
     }
 
     bool m_bOK = true;
-    std::string m_strMsg; // UTF-8
+    std::string m_strMsg;                // UTF-8
     std::optional<FailurePlace> m_place; // set when a place in the picture caused the failure
 };

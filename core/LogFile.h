@@ -2,7 +2,9 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace platform { class ByteSink; }
+namespace platform {
+class ByteSink;
+}
 
 // Conversion log writer. Lines are formatted in UTF-8 and stored in CP932 with CR LF
 // line ends on every OS. A file opened here gets each line flushed to the system as it is

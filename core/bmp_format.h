@@ -73,11 +73,11 @@ inline std::uint64_t RowBytesFor(std::int64_t width, int bits)
 // a colour table of 2^bits entries (zero past the file's own count) for bits <= 8.
 struct DecodedBmp {
     BitmapFileHeader file;
-    BitmapInfoHeader info;       // plain form; biHeight positive
-    bool plain = false;          // the file was already in the plain form: keep its headers
-    int fileColors = 0;          // colour-table entries the file itself gave
-    bool truncated = false;      // the pixel data ended early (the rest reads as zero)
-    std::vector<RgbQuad> table;  // 2^bits entries, empty above 8 bits
+    BitmapInfoHeader info;      // plain form; biHeight positive
+    bool plain = false;         // the file was already in the plain form: keep its headers
+    int fileColors = 0;         // colour-table entries the file itself gave
+    bool truncated = false;     // the pixel data ended early (the rest reads as zero)
+    std::vector<RgbQuad> table; // 2^bits entries, empty above 8 bits
     std::vector<std::uint8_t> bits;
 };
 

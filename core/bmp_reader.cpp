@@ -14,8 +14,7 @@ constexpr std::size_t kInfoHeaderBytes = 40;
 
 std::uint16_t U16(std::string_view f, std::size_t at)
 {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(f[at])
-                                      | (static_cast<unsigned char>(f[at + 1]) << 8));
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(f[at]) | (static_cast<unsigned char>(f[at + 1]) << 8));
 }
 
 std::uint32_t U32(std::string_view f, std::size_t at)
@@ -26,11 +25,11 @@ std::uint32_t U32(std::string_view f, std::size_t at)
 // The headers as the file gives them, plus what the later stages derive from them.
 struct Layout {
     BitmapFileHeader file;
-    BitmapInfoHeader info;  // a core header is widened into this
+    BitmapInfoHeader info; // a core header is widened into this
     bool core = false;
     bool topDown = false;
     std::uint32_t width = 0;
-    std::uint32_t height = 0;  // rows, whatever the storage order
+    std::uint32_t height = 0; // rows, whatever the storage order
     std::uint64_t rowBytes = 0;
     std::uint64_t pixelBytes = 0;
 };
@@ -86,10 +85,8 @@ bool ReadInfoHeader(std::string_view f, Layout& l)
     if (!IsKnownInfoSize(size) || f.size() - kFileHeaderBytes < size) return false;
     l.info.biSize = size;
     l.core = size == kCoreHeaderBytes;
-    if (l.core)
-        ReadCoreHeader(f, l.info);
-    else
-        ReadWindowsHeader(f, l.info);
+    if (l.core) ReadCoreHeader(f, l.info);
+    else ReadWindowsHeader(f, l.info);
     return true;
 }
 

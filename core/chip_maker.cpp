@@ -22,7 +22,8 @@ CRes ReadFailure(const std::string& path, int error)
 
 bool CodeImageFits(int width, int height)
 {
-    const std::uint64_t bytes = 54 + RowBytesFor(2 * static_cast<std::int64_t>(width), 24) * 2 * static_cast<std::uint64_t>(height);
+    const std::uint64_t bytes =
+        54 + RowBytesFor(2 * static_cast<std::int64_t>(width), 24) * 2 * static_cast<std::uint64_t>(height);
     return width >= 0 && height >= 0 && bytes <= kMaxCodeImageBytes;
 }
 

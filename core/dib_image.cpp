@@ -131,7 +131,8 @@ std::string DibImage::EncodeMaskBmp() const
     if (!m_bValid) return {};
     const int w = Width();
     const int h = Height();
-    const std::uint64_t fileBytes = 122 + std::uint64_t{4} * static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
+    const std::uint64_t fileBytes = 122
+                                    + std::uint64_t{4} * static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
     if (fileBytes > 0xFFFFFFFFu) return {}; // bfSize could not hold it
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(fileBytes));
@@ -153,7 +154,7 @@ std::string DibImage::EncodeMaskBmp() const
     AppendU32(bytes, 0x00FF0000);
     AppendU32(bytes, 0xFF000000);
     AppendU32(bytes, 0x73524742); // LCS_sRGB
-    bytes.append(36 + 12, '\0');   // endpoints and gammas
+    bytes.append(36 + 12, '\0');  // endpoints and gammas
     const int mask = (1 << (BitCount() & 31)) - 1;
     for (int y = h - 1; y >= 0; --y) {
         for (int x = 0; x < w; ++x) {
@@ -168,7 +169,6 @@ std::string DibImage::EncodeMaskBmp() const
 }
 
 bool DibImage::WriteBmp(const std::string& path) const { return WriteWhole(path, EncodeBmp()); }
-
 
 RgbQuad DibImage::GetPixelColor(int x, int y) const
 {
@@ -189,8 +189,7 @@ RgbQuad DibImage::GetPixelColor(int x, int y) const
         const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
         return RgbQuad{p[0], p[1], p[2], 0};
     }
-    default:
-        return RgbQuad{};
+    default: return RgbQuad{};
     }
 }
 
@@ -199,15 +198,12 @@ int DibImage::GetPixelIndex(int x, int y) const
     if (!m_bValid || x < 0 || y < 0 || x >= Width() || y >= Height()) return -1;
     const std::uint8_t* row = m_bits.data() + RowBytes() * static_cast<std::size_t>(Height() - 1 - y);
     switch (BitCount()) {
-    case 8:
-        return row[x];
-    case 4:
-        return NibbleAt(row, x);
+    case 8: return row[x];
+    case 4: return NibbleAt(row, x);
     case 1:
         // Leftmost pixel in the most significant bit.
         return (row[x / 8] >> (7 - (x & 7))) & 1;
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
@@ -215,17 +211,14 @@ void DibImage::ReadIndices(int x0, int y, int count, std::uint8_t* out) const
 {
     const std::uint8_t* row = m_bits.data() + RowBytes() * static_cast<std::size_t>(Height() - 1 - y);
     switch (BitCount()) {
-    case 8:
-        std::copy(row + x0, row + x0 + count, out);
-        return;
+    case 8: std::copy(row + x0, row + x0 + count, out); return;
     case 4:
         for (int x = x0; x < x0 + count; ++x) *out++ = NibbleAt(row, x);
         return;
     case 1:
         for (int x = x0; x < x0 + count; ++x) *out++ = static_cast<std::uint8_t>((row[x / 8] >> (7 - (x & 7))) & 1);
         return;
-    default:
-        std::fill(out, out + count, std::uint8_t{0});
+    default: std::fill(out, out + count, std::uint8_t{0});
     }
 }
 
@@ -234,29 +227,23 @@ bool DibImage::SetPixelIndex(int x, int y, int index)
     if (!m_bValid || !m_bEditing || x < 0 || y < 0 || x >= Width() || y >= Height()) return false;
     std::uint8_t* row = m_bits.data() + RowBytes() * static_cast<std::size_t>(Height() - 1 - y);
     switch (BitCount()) {
-    case 8:
-        row[x] = static_cast<std::uint8_t>(index);
-        return true;
-    case 4:
-        SetNibble(row, x, index);
-        return true;
+    case 8: row[x] = static_cast<std::uint8_t>(index); return true;
+    case 4: SetNibble(row, x, index); return true;
     case 1: {
         std::uint8_t& b = row[x / 8];
         const int bit = 7 - (x & 7);
         b = static_cast<std::uint8_t>((b & ~(1 << bit)) | ((index & 1) << bit));
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
 void DibImage::SetPixelRgb(int x, int y, std::uint32_t rgb)
 {
-    if (!m_bValid || !m_bEditing || BitCount() != 24 || x < 0 || y < 0 || x >= Width() || y >= Height())
-        return;
+    if (!m_bValid || !m_bEditing || BitCount() != 24 || x < 0 || y < 0 || x >= Width() || y >= Height()) return;
     std::uint8_t* p = m_bits.data() + RowBytes() * static_cast<std::size_t>(Height() - 1 - y)
-        + static_cast<std::size_t>(x) * 3;
+                      + static_cast<std::size_t>(x) * 3;
     p[0] = static_cast<std::uint8_t>(rgb & 0xFF);
     p[1] = static_cast<std::uint8_t>((rgb >> 8) & 0xFF);
     p[2] = static_cast<std::uint8_t>((rgb >> 16) & 0xFF);

@@ -5,8 +5,14 @@
 #include "core/bg_map.h"
 
 // A footing key: palette block in bits 8-11, the BG code in bits 0-7.
-inline int FootingKey(unsigned palBlock, unsigned code) { return static_cast<int>(((palBlock & 0xFu) << 8) | (code & 0xFFu)); }
-inline int FootingKey(BgMapEntry e) { return FootingKey(static_cast<unsigned>(e.palBlock()), static_cast<unsigned>(e.code())); }
+inline int FootingKey(unsigned palBlock, unsigned code)
+{
+    return static_cast<int>(((palBlock & 0xFu) << 8) | (code & 0xFFu));
+}
+inline int FootingKey(BgMapEntry e)
+{
+    return FootingKey(static_cast<unsigned>(e.palBlock()), static_cast<unsigned>(e.code()));
+}
 
 // The footing map as a flat table over every possible key, for the per-cell loops of the
 // writers: one array read instead of a hash look-up per cell.

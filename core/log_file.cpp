@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/byte_sink.h"
 #include "platform/encoding.h"
 #include "platform/file_open.h"
-#include "platform/byte_sink.h"
 
 CLogFile::~CLogFile() { Close(); }
 

@@ -9,7 +9,8 @@ inline constexpr const char* kTooManyColours = "256色以下のビットマッ�
 inline constexpr const char* kPresetTooLarge = "256x256以下のサイズのビットマップを指定してください。";
 inline constexpr const char* kSourceTooLarge =
     "変換元画像が大きすぎます。BGマップコード画像（縦横2倍、24ビット）がBMPの上限4GiB（4294967295バイト）を超えます。";
-inline constexpr const char* kBitmapShortWarning = "警告：ビットマップの画素データが途中で終わっています。残りは0として読みました。";
+inline constexpr const char* kBitmapShortWarning =
+    "警告：ビットマップの画素データが途中で終わっています。残りは0として読みました。";
 
 // Status lines
 inline constexpr const char* kNotLoaded = "未読込";

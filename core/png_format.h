@@ -23,11 +23,11 @@ struct PngPicture {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     int bitDepth = 8;
-    int colourType = 3;  // PNG's own numbers: 0 grey, 2 RGB, 3 palette, 6 RGBA
+    int colourType = 3; // PNG's own numbers: 0 grey, 2 RGB, 3 palette, 6 RGBA
     bool interlaced = false;
     std::vector<RgbQuad> palette;
-    std::vector<std::uint8_t> transparency;  // tRNS for a palette picture; none when empty
-    std::string text;                        // a tEXt comment; none when empty
+    std::vector<std::uint8_t> transparency; // tRNS for a palette picture; none when empty
+    std::string text;                       // a tEXt comment; none when empty
     std::vector<std::uint8_t> rows;
 };
 

@@ -24,12 +24,12 @@ void OnWarning(png_structp, png_const_charp) {}
 
 int Interlace(const PngPicture& p) { return p.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE; }
 
-bool Write(png_structp png, png_infop info, const PngPicture* p, png_colorp palette, int paletteSize,
-           png_textp text, png_bytepp rows)
+bool Write(png_structp png, png_infop info, const PngPicture* p, png_colorp palette, int paletteSize, png_textp text,
+           png_bytepp rows)
 {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, p->width, p->height, p->bitDepth, p->colourType, Interlace(*p), PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, p->width, p->height, p->bitDepth, p->colourType, Interlace(*p),
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (paletteSize > 0) png_set_PLTE(png, info, palette, paletteSize);
     if (!p->transparency.empty())
         png_set_tRNS(png, info, p->transparency.data(), static_cast<int>(p->transparency.size()), nullptr);

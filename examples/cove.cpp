@@ -6,8 +6,22 @@
 namespace {
 
 enum : int {
-    kNight, kStar, kMoon, kMoonShade, kRockDark, kRock, kRockLight, kGrass,
-    kDeep, kSea, kFoam, kTower, kRoof, kLamp, kHull, kSail
+    kNight,
+    kStar,
+    kMoon,
+    kMoonShade,
+    kRockDark,
+    kRock,
+    kRockLight,
+    kGrass,
+    kDeep,
+    kSea,
+    kFoam,
+    kTower,
+    kRoof,
+    kLamp,
+    kHull,
+    kSail
 };
 
 int Rock(int x, int y) { return (x + 2 * y) % 7 == 0 ? kRockDark : (x == 2 && y == 5) ? kRockLight : kRock; }
@@ -94,10 +108,10 @@ namespace scenes {
 const std::vector<art::Colour>& CovePalette()
 {
     static const std::vector<art::Colour> p = {
-        {kNight, 12, 16, 40},     {kStar, 230, 230, 210},   {kMoon, 240, 226, 170}, {kMoonShade, 150, 140, 110},
-        {kRockDark, 40, 36, 48},  {kRock, 72, 66, 80},      {kRockLight, 110, 104, 118}, {kGrass, 40, 78, 60},
-        {kDeep, 10, 28, 58},      {kSea, 22, 54, 96},       {kFoam, 120, 160, 200}, {kTower, 220, 220, 210},
-        {kRoof, 50, 50, 60},      {kLamp, 255, 220, 100},   {kHull, 110, 70, 40},   {kSail, 200, 190, 170},
+        {kNight, 12, 16, 40},    {kStar, 230, 230, 210}, {kMoon, 240, 226, 170},      {kMoonShade, 150, 140, 110},
+        {kRockDark, 40, 36, 48}, {kRock, 72, 66, 80},    {kRockLight, 110, 104, 118}, {kGrass, 40, 78, 60},
+        {kDeep, 10, 28, 58},     {kSea, 22, 54, 96},     {kFoam, 120, 160, 200},      {kTower, 220, 220, 210},
+        {kRoof, 50, 50, 60},     {kLamp, 255, 220, 100}, {kHull, 110, 70, 40},        {kSail, 200, 190, 170},
     };
     return p;
 }

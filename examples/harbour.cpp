@@ -7,12 +7,29 @@ namespace {
 using art::Canvas;
 
 enum : int {
-    kNight = 0x00, kStar = 0x01, kStarDim = 0x02, kMoon = 0x03, kMoonShade = 0x04,
-    kMortar = 0x11, kStone = 0x12, kStoneLight = 0x13,
-    kWoodDark = 0x21, kWood = 0x22, kWoodLight = 0x23, kIron = 0x24,
-    kDeep = 0x31, kSea = 0x32, kCrest = 0x33, kGlow = 0x34,
-    kLampIron = 0x41, kLampOrange = 0x42, kLampYellow = 0x43, kLampCore = 0x44,
-    kHullDark = 0x51, kHull = 0x52, kPaint = 0x53,
+    kNight = 0x00,
+    kStar = 0x01,
+    kStarDim = 0x02,
+    kMoon = 0x03,
+    kMoonShade = 0x04,
+    kMortar = 0x11,
+    kStone = 0x12,
+    kStoneLight = 0x13,
+    kWoodDark = 0x21,
+    kWood = 0x22,
+    kWoodLight = 0x23,
+    kIron = 0x24,
+    kDeep = 0x31,
+    kSea = 0x32,
+    kCrest = 0x33,
+    kGlow = 0x34,
+    kLampIron = 0x41,
+    kLampOrange = 0x42,
+    kLampYellow = 0x43,
+    kLampCore = 0x44,
+    kHullDark = 0x51,
+    kHull = 0x52,
+    kPaint = 0x53,
 };
 
 int QuayTop(int x, int y)
@@ -117,7 +134,8 @@ void Lantern(Canvas& c, int cx, int deckRow, int waterRow)
     c.Cell(cx, deckRow - 1, [](int x, int) -> int { return x == 0 ? kWood : x == 1 ? kWoodDark : -1; });
     // Its light on the water, shorter with depth.
     for (int d = 1; d <= 3; ++d)
-        c.Cell(cx, waterRow + d, [d](int x, int y) -> int { return (y == 1 || y == 5) && x >= 2 + d && x <= 7 - d ? kGlow : -1; });
+        c.Cell(cx, waterRow + d,
+               [d](int x, int y) -> int { return (y == 1 || y == 5) && x >= 2 + d && x <= 7 - d ? kGlow : -1; });
 }
 
 void Crates(Canvas& c, int cx, int cy)
@@ -131,7 +149,9 @@ void Crates(Canvas& c, int cx, int cy)
 
 void Bollard(Canvas& c, int cx, int cy)
 {
-    c.Cell(cx, cy, [](int x, int y) -> int { return (y >= 3 && x >= 2 && x <= 5) || (y == 2 && x >= 1 && x <= 6) ? kIron : -1; });
+    c.Cell(cx, cy, [](int x, int y) -> int {
+        return (y >= 3 && x >= 2 && x <= 5) || (y == 2 && x >= 1 && x <= 6) ? kIron : -1;
+    });
 }
 
 void Stars(Canvas& c, std::uint32_t seed, int rows, int count)
@@ -189,13 +209,12 @@ namespace scenes {
 const std::vector<art::Colour>& HarbourPalette()
 {
     static const std::vector<art::Colour> p = {
-        {0x00, 14, 20, 48},    {0x01, 235, 235, 210}, {0x02, 120, 130, 170}, {0x03, 240, 226, 170},
-        {0x04, 190, 175, 120}, {0x10, 14, 20, 48},    {0x11, 52, 56, 70},    {0x12, 96, 100, 112},
-        {0x13, 140, 142, 150}, {0x20, 14, 20, 48},    {0x21, 60, 36, 24},    {0x22, 110, 70, 40},
-        {0x23, 150, 104, 60},  {0x24, 40, 40, 44},    {0x30, 14, 20, 48},    {0x31, 10, 30, 60},
-        {0x32, 20, 52, 92},    {0x33, 110, 150, 190}, {0x34, 200, 160, 70},  {0x40, 14, 20, 48},
-        {0x41, 30, 30, 34},    {0x42, 230, 120, 30},  {0x43, 255, 210, 90},  {0x44, 255, 245, 200},
-        {0x50, 14, 20, 48},    {0x51, 90, 24, 28},    {0x52, 150, 44, 40},   {0x53, 220, 214, 196},
+        {0x00, 14, 20, 48}, {0x01, 235, 235, 210}, {0x02, 120, 130, 170}, {0x03, 240, 226, 170}, {0x04, 190, 175, 120},
+        {0x10, 14, 20, 48}, {0x11, 52, 56, 70},    {0x12, 96, 100, 112},  {0x13, 140, 142, 150}, {0x20, 14, 20, 48},
+        {0x21, 60, 36, 24}, {0x22, 110, 70, 40},   {0x23, 150, 104, 60},  {0x24, 40, 40, 44},    {0x30, 14, 20, 48},
+        {0x31, 10, 30, 60}, {0x32, 20, 52, 92},    {0x33, 110, 150, 190}, {0x34, 200, 160, 70},  {0x40, 14, 20, 48},
+        {0x41, 30, 30, 34}, {0x42, 230, 120, 30},  {0x43, 255, 210, 90},  {0x44, 255, 245, 200}, {0x50, 14, 20, 48},
+        {0x51, 90, 24, 28}, {0x52, 150, 44, 40},   {0x53, 220, 214, 196},
     };
     return p;
 }

@@ -64,7 +64,6 @@ int main(int argc, char** argv)
     if (std::string e = footing::Collect(second, s2, kinds); !e.empty()) return Fail("stage 2 " + e);
     if (!footing::WriteCsv(kinds, csv)) return Fail("cannot write " + csv);
 
-    std::printf("stage 1: %d patterns, stage 2: %d (from %03X)\n", first.DefCount(), second.DefCount(),
-                kStage2Offset);
+    std::printf("stage 1: %d patterns, stage 2: %d (from %03X)\n", first.DefCount(), second.DefCount(), kStage2Offset);
     return 0;
 }

@@ -25,16 +25,14 @@ CRes ChipMaker::SaveChipAndMap(const std::string& chipPath, const std::string& m
         platform::AtomicFile file;
     };
     Output outputs[] = {
-        {chipPath, msg::kChipSaveFailed, {}},
-        {MaskPath(chipPath), msg::kChipSaveFailed, {}},
-        {mdtPath, msg::kMdtOpenFailed, {}},
-        {pwmPath, msg::kPwmOpenFailed, {}},
+        {chipPath, msg::kChipSaveFailed, {}}, {MaskPath(chipPath), msg::kChipSaveFailed, {}},
+        {mdtPath, msg::kMdtOpenFailed, {}},   {pwmPath, msg::kPwmOpenFailed, {}},
         {csvPath, msg::kCsvOpenFailed, {}},
     };
     for (Output& o : outputs)
         if (!o.file.Open(o.path)) return CRes::Failure(o.failure);
-    const CRes res = SaveChipAndMap(MapSinks{outputs[0].file, outputs[1].file, outputs[2].file, outputs[3].file,
-                                             outputs[4].file});
+    const CRes res = SaveChipAndMap(
+        MapSinks{outputs[0].file, outputs[1].file, outputs[2].file, outputs[3].file, outputs[4].file});
     if (!res.m_bOK) return res;
     for (Output& o : outputs)
         if (!o.file.Commit()) return CRes::Failure(o.failure);

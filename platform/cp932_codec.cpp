@@ -22,8 +22,14 @@ int LeadRow(unsigned char c) { return c <= 0x9F ? c - 0x81 : c - 0xE0 + 31; }
 
 // One-way forms the table lacks, written as the older converters wrote them.
 constexpr std::array<std::pair<char16_t, std::uint16_t>, 9> kBestFit{{
-    {u'\u00A2', 0x8191}, {u'\u00A3', 0x8192}, {u'\u00A5', 0x005C}, {u'\u00AC', 0x81CA},
-    {u'\u2014', 0x815C}, {u'\u2016', 0x8161}, {u'\u203E', 0x007E}, {u'\u2212', 0x817C},
+    {u'\u00A2', 0x8191},
+    {u'\u00A3', 0x8192},
+    {u'\u00A5', 0x005C},
+    {u'\u00AC', 0x81CA},
+    {u'\u2014', 0x815C},
+    {u'\u2016', 0x8161},
+    {u'\u203E', 0x007E},
+    {u'\u2212', 0x817C},
     {u'\u301C', 0x8160},
 }};
 

@@ -33,8 +33,8 @@ bool FolderLock::Lock(const std::string& folder, int& error)
         return false;
     }
     wchar_t name[80];
-    std::swprintf(name, 80, L"Local\\vardune-folder-%08lx-%08lx%08lx", info.dwVolumeSerialNumber,
-                  info.nFileIndexHigh, info.nFileIndexLow);
+    std::swprintf(name, 80, L"Local\\vardune-folder-%08lx-%08lx%08lx", info.dwVolumeSerialNumber, info.nFileIndexHigh,
+                  info.nFileIndexLow);
     const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name);
     if (!mutex) {
         error = EIO;

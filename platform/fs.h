@@ -63,10 +63,10 @@ public:
 
     [[nodiscard]] bool Open(const std::string& path);
     [[nodiscard]] bool Write(const void* data, std::size_t size) override;
-    [[nodiscard]] bool Finish();         // flushed, on disk and closed under the temporary name
-    bool MoveIntoPlace();  // the finished file takes its final name
+    [[nodiscard]] bool Finish(); // flushed, on disk and closed under the temporary name
+    bool MoveIntoPlace();        // the finished file takes its final name
     [[nodiscard]] bool Commit() { return Finish() && MoveIntoPlace(); }
-    void Discard();  // drops the half-made file; the old one stays
+    void Discard(); // drops the half-made file; the old one stays
     bool Failed() const { return m_error != 0; }
     const std::string& Path() const { return m_path; }
     const std::string& TempPath() const { return m_tempPath; }

@@ -131,9 +131,9 @@ bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxB
     // Without FILE_FLAG_BACKUP_SEMANTICS a folder would not open either, but with a vaguer error.
     if (IsDirectory(path)) err = EISDIR;
     const HANDLE h = wide.empty() || err != 0
-        ? INVALID_HANDLE_VALUE
-        : ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                         ? INVALID_HANDLE_VALUE
+                         : ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         if (err == 0) err = wide.empty() ? ENOENT : LastErrno();
         return false;

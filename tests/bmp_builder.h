@@ -19,7 +19,7 @@ inline std::uint32_t Get32(const std::string& s, std::size_t at)
 }
 
 struct BmpBuilder {
-    std::uint32_t infoSize = 40;  // 12 writes the core header with 3-byte table entries
+    std::uint32_t infoSize = 40; // 12 writes the core header with 3-byte table entries
     std::int32_t width = 1;
     std::int32_t height = 1;
     std::uint16_t planes = 1;

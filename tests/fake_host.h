@@ -24,7 +24,7 @@ public:
     // Every call in order: "read", "show", "box", "ask", "pick-file", "pick-folder", "open".
     std::vector<std::string> events;
 
-    std::deque<bool> answers;          // Yes/No answers, taken in turn; No when used up
+    std::deque<bool> answers; // Yes/No answers, taken in turn; No when used up
     std::optional<std::string> pickedFile;
     std::optional<std::string> pickedFolder;
     std::vector<std::string> pickerExtensions;
@@ -39,10 +39,8 @@ public:
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override
     {
         events.push_back(saveAndValidate ? "read" : "show");
-        if (saveAndValidate)
-            fields = controls;
-        else
-            controls = fields;
+        if (saveAndValidate) fields = controls;
+        else controls = fields;
     }
     void ShowMessage(const std::string& text, const std::string& caption) override
     {
@@ -91,6 +89,7 @@ inline void WriteSmallSource(const std::string& path, int w = 16, int h = 8)
 {
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) px[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(((x / 8) << 4) | ((x + y) % 4));
+        for (int x = 0; x < w; ++x)
+            px[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(((x / 8) << 4) | ((x + y) % 4));
     testsupport::WriteBmp(path, w, h, 8, px, testsupport::RampColours(256));
 }

@@ -52,8 +52,10 @@ inline std::string FromDib(const DibImage& d, int colours, bool interlaced = fal
 inline std::size_t FindChunk(const std::string& file, const std::string& type)
 {
     for (std::size_t at = 8; at + 8 <= file.size();) {
-        const std::uint32_t len = (static_cast<std::uint8_t>(file[at]) << 24) | (static_cast<std::uint8_t>(file[at + 1]) << 16)
-                                  | (static_cast<std::uint8_t>(file[at + 2]) << 8) | static_cast<std::uint8_t>(file[at + 3]);
+        const std::uint32_t len = (static_cast<std::uint8_t>(file[at]) << 24)
+                                  | (static_cast<std::uint8_t>(file[at + 1]) << 16)
+                                  | (static_cast<std::uint8_t>(file[at + 2]) << 8)
+                                  | static_cast<std::uint8_t>(file[at + 3]);
         if (file.compare(at + 4, 4, type) == 0) return at;
         at += 12 + len;
     }
@@ -63,8 +65,10 @@ inline std::size_t FindChunk(const std::string& file, const std::string& type)
 // Recomputes a chunk's CRC after its data was changed on purpose.
 inline void FixCrc(std::string& file, std::size_t chunk)
 {
-    const std::uint32_t len = (static_cast<std::uint8_t>(file[chunk]) << 24) | (static_cast<std::uint8_t>(file[chunk + 1]) << 16)
-                              | (static_cast<std::uint8_t>(file[chunk + 2]) << 8) | static_cast<std::uint8_t>(file[chunk + 3]);
+    const std::uint32_t len = (static_cast<std::uint8_t>(file[chunk]) << 24)
+                              | (static_cast<std::uint8_t>(file[chunk + 1]) << 16)
+                              | (static_cast<std::uint8_t>(file[chunk + 2]) << 8)
+                              | static_cast<std::uint8_t>(file[chunk + 3]);
     const auto* data = reinterpret_cast<const Bytef*>(file.data() + chunk + 4);
     const uLong crc = crc32(0, data, 4 + len);
     for (int i = 0; i < 4; ++i) file[chunk + 8 + len + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);

@@ -87,7 +87,8 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
         ::CloseHandle(pi.hThread);
         ::CloseHandle(pi.hProcess);
     }
-    for (const std::string& e : extraEnv) ::SetEnvironmentVariableW(WideForTest(e.substr(0, e.find('='))).c_str(), nullptr);
+    for (const std::string& e : extraEnv)
+        ::SetEnvironmentVariableW(WideForTest(e.substr(0, e.find('='))).c_str(), nullptr);
     for (HANDLE h : {in, out, err})
         if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
     r.out = testsupport::ReadAll(capture / "stdout");

@@ -186,10 +186,7 @@ bool SameRgb(RgbQuad a, RgbQuad b)
     return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
 }
 
-void ReadSuite(const std::string& name, DibImage& img)
-{
-    ASSERT_TRUE(img.ReadBmp(Suite(name))) << name;
-}
+void ReadSuite(const std::string& name, DibImage& img) { ASSERT_TRUE(img.ReadBmp(Suite(name))) << name; }
 
 // The variants draw the reference picture; only their encoding differs.
 TEST(BmpSuitePixels, VariantsMatchThePlainReference)
@@ -198,12 +195,12 @@ TEST(BmpSuitePixels, VariantsMatchThePlainReference)
         const char* variant;
         const char* reference;
     } cases[] = {
-        {"g/pal8rle.bmp", "g/pal8.bmp"},       {"g/pal8topdown.bmp", "g/pal8.bmp"},
-        {"g/pal8os2.bmp", "g/pal8.bmp"},       {"g/pal8v4.bmp", "g/pal8.bmp"},
-        {"g/pal8v5.bmp", "g/pal8.bmp"},        {"q/pal8os2sp.bmp", "g/pal8.bmp"},
-        {"q/pal8offs.bmp", "g/pal8.bmp"},      {"q/pal8os2-hs.bmp", "g/pal8.bmp"},
+        {"g/pal8rle.bmp", "g/pal8.bmp"},         {"g/pal8topdown.bmp", "g/pal8.bmp"},
+        {"g/pal8os2.bmp", "g/pal8.bmp"},         {"g/pal8v4.bmp", "g/pal8.bmp"},
+        {"g/pal8v5.bmp", "g/pal8.bmp"},          {"q/pal8os2sp.bmp", "g/pal8.bmp"},
+        {"q/pal8offs.bmp", "g/pal8.bmp"},        {"q/pal8os2-hs.bmp", "g/pal8.bmp"},
         {"q/pal8oversizepal.bmp", "g/pal8.bmp"}, {"q/pal8os2v2-40sz.bmp", "g/pal8.bmp"},
-        {"g/pal4rle.bmp", "g/pal4.bmp"},       {"b/badfilesize.bmp", "g/pal1.bmp"},
+        {"g/pal4rle.bmp", "g/pal4.bmp"},         {"b/badfilesize.bmp", "g/pal1.bmp"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant);
@@ -366,17 +363,36 @@ TEST(BmpReaderRefuses, BrokenAndUnsupportedFiles)
         {"header size 64", with([](BmpBuilder& b) { b.infoSize = 64; })},
         {"width 0", with([](BmpBuilder& b) { b.width = 0; })},
         {"height 0", with([](BmpBuilder& b) { b.height = 0; })},
-        {"core width 0", with([](BmpBuilder& b) { b.infoSize = 12; b.width = 0; })},
+        {"core width 0", with([](BmpBuilder& b) {
+             b.infoSize = 12;
+             b.width = 0;
+         })},
         {"planes 0", with([](BmpBuilder& b) { b.planes = 0; })},
-        {"2 bits", with([](BmpBuilder& b) { b.bits = 2; b.colours.resize(4); })},
+        {"2 bits", with([](BmpBuilder& b) {
+             b.bits = 2;
+             b.colours.resize(4);
+         })},
         {"bfOffBits past the end", WithOffBits(good, static_cast<std::uint32_t>(good.size() + 1))},
         {"bfOffBits inside the table", with([](BmpBuilder& b) { b.offBits = 54 + 1020; })},
-        {"biClrUsed 300 with no room for 256", with([](BmpBuilder& b) { b.clrUsed = 300; b.colours.resize(200); })},
+        {"biClrUsed 300 with no room for 256", with([](BmpBuilder& b) {
+             b.clrUsed = 300;
+             b.colours.resize(200);
+         })},
         {"BITFIELDS at 8 bits", with([](BmpBuilder& b) { b.compression = kBiBitfields; })},
         {"RLE4 at 8 bits", with([](BmpBuilder& b) { b.compression = kBiRle4; })},
         {"RLE8 top-down", Rle8(4, -2, Rle({0, 1})).Bytes()},
-        {"rows over the cap", with([](BmpBuilder& b) { b.width = 0x7FFFFFFF; b.height = 0x7FFFFFFF; b.bits = 1; b.colours.resize(2); })},
-        {"huge 64-bit rows, tall", with([](BmpBuilder& b) { b.width = 0x7FFFFFFF; b.height = -0x7FFFFFFF - 1; b.bits = 64; b.colours.clear(); })},
+        {"rows over the cap", with([](BmpBuilder& b) {
+             b.width = 0x7FFFFFFF;
+             b.height = 0x7FFFFFFF;
+             b.bits = 1;
+             b.colours.resize(2);
+         })},
+        {"huge 64-bit rows, tall", with([](BmpBuilder& b) {
+             b.width = 0x7FFFFFFF;
+             b.height = -0x7FFFFFFF - 1;
+             b.bits = 64;
+             b.colours.clear();
+         })},
         {"RLE8 run past the row end", Rle8(4, 2, Rle({5, 7})).Bytes()},
         {"RLE8 absolute past the row end", Rle8(4, 2, Rle({0, 2, 3, 0, 0, 3, 1, 2, 3, 0})).Bytes()},
         {"RLE8 run above the top row", Rle8(4, 2, Rle({0, 0, 0, 0, 1, 7})).Bytes()},
@@ -412,8 +428,8 @@ void ExpectPixels(const PixelCase& c)
 
 TEST(BmpReaderPixels, TopDownFilesAreStoredBottomUp)
 {
-    const std::vector<std::vector<int>> one = {{1, 0, 0, 1, 1, 0, 1, 0, 1, 1}, {0, 1, 1, 0, 0, 0, 0, 1, 0, 0},
-                                               {1, 1, 1, 1, 1, 1, 1, 1, 0, 1}};
+    const std::vector<std::vector<int>> one = {
+        {1, 0, 0, 1, 1, 0, 1, 0, 1, 1}, {0, 1, 1, 0, 0, 0, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 0, 1}};
     const std::vector<std::vector<int>> four = {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {15, 14, 13, 12, 11, 10, 0, 1, 2}};
     auto topDown = [](int bits, const std::vector<std::vector<int>>& rows) {
         BmpBuilder b;
@@ -434,12 +450,13 @@ TEST(BmpReaderPixels, RleStreams)
         {"RLE8 runs, absolute with pad, end-of-line",
          Rle8(5, 2, Rle({2, 9, 0, 3, 1, 2, 3, 0, 0, 0, 5, 4, 0, 1})).Bytes(),
          {{4, 4, 4, 4, 4}, {9, 9, 1, 2, 3}}},
-        {"RLE8 delta skips pixels and rows", Rle8(4, 3, Rle({1, 5, 0, 2, 2, 1, 1, 6, 0, 1})).Bytes(),
+        {"RLE8 delta skips pixels and rows",
+         Rle8(4, 3, Rle({1, 5, 0, 2, 2, 1, 1, 6, 0, 1})).Bytes(),
          {{0, 0, 0, 0}, {0, 0, 0, 6}, {5, 0, 0, 0}}},
         {"RLE8 without end-of-bitmap", Rle8(4, 2, Rle({4, 3, 0, 0, 2, 8})).Bytes(), {{8, 8, 0, 0}, {3, 3, 3, 3}}},
-        {"RLE8 absolute run cut by the end of the data", Rle8(6, 1, Rle({0, 5, 1, 2})).Bytes(),
-         {{1, 2, 0, 0, 0, 0}}},
-        {"RLE4 run alternates nibbles, odd absolute", Rle4(5, 2, Rle({5, 0x12, 0, 0, 0, 3, 0xAB, 0xC0, 0, 1})).Bytes(),
+        {"RLE8 absolute run cut by the end of the data", Rle8(6, 1, Rle({0, 5, 1, 2})).Bytes(), {{1, 2, 0, 0, 0, 0}}},
+        {"RLE4 run alternates nibbles, odd absolute",
+         Rle4(5, 2, Rle({5, 0x12, 0, 0, 0, 3, 0xAB, 0xC0, 0, 1})).Bytes(),
          {{10, 11, 12, 0, 0}, {1, 2, 1, 2, 1}}},
         {"RLE4 absolute run cut by the end of the data", Rle4(6, 1, Rle({0, 6, 0x34})).Bytes(), {{3, 4, 0, 0, 0, 0}}},
         {"RLE ending with half a code", Rle8(3, 1, Rle({3, 7, 0})).Bytes(), {{7, 7, 7}}},
@@ -492,8 +509,9 @@ TEST(BmpReaderTable, EntriesAndCounts)
         for (std::size_t i = 0; i < out.table.size(); ++i) {
             const std::uint32_t v = static_cast<std::uint32_t>(i + 1);
             const RgbQuad want = static_cast<int>(i) < c.fileColors
-                ? RgbQuad{static_cast<std::uint8_t>(3 * v), static_cast<std::uint8_t>(2 * v), static_cast<std::uint8_t>(v), 0}
-                : RgbQuad{};
+                                     ? RgbQuad{static_cast<std::uint8_t>(3 * v), static_cast<std::uint8_t>(2 * v),
+                                               static_cast<std::uint8_t>(v), 0}
+                                     : RgbQuad{};
             EXPECT_EQ(out.table[i], want) << i;
         }
     }
@@ -540,8 +558,9 @@ TEST(BmpReaderHeaders, OtherFormsAreRewrittenToThePlainForm)
     const struct {
         const char* what;
         BmpBuilder b;
-    } cases[] = {{"short table", shortTable}, {"core", core}, {"top-down", topDown}, {"V4", v4},
-                 {"gap", gap},                {"RLE8", rle},  {"24-bit with a table", deep}};
+    } cases[] = {
+        {"short table", shortTable},  {"core", core}, {"top-down", topDown}, {"V4", v4}, {"gap", gap}, {"RLE8", rle},
+        {"24-bit with a table", deep}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DecodedBmp out;
@@ -569,7 +588,7 @@ TEST(BmpReaderDeep, DeepFilesReadWithRawRows)
     BmpBuilder b;
     b.bits = 24;
     b.width = 2;
-    b.height = -2; // top-down
+    b.height = -2;                // top-down
     b.compression = kBiBitfields; // masks are never looked at
     b.pixels = std::string("\x01\x02\x03\x04\x05\x06\0\0\x07\x08\x09\x0A\x0B\x0C\0\0", 16);
     DecodedBmp out;

@@ -126,7 +126,8 @@ TEST(BuildBgMap, WarningAbove256Patterns)
         CRes r;
         const std::string log = BuildWithLog(cm, dir, 0, r);
         ASSERT_TRUE(r.m_bOK);
-        const std::string tail = distinct == 255 ? "定義パターン数：256\n" : "定義パターン数：257\n※最大のBG定義数 256 を超えています。\n";
+        const std::string tail = distinct == 255 ? "定義パターン数：256\n"
+                                                 : "定義パターン数：257\n※最大のBG定義数 256 を超えています。\n";
         EXPECT_EQ(log, LogBytes("画像サイズ　　：(128, 128)\nBGマップサイズ：(16, 16)\n" + tail));
     }
 }
@@ -219,7 +220,8 @@ TEST(BuildBgMap, WithoutASourceTheMapIsEmpty)
     TempDir dir;
     ChipMaker cm;
     CRes r;
-    EXPECT_EQ(BuildWithLog(cm, dir, 0, r), LogBytes("画像サイズ　　：(0, 0)\nBGマップサイズ：(0, 0)\n定義パターン数：1\n"));
+    EXPECT_EQ(BuildWithLog(cm, dir, 0, r),
+              LogBytes("画像サイズ　　：(0, 0)\nBGマップサイズ：(0, 0)\n定義パターン数：1\n"));
     EXPECT_TRUE(r.m_bOK);
     EXPECT_TRUE(cm.BgMap().empty());
 }

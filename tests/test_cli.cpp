@@ -27,8 +27,8 @@ Snapshot Snap(const std::string& folder)
 
 std::vector<std::string> EightFiles(const std::string& name)
 {
-    return {name + ".bmp", name + "_a.bmp", name + ".mdt", name + ".pwm", name + "_pworld.csv",
-            name + "_code.bmp", name + "_def.bmp", name + ".log"};
+    return {name + ".bmp",        name + "_a.bmp",    name + ".mdt",     name + ".pwm",
+            name + "_pworld.csv", name + "_code.bmp", name + "_def.bmp", name + ".log"};
 }
 
 std::string Line(const char* text) { return std::string(text) + "\n"; }
@@ -207,12 +207,14 @@ TEST_F(Cli, AutoFillsWhatIsNotGiven)
 
     const CliRun noBmp = Run({"convert", "src.gif", "--auto", "--out-dir", "out", "--name", "x"});
     EXPECT_EQ(noBmp.status, 1);
-    EXPECT_EQ(noBmp.err, Line(msg::kNoSourceBmp) + Line(msg::kSourceOpenFailed) + "src.gif: No such file or directory\n");
+    EXPECT_EQ(noBmp.err,
+              Line(msg::kNoSourceBmp) + Line(msg::kSourceOpenFailed) + "src.gif: No such file or directory\n");
 
     // A bare name is cut as the path it stands for: the current folder.
     const CliRun bare = RunCli({"convert", "stage2.bmp", "--auto", "--force"}, dir / "w");
     EXPECT_EQ(bare.status, 0) << bare.err;
-    EXPECT_NE(testsupport::ReadAll(dir / "w/BG_ST2.log").find("0x001:7"), std::string::npos) << "background.csv was read";
+    EXPECT_NE(testsupport::ReadAll(dir / "w/BG_ST2.log").find("0x001:7"), std::string::npos)
+        << "background.csv was read";
 }
 
 TEST_F(Cli, ArgumentsAreTakenAsTheyAre)
@@ -276,7 +278,8 @@ TEST(CliStreams, LostStandardOutputIsAFailure)
 #else
     testsupport::TempDir dir;
     WriteSmallSource(dir / "src.bmp");
-    const std::string cmd = std::string("'") + VARDUNE_CLI + "' info '" + (dir / "src.bmp") + "' > /dev/full 2>/dev/null";
+    const std::string cmd = std::string("'") + VARDUNE_CLI + "' info '" + (dir / "src.bmp")
+                            + "' > /dev/full 2>/dev/null";
     const int status = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
 #endif

@@ -23,9 +23,8 @@ json ConvertBasic(const TempDir& dir)
     fs::copy_file(kBasic / "source.bmp", dir / "source.bmp");
     fs::copy_file(kBasic / "footing.csv", dir / "footing.csv");
     fs::create_directory(dir / "out");
-    const CliRun r = RunCli({"convert", "source.bmp", "--out-dir", "out", "--name", "st", "--footing", "footing.csv",
-                             "--json"},
-                            dir.str());
+    const CliRun r = RunCli(
+        {"convert", "source.bmp", "--out-dir", "out", "--name", "st", "--footing", "footing.csv", "--json"}, dir.str());
     EXPECT_EQ(r.status, 0) << r.err;
     return json::parse(r.out);
 }
@@ -151,7 +150,8 @@ TEST(CliReverse, DrawsTheStageAsBmpOrPngWithTheChipImagesTable)
     TempDir dir;
     ConvertBasic(dir);
     const CliRun a = RunCli({"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "-o", "back.bmp"}, dir.str());
-    const CliRun b = RunCli({"reverse", "out/st.bmp", "out/st.mdt", "--source", "source.bmp", "-o", "back.png"}, dir.str());
+    const CliRun b = RunCli({"reverse", "out/st.bmp", "out/st.mdt", "--source", "source.bmp", "-o", "back.png"},
+                            dir.str());
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(b.status, 0) << b.err;
     DibImage bmp, png, chip, source;
@@ -167,7 +167,8 @@ TEST(CliReverse, DrawsTheStageAsBmpOrPngWithTheChipImagesTable)
     for (std::size_t i = 0; i < 256; ++i) EXPECT_EQ(ToRgb(png.m_colorTable[i]), ToRgb(chip.m_colorTable[i])) << i;
     // Lower bits come back everywhere; b8_basic's mixed-block cells keep only those.
     for (int y = 0; y < 56; ++y)
-        for (int x = 0; x < 72; ++x) ASSERT_EQ(bmp.GetPixelIndex(x, y) & 15, source.GetPixelIndex(x, y) & 15) << x << "," << y;
+        for (int x = 0; x < 72; ++x)
+            ASSERT_EQ(bmp.GetPixelIndex(x, y) & 15, source.GetPixelIndex(x, y) & 15) << x << "," << y;
 }
 
 TEST(CliReverse, RefusesWhatItCannotDraw)
@@ -179,14 +180,14 @@ TEST(CliReverse, RefusesWhatItCannotDraw)
         int status;
     };
     const Row rows[] = {
-        {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9"}, 2},                            // no -o
-        {{"reverse", "out/st.bmp", "out/st.mdt", "-o", "x.bmp"}, 2},                               // no width
+        {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9"}, 2}, // no -o
+        {{"reverse", "out/st.bmp", "out/st.mdt", "-o", "x.bmp"}, 2},    // no width
         {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "--source", "source.bmp", "-o", "x.bmp"}, 2},
         {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "0", "-o", "x.bmp"}, 2},
         {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "-o", "x.gif"}, 2},
-        {{"reverse", "out/st.bmp", "--columns", "9", "-o", "x.bmp"}, 2},                           // no map
-        {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "10", "-o", "x.bmp"}, 1},            // 63 cells
-        {{"reverse", "out/st.mdt", "out/st.mdt", "--columns", "9", "-o", "x.bmp"}, 1},             // no picture
+        {{"reverse", "out/st.bmp", "--columns", "9", "-o", "x.bmp"}, 2},                // no map
+        {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "10", "-o", "x.bmp"}, 1}, // 63 cells
+        {{"reverse", "out/st.mdt", "out/st.mdt", "--columns", "9", "-o", "x.bmp"}, 1},  // no picture
         {{"reverse", "out/st.bmp", "missing.mdt", "--columns", "9", "-o", "x.bmp"}, 1},
     };
     for (const Row& r : rows) {

@@ -84,13 +84,13 @@ TEST_F(CodeImageFixture, GlyphsAsDrawn)
         int x, y, columns;
         const char* row;
     } rows[] = {
-        {32 + 7, 6, 8, ".oXXXoo."},      // 0, row 6
-        {16 + 1, 8 + 4, 6, "..oooX"},    // 3, row 4
-        {16 + 7, 4, 8, "oXXXXXXo"},      // 4, row 4
-        {16 + 7, 6, 8, "....Xo.."},      // 4, row 6
-        {16 + 7, 8 + 7, 8, "..o....."},  // 7, row 7
-        {7, 6, 8, "oXo..Xo."},           // A, row 6
-        {7, 8 + 7, 8, ".o......"},       // F, row 7
+        {32 + 7, 6, 8, ".oXXXoo."},     // 0, row 6
+        {16 + 1, 8 + 4, 6, "..oooX"},   // 3, row 4
+        {16 + 7, 4, 8, "oXXXXXXo"},     // 4, row 4
+        {16 + 7, 6, 8, "....Xo.."},     // 4, row 6
+        {16 + 7, 8 + 7, 8, "..o....."}, // 7, row 7
+        {7, 6, 8, "oXo..Xo."},          // A, row 6
+        {7, 8 + 7, 8, ".o......"},      // F, row 7
     };
     for (const auto& r : rows) EXPECT_EQ(DrawnRow(pic, r.x, r.y, kRedRgb, r.columns), r.row) << r.x << "," << r.y;
 }
@@ -182,11 +182,11 @@ TEST_F(CodeImageFixture, MismatchDotsReachIntoTheNeighboursAndFramesCoverThem)
     EXPECT_EQ(pic.At(16 + 2, 16 + 2), kRedRgb);
     EXPECT_EQ(pic.At(16 + 4, 16 + 6), kRedRgb);
     EXPECT_EQ(pic.At(16 + 3, 16 + 2), SourceRgb(7));
-    EXPECT_EQ(pic.At(32, 16 + 4), kRedRgb); // i = 8: first column of the right neighbour
-    EXPECT_EQ(pic.At(16 + 4, 32), kRedRgb); // j = 8: first row of the cell below
+    EXPECT_EQ(pic.At(32, 16 + 4), kRedRgb);   // i = 8: first column of the right neighbour
+    EXPECT_EQ(pic.At(16 + 4, 32), kRedRgb);   // j = 8: first row of the cell below
     EXPECT_EQ(pic.At(16, 16 + 4), 0x00FF00u); // the green frame covers the dots on the edges
     EXPECT_EQ(pic.At(16 + 2, 16), 0x00FF00u);
-    EXPECT_EQ(pic.At(2, 2), SourceRgb(7));  // code 0 is not in the set
+    EXPECT_EQ(pic.At(2, 2), SourceRgb(7)); // code 0 is not in the set
 }
 
 TEST_F(CodeImageFixture, SetIsAskedWithTheEightBitCode)

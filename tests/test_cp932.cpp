@@ -19,27 +19,33 @@ struct Cp932Case {
 
 // The characters the system converters disagree on come out the same on every OS.
 constexpr Cp932Case kEncode[] = {
-    {"\u00A5", "\x5C"},             // YEN SIGN: the backslash byte, as the older converters wrote it
-    {"\u203E", "\x7E"},             // OVERLINE
-    {"\u2014", "\x81\x5C"},         // EM DASH and HORIZONTAL BAR share one code
+    {"\u00A5", "\x5C"},     // YEN SIGN: the backslash byte, as the older converters wrote it
+    {"\u203E", "\x7E"},     // OVERLINE
+    {"\u2014", "\x81\x5C"}, // EM DASH and HORIZONTAL BAR share one code
     {"\u2015", "\x81\x5C"},
-    {"\u301C", "\x81\x60"},         // WAVE DASH and FULLWIDTH TILDE share one code
+    {"\u301C", "\x81\x60"}, // WAVE DASH and FULLWIDTH TILDE share one code
     {"\uFF5E", "\x81\x60"},
-    {"\u2016", "\x81\x61"},         // DOUBLE VERTICAL LINE / PARALLEL TO
-    {"\u2212", "\x81\x7C"},         // MINUS SIGN / FULLWIDTH HYPHEN-MINUS
+    {"\u2016", "\x81\x61"}, // DOUBLE VERTICAL LINE / PARALLEL TO
+    {"\u2212", "\x81\x7C"}, // MINUS SIGN / FULLWIDTH HYPHEN-MINUS
     {"\u00A2\u00A3\u00AC", "\x81\x91\x81\x92\x81\xCA"},
-    {"\u2170", "\xFA\x40"},         // small roman one: IBM's code, never NEC's copy at 0xEEEF
-    {"\u2160", "\x87\x54"},         // roman one: NEC's row 13 before IBM's 0xFA4A
-    {"\u2235", "\x81\xE6"},         // BECAUSE: JIS before both extensions
-    {"\u7E8A", "\xFA\x5C"},         // a kanji of IBM's extension, second byte 0x5C
+    {"\u2170", "\xFA\x40"}, // small roman one: IBM's code, never NEC's copy at 0xEEEF
+    {"\u2160", "\x87\x54"}, // roman one: NEC's row 13 before IBM's 0xFA4A
+    {"\u2235", "\x81\xE6"}, // BECAUSE: JIS before both extensions
+    {"\u7E8A", "\xFA\x5C"}, // a kanji of IBM's extension, second byte 0x5C
     {"\uFF71\u3000", "\xB1\x81\x40"},
-    {"\uE000", "\xF0\x40"},         // the user-defined area
+    {"\uE000", "\xF0\x40"}, // the user-defined area
     {"\\~", "\\~"},
     {"\u00E9\uFFFD\U0001F600", "???"}, // no CP932 form: one '?' each
-    {"a\xE3\x81" "b", "a?b"},       // truncated sequence
-    {"\xC0\xAF", "?"},              // overlong form with its continuation byte
-    {"\xED\xA0\x80" "x", "?x"},     // an encoded surrogate
-    {"\x80\x80" "x", "?x"},         // a run of stray continuation bytes is one '?'
+    {"a\xE3\x81"
+     "b",
+     "a?b"},           // truncated sequence
+    {"\xC0\xAF", "?"}, // overlong form with its continuation byte
+    {"\xED\xA0\x80"
+     "x",
+     "?x"}, // an encoded surrogate
+    {"\x80\x80"
+     "x",
+     "?x"}, // a run of stray continuation bytes is one '?'
 };
 
 TEST(Cp932, EncodesAsOneTableOnEveryOs)
@@ -58,11 +64,15 @@ constexpr DecodeCase kDecode[] = {
     {"\x5C\x7E", "\\~"},
     {"\xB1\xDF", "\uFF71\uFF9F"},
     {"\xEE\xEF\xFA\x40", "\u2170\u2170"},
-    {"\x80\xA0\xFD\xFE\xFF", "?????"},     // no characters in this code page
-    {"a\x81", "a?"},                        // a lone lead byte at the end
-    {"\x81\x20" "b", "? b"},                // a lead byte before a byte that cannot follow it
-    {"\x85\x5C" "b", "?b"},                 // an unassigned pair is one '?': its 0x5C is no backslash
-    {"\x95\x5C\x8E\xA6", "\u8868\u793A"},  // 表示
+    {"\x80\xA0\xFD\xFE\xFF", "?????"}, // no characters in this code page
+    {"a\x81", "a?"},                   // a lone lead byte at the end
+    {"\x81\x20"
+     "b",
+     "? b"}, // a lead byte before a byte that cannot follow it
+    {"\x85\x5C"
+     "b",
+     "?b"},                               // an unassigned pair is one '?': its 0x5C is no backslash
+    {"\x95\x5C\x8E\xA6", "\u8868\u793A"}, // 表示
 };
 
 TEST(Cp932, DecodesAsOneTableOnEveryOs)

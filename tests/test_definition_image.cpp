@@ -19,7 +19,10 @@ void ExpectNumber(const Rgb24File& pic, int cx, int cy, int n, std::uint32_t col
     ExpectGlyph(pic, 16 * cx + 7, 16 * cy + 3, n & 15, colour);
 }
 
-std::uint32_t Rgb(const RgbQuad& q) { return (static_cast<std::uint32_t>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue; }
+std::uint32_t Rgb(const RgbQuad& q)
+{
+    return (static_cast<std::uint32_t>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue;
+}
 
 class DefinitionFixture : public ::testing::Test {
 protected:
@@ -48,8 +51,8 @@ TEST_F(DefinitionFixture, UsualSheetIsLabelledInSlotOrder)
         int cx, cy, n;
         std::uint32_t colour;
     };
-    const Case cases[] = {{0, 1, 0x01, kBlueRgb}, {1, 0, 0x02, kBlueRgb}, {1, 1, 0x03, kBlueRgb},
-                          {2, 0, 0x04, kBlueRgb}, {31, 7, 0xFF, kBlueRgb}, {0, 8, 0x00, kRedRgb},
+    const Case cases[] = {{0, 1, 0x01, kBlueRgb},  {1, 0, 0x02, kBlueRgb},  {1, 1, 0x03, kBlueRgb},
+                          {2, 0, 0x04, kBlueRgb},  {31, 7, 0xFF, kBlueRgb}, {0, 8, 0x00, kRedRgb},
                           {31, 31, 0xFF, kRedRgb}, {3, 9, 0x07, kRedRgb}};
     for (const Case& c : cases) ExpectNumber(pic, c.cx, c.cy, c.n, c.colour);
     // Pattern 0 has no label: its cell shows colour 0 of the source and the grid.
@@ -85,10 +88,10 @@ TEST_F(DefinitionFixture, NarrowChipImageShowsTheSlotNumbers)
     const Rgb24File pic = Save();
     ASSERT_EQ(pic.Width(), 96);
     ASSERT_EQ(pic.Height(), 160);
-    ExpectNumber(pic, 2, 2, 0x44, kBlueRgb);  // group (1, 1): 4 * 17
+    ExpectNumber(pic, 2, 2, 0x44, kBlueRgb); // group (1, 1): 4 * 17
     ExpectNumber(pic, 2, 3, 0x45, kBlueRgb);
-    ExpectNumber(pic, 5, 3, 0x4B, kBlueRgb);  // group (2, 1), last slot
-    ExpectNumber(pic, 4, 8, 0x08, kRedRgb);   // group (2, 4): 264
+    ExpectNumber(pic, 5, 3, 0x4B, kBlueRgb); // group (2, 1), last slot
+    ExpectNumber(pic, 4, 8, 0x08, kRedRgb);  // group (2, 4): 264
     ExpectNumber(pic, 0, 9, 0x01, kRedRgb);
 }
 

@@ -20,8 +20,8 @@ Snapshot Snap(const std::string& folder)
     return s;
 }
 
-const char* const kEightFiles[] = {"st.bmp", "st_a.bmp", "st.mdt", "st.pwm", "st_pworld.csv",
-                                   "st_code.bmp", "st_def.bmp", "st.log"};
+const char* const kEightFiles[] = {"st.bmp",        "st_a.bmp",    "st.mdt",     "st.pwm",
+                                   "st_pworld.csv", "st_code.bmp", "st_def.bmp", "st.log"};
 
 struct ConvertDialog : ::testing::Test {
     FakeHost host;
@@ -57,12 +57,9 @@ TEST_F(ConvertDialog, ChecksRunInOrderAndTheFirstFailingIsTheOnlyMessage)
         const char* message;
     };
     const Case cases[] = {
-        {false, "", "", msg::kNoSourceLoaded},
-        {false, "st", "/no/such/dir", msg::kNoSourceLoaded},
-        {true, "", "", msg::kNoOutName},
-        {true, "", "/no/such/dir", msg::kNoOutName},
-        {true, "st", "", msg::kNoOutDir},
-        {true, "st", "/no/such/dir", msg::kOutDirMissing},
+        {false, "", "", msg::kNoSourceLoaded}, {false, "st", "/no/such/dir", msg::kNoSourceLoaded},
+        {true, "", "", msg::kNoOutName},       {true, "", "/no/such/dir", msg::kNoOutName},
+        {true, "st", "", msg::kNoOutDir},      {true, "st", "/no/such/dir", msg::kOutDirMissing},
     };
     for (const Case& c : cases) {
         if (c.loaded) Load();
@@ -90,7 +87,7 @@ TEST_F(ConvertDialog, QuestionListsExistingOutputsInOrderAndNoLeavesDiskUnchange
     host.controls.m_strPatternOffset = "zz";
     dlg.OnConvertAndSave();
     const std::string question = Out("st.bmp") + "\n" + Out("st.log") + "\n" + Out("st_pworld.csv") + "\n"
-        + "は既存です。上書きしますか？";
+                                 + "は既存です。上書きしますか？";
     EXPECT_EQ(host.boxes, (Boxes{{question, "確認", true}}));
     EXPECT_EQ(Snap(out), before);
     EXPECT_EQ(dlg.m_strPatternOffset, "zz"); // ended before the offset was read
@@ -145,7 +142,8 @@ TEST_F(ConvertDialog, UnreadableFootingCsvStopsTheRunLeavingOnlyTheLog)
     host.controls.m_strFootingCsv = dir / "missing.csv";
     dlg.OnConvertAndSave();
     const std::string detail = dir / "missing.csv: No such file or directory";
-    EXPECT_EQ(host.boxes, (Boxes{{std::string(msg::kFootingCsvOpenFailed) + "\n" + detail, msg::kErrorCaption, false}}));
+    EXPECT_EQ(host.boxes,
+              (Boxes{{std::string(msg::kFootingCsvOpenFailed) + "\n" + detail, msg::kErrorCaption, false}}));
     EXPECT_EQ(Snap(out), (Snapshot{{"st.log", testsupport::ReadAll(Out("st.log"))}}));
     EXPECT_EQ(host.controls.m_strConvStatus, statusBefore);
 }

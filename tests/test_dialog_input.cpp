@@ -113,10 +113,8 @@ TEST_F(InputDialog, PatternOffsetTable)
         dlg.m_strPatternOffset = c.text;
         EXPECT_EQ(dlg.UpperCaseAndCheckPatternOffset(), c.value) << "'" << c.text << "'";
         EXPECT_EQ(dlg.m_strPatternOffset, c.fieldAfter) << "'" << c.text << "'";
-        if (c.message)
-            EXPECT_EQ(host.boxes, (Boxes{{c.message, msg::kAppName, false}})) << "'" << c.text << "'";
-        else
-            EXPECT_TRUE(host.boxes.empty()) << "'" << c.text << "'";
+        if (c.message) EXPECT_EQ(host.boxes, (Boxes{{c.message, msg::kAppName, false}})) << "'" << c.text << "'";
+        else EXPECT_TRUE(host.boxes.empty()) << "'" << c.text << "'";
     }
 }
 
@@ -135,7 +133,7 @@ const AutoSetCase kAutoSetCases[] = {
     {"/map.bmp", "/", "//background.csv", "BG_ST0"},
     {"/w/Stage5.BMP", "/w", "/w/background.csv", "BG_ST5"},
     {"/old.bMp/pic.png", "/old.bMp", "/old.bMp/background.csv", "BG_ST0"},
-    {"/a/b.bmp7", "/a", "/a/background.csv", "BG_ST7"}, // the extension is searched too
+    {"/a/b.bmp7", "/a", "/a/background.csv", "BG_ST7"},              // the extension is searched too
     {"/work/stage4.png", "/work", "/work/background.csv", "BG_ST4"}, // an indexed PNG as a BMP
     {"/w/Stage6.PNG", "/w", "/w/background.csv", "BG_ST6"},
 };
@@ -184,7 +182,8 @@ TEST_F(InputDialog, LoadChecksInOrder)
 {
     WriteSmallSource(dir / "src.bmp");
     testsupport::WriteBmp(dir / "rgb.bmp", 8, 8, 24, std::vector<std::uint32_t>(64, 0xFFFFFF));
-    testsupport::WriteBmp(dir / "wide.bmp", 264, 8, 8, std::vector<std::uint32_t>(264 * 8, 1), testsupport::RampColours(256));
+    testsupport::WriteBmp(dir / "wide.bmp", 264, 8, 8, std::vector<std::uint32_t>(264 * 8, 1),
+                          testsupport::RampColours(256));
     struct Case {
         std::string src;
         std::string preset;
@@ -223,8 +222,9 @@ TEST_F(InputDialog, LoadExistenceTestGoesThroughTheHost)
     host.exists = [](const std::string&) { return false; };
     host.controls.m_strSrcBmp = dir / "src.bmp";
     dlg.OnLoad();
-    EXPECT_EQ(host.boxes, (Boxes{{std::string(msg::kSourceOpenFailed) + "\n" + dir / "src.bmp: No such file or directory",
-                                  msg::kErrorCaption, false}}));
+    EXPECT_EQ(host.boxes,
+              (Boxes{{std::string(msg::kSourceOpenFailed) + "\n" + dir / "src.bmp: No such file or directory",
+                      msg::kErrorCaption, false}}));
     EXPECT_EQ(host.existsQueries, (std::vector<std::string>{dir / "src.bmp"}));
 }
 

@@ -48,8 +48,8 @@ TEST(LongSteps, EveryRoadKeepsItsBoxesOutsideTheSteps)
 {
     struct Row {
         const char* what;
-        bool existing;    // outputs there already, answered Yes
-        bool mapBlocked;  // a folder where the map data goes, answered Yes: the save fails
+        bool existing;   // outputs there already, answered Yes
+        bool mapBlocked; // a folder where the map data goes, answered Yes: the save fails
         bool convert;
         Events events;
     };
@@ -57,7 +57,10 @@ TEST(LongSteps, EveryRoadKeepsItsBoxesOutsideTheSteps)
         {"load", false, false, false, {"read", "step", "show"}},
         // Build, three writers, then the commit of every file.
         {"convert", false, false, true, {"read", "step", "step", "step", "step", "step", "show", "box"}},
-        {"convert over old files", true, false, true,
+        {"convert over old files",
+         true,
+         false,
+         true,
          {"read", "ask", "step", "step", "step", "step", "step", "show", "box"}},
         // The map data's file cannot be opened, so no writer runs; the commit keeps the log only.
         {"convert whose save fails", false, true, true, {"read", "ask", "step", "box"}},
@@ -84,10 +87,8 @@ TEST(LongSteps, EveryRoadKeepsItsBoxesOutsideTheSteps)
             host.answers = {true};
         }
         host.events.clear();
-        if (r.convert)
-            dlg.OnConvertAndSave();
-        else
-            dlg.OnLoad();
+        if (r.convert) dlg.OnConvertAndSave();
+        else dlg.OnLoad();
         EXPECT_EQ(host.events, r.events);
         EXPECT_TRUE(host.touchedInStep.empty());
     }

@@ -21,8 +21,7 @@ struct ViewCommand {
 const ViewCommand kCommands[] = {
     {"open folder", &CVarduneDlg::OnOpenOutDir, false, nullptr, nullptr, ShowMode::Normal},
     {"view log", &CVarduneDlg::OnViewLog, true, ".log", msg::kLogMissing, ShowMode::Normal},
-    {"view code image", &CVarduneDlg::OnViewCodeImage, true, "_code.bmp", msg::kCodeImageMissing,
-     ShowMode::Minimized},
+    {"view code image", &CVarduneDlg::OnViewCodeImage, true, "_code.bmp", msg::kCodeImageMissing, ShowMode::Minimized},
 };
 
 struct ViewDialog : ::testing::Test {

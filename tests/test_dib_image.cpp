@@ -58,8 +58,8 @@ TEST(DibImageMask, LayoutByteByByte)
     ASSERT_TRUE(img.SetPixelIndex(2, 1, 16));
     img.EndEdit();
     std::string want = "BM";
-    const std::uint32_t words[] = {122 + 24, 0, 122, 108, 3, 2, 0x00200001, 3, 0, 0, 0, 0, 0,
-                                   0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000, 0x73524742};
+    const std::uint32_t words[] = {122 + 24, 0, 122, 108, 3,          2,          0x00200001, 3,          0,
+                                   0,        0, 0,   0,   0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000, 0x73524742};
     for (std::uint32_t w : words) AppendU32(want, w);
     want.append(48, '\0');
     ASSERT_EQ(want.size(), 122u);
@@ -98,8 +98,8 @@ TEST(DibImageFourBit, OddWidthReadsAddressesAndWrites)
     EXPECT_EQ(img.RowBytes(), 8u);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 9; ++x) EXPECT_EQ(img.GetPixelIndex(x, y), rows[y][x]) << x << "," << y;
-    EXPECT_EQ(img.m_bits[4] >> 4, 12);     // bottom row (y = 1), pixel 8
-    EXPECT_EQ(img.m_bits[8 + 4] >> 4, 9);  // top row (y = 0), pixel 8
+    EXPECT_EQ(img.m_bits[4] >> 4, 12);    // bottom row (y = 1), pixel 8
+    EXPECT_EQ(img.m_bits[8 + 4] >> 4, 9); // top row (y = 0), pixel 8
     img.BeginEdit();
     ASSERT_TRUE(img.SetPixelIndex(8, 0, 0x13)); // low 4 bits only
     ASSERT_TRUE(img.SetPixelIndex(7, 1, 6));
@@ -247,7 +247,8 @@ TEST(DibImageRoundTrip, WholeByteWidthsAtEveryDepth)
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x) ASSERT_TRUE(img.SetPixelIndex(x, y, (x * 7 + y * 3 + x * y) % (1 << c.bits)));
         for (int i = 0; i < (1 << c.bits); ++i)
-            ASSERT_TRUE(img.SetTableEntry(i, RgbQuad{static_cast<std::uint8_t>(i), 1, static_cast<std::uint8_t>(255 - i), 0}));
+            ASSERT_TRUE(
+                img.SetTableEntry(i, RgbQuad{static_cast<std::uint8_t>(i), 1, static_cast<std::uint8_t>(255 - i), 0}));
         img.EndEdit();
         ASSERT_TRUE(img.WriteBmp(dir / "p.bmp"));
         const std::string f = ReadAll(dir / "p.bmp");
@@ -278,8 +279,8 @@ TEST(DibImageWrite, OtherFormsAreWrittenWithAgreeingHeaders)
         const char* name;
         const char* reference; // same picture in the plain-layout file
     } cases[] = {
-        {"g/pal4.bmp", "g/pal4.bmp"},         {"g/pal8topdown.bmp", "g/pal8.bmp"}, {"g/pal8os2.bmp", "g/pal8.bmp"},
-        {"g/pal8v5.bmp", "g/pal8.bmp"},       {"g/pal4rle.bmp", "g/pal4.bmp"},
+        {"g/pal4.bmp", "g/pal4.bmp"},   {"g/pal8topdown.bmp", "g/pal8.bmp"}, {"g/pal8os2.bmp", "g/pal8.bmp"},
+        {"g/pal8v5.bmp", "g/pal8.bmp"}, {"g/pal4rle.bmp", "g/pal4.bmp"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

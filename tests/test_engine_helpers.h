@@ -67,7 +67,8 @@ inline std::string BmpBytes(const Indexed& p)
         const std::uint32_t c = i < p.colours.size() ? p.colours[i] : 0;
         colours[i] = (c & 0xFFFFFF) | static_cast<std::uint32_t>((i & 0xFF) << 24); // reserved byte, to see it copied
     }
-    return bmptest::PlainBmp(p.width, p.height, p.bits, std::vector<std::uint32_t>(p.pixels.begin(), p.pixels.end()), colours);
+    return bmptest::PlainBmp(p.width, p.height, p.bits, std::vector<std::uint32_t>(p.pixels.begin(), p.pixels.end()),
+                             colours);
 }
 
 inline void LoadSource(ChipMaker& cm, const TempDir& dir, const Indexed& p)
@@ -149,9 +150,11 @@ public:
     std::uint32_t At(int x, int y) const
     {
         const std::size_t off = 54 + static_cast<std::size_t>(m_stride) * (m_height - 1 - static_cast<std::uint32_t>(y))
-            + static_cast<std::size_t>(x) * 3;
+                                + static_cast<std::size_t>(x) * 3;
         if (off + 3 > m_bytes.size()) return 0xDEADBEEF;
-        const auto b = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(m_bytes[k])); };
+        const auto b = [&](std::size_t k) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(m_bytes[k]));
+        };
         return (b(off + 2) << 16) | (b(off + 1) << 8) | b(off);
     }
 
@@ -159,7 +162,8 @@ private:
     std::uint32_t U32(std::size_t off) const
     {
         std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(m_bytes[off + static_cast<std::size_t>(i)]);
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | static_cast<unsigned char>(m_bytes[off + static_cast<std::size_t>(i)]);
         return v;
     }
     std::string m_bytes;

@@ -40,18 +40,14 @@ struct AcceptedField {
 };
 
 const AcceptedField kAccepted[] = {
-    {"1:2A:5", 0x12A, 5},
-    {"0x1:0x2A:5", 0x12A, 5},
-    {" \t0:03:12  ", 0x003, 12},
-    {"F1:104:7", 0x104, 7},      // block and code cut to their low digits
-    {"0x10:0xFF:3", 0x0FF, 3},
-    {"0X1:0X09:9", 0x109, 9},    // "0X" stays and is read as a prefix
-    {"+1:03:+142", 0x103, 142},  // signs
-    {"-1:02:0", 0xF02, 0},       // a negative hex number wraps like an unsigned one
-    {"1: 07: 76", 0x107, 76},    // blanks before numbers
-    {"0:01:34abc", 0x001, 34},   // text after the third number
-    {"0:02:0#x", 0x002, 0},
-    {"00xx1:2:255", 0x102, 255}, // one pass leaves "0x1", read as a prefixed number
+    {"1:2A:5", 0x12A, 5},        {"0x1:0x2A:5", 0x12A, 5},
+    {" \t0:03:12  ", 0x003, 12}, {"F1:104:7", 0x104, 7},      // block and code cut to their low digits
+    {"0x10:0xFF:3", 0x0FF, 3},   {"0X1:0X09:9", 0x109, 9},    // "0X" stays and is read as a prefix
+    {"+1:03:+142", 0x103, 142},                               // signs
+    {"-1:02:0", 0xF02, 0},                                    // a negative hex number wraps like an unsigned one
+    {"1: 07: 76", 0x107, 76},                                 // blanks before numbers
+    {"0:01:34abc", 0x001, 34},                                // text after the third number
+    {"0:02:0#x", 0x002, 0},      {"00xx1:2:255", 0x102, 255}, // one pass leaves "0x1", read as a prefixed number
     {"1:2A:0005", 0x12A, 5},
 };
 
@@ -75,20 +71,20 @@ struct RefusedFile {
 };
 
 const RefusedFile kRefused[] = {
-    {"1:2A:5\r\n\r\n0:03:5\r\n", ""},    // a blank line
-    {"1:2A:5,\r\n", ""},                 // the last field is only the line feed
+    {"1:2A:5\r\n\r\n0:03:5\r\n", ""}, // a blank line
+    {"1:2A:5,\r\n", ""},              // the last field is only the line feed
     {"1:2A:5, \t\r\n", ""},
-    {" #1:2A:5\r\n", "#1:2A:5"},         // not a comment: '#' is not first
-    {"1:2A\r\n", "1:2A"},                // fewer than three numbers
+    {" #1:2A:5\r\n", "#1:2A:5"}, // not a comment: '#' is not first
+    {"1:2A\r\n", "1:2A"},        // fewer than three numbers
     {"12A:5\r\n", "12A:5"},
-    {"1 :2A:5\r\n", "1 :2A:5"},          // a blank before a colon ends the reading
-    {"1:2A:256\r\n", "1:2A:256"},        // footing code out of range
+    {"1 :2A:5\r\n", "1 :2A:5"},   // a blank before a colon ends the reading
+    {"1:2A:256\r\n", "1:2A:256"}, // footing code out of range
     {"1:2A:-1\r\n", "1:2A:-1"},
     {"1:2A:99999999999999999999\r\n", "1:2A:99999999999999999999"},
     {"G:1:2\r\n", "G:1:2"},
     {"0x:0x:0x\r\n", "::"},
-    {"00xxZ:1:2\r\n", "0xZ:1:2"},        // a "0x" made by a deletion stays
-    {"\x95\x5C:1:2\r\n", "表:1:2"},      // CP932 bytes shown in the message as text
+    {"00xxZ:1:2\r\n", "0xZ:1:2"},   // a "0x" made by a deletion stays
+    {"\x95\x5C:1:2\r\n", "表:1:2"}, // CP932 bytes shown in the message as text
 };
 
 TEST(FootingCsv, RefusedFieldsStopTheReadWithTheCleanedField)
@@ -114,20 +110,38 @@ TEST(FootingCsv, TextGivesExactLogAndTable)
         std::string log;
         std::map<int, int> table;
     } rows[] = {
-        {"the described example", "# block:code:footing\r\n1:2A:5, 0:03:2\r\n1:2B:5\r\n", nullptr,
-         "足場コード：0x12A:5, 0x003:2, 0x12B:5\n[2]0x03\n[5]0x12A, 0x12B\n", {{0x12A, 5}, {0x003, 2}, {0x12B, 5}}},
-        {"a failure keeps earlier entries, log line left open", "1:2A:5\n1:2B:6,zz\n1:2C:7\n", "zz",
-         "足場コード：0x12A:5, 0x12B:6", {{0x12A, 5}, {0x12B, 6}}},
-        {"empty fields, LF-only lines and comments skipped", "#1:2A:5\n,1:2A:5,,,0:03:2\n#9:9:9, x\n", nullptr,
-         "足場コード：0x12A:5, 0x003:2\n[2]0x03\n[5]0x12A\n", {{0x12A, 5}, {0x003, 2}}},
+        {"the described example",
+         "# block:code:footing\r\n1:2A:5, 0:03:2\r\n1:2B:5\r\n",
+         nullptr,
+         "足場コード：0x12A:5, 0x003:2, 0x12B:5\n[2]0x03\n[5]0x12A, 0x12B\n",
+         {{0x12A, 5}, {0x003, 2}, {0x12B, 5}}},
+        {"a failure keeps earlier entries, log line left open",
+         "1:2A:5\n1:2B:6,zz\n1:2C:7\n",
+         "zz",
+         "足場コード：0x12A:5, 0x12B:6",
+         {{0x12A, 5}, {0x12B, 6}}},
+        {"empty fields, LF-only lines and comments skipped",
+         "#1:2A:5\n,1:2A:5,,,0:03:2\n#9:9:9, x\n",
+         nullptr,
+         "足場コード：0x12A:5, 0x003:2\n[2]0x03\n[5]0x12A\n",
+         {{0x12A, 5}, {0x003, 2}}},
         {"only comments", "# nothing\r\n", nullptr, "足場コード：\n", {}},
-        {"a repeated key keeps the last code and both lists", "1:2A:5\n1:2A:7\n", nullptr,
-         "足場コード：0x12A:5, 0x12A:7\n[5]0x12A\n[7]0x12A\n", {{0x12A, 7}}},
+        {"a repeated key keeps the last code and both lists",
+         "1:2A:5\n1:2A:7\n",
+         nullptr,
+         "足場コード：0x12A:5, 0x12A:7\n[5]0x12A\n[7]0x12A\n",
+         {{0x12A, 7}}},
         // The first piece ends right after "1:2A:5"; "1:3:4" opens the second.
-        {"a long line cut into 254-byte pieces", std::string(248, ' ') + "1:2A:51:3:4\r\n#c\r\n", nullptr,
-         "足場コード：0x12A:5, 0x103:4\n[4]0x103\n[5]0x12A\n", {{0x12A, 5}, {0x103, 4}}},
-        {"a piece after the cut that starts with # is a comment", std::string(248, ' ') + "1:2A:5#1:3:4\n", nullptr,
-         "足場コード：0x12A:5\n[5]0x12A\n", {{0x12A, 5}}},
+        {"a long line cut into 254-byte pieces",
+         std::string(248, ' ') + "1:2A:51:3:4\r\n#c\r\n",
+         nullptr,
+         "足場コード：0x12A:5, 0x103:4\n[4]0x103\n[5]0x12A\n",
+         {{0x12A, 5}, {0x103, 4}}},
+        {"a piece after the cut that starts with # is a comment",
+         std::string(248, ' ') + "1:2A:5#1:3:4\n",
+         nullptr,
+         "足場コード：0x12A:5\n[5]0x12A\n",
+         {{0x12A, 5}}},
     };
     for (const auto& row : rows) {
         TempDir dir;
@@ -194,8 +208,10 @@ TEST(FootingCsv, ByteOrderMarkLoneCrAndLeftoverCharactersAreReadAsMeant)
         std::size_t fields;
         std::size_t warnings;
     } cases[] = {
-        {"\xEF\xBB\xBF" "1:2A:5\r\n", 1, 0},   // the mark is not part of the first field
-        {"1:2A:5\r# note\r1:2B:6", 2, 0},      // a lone CR ends a line: the comment stays one
+        {"\xEF\xBB\xBF"
+         "1:2A:5\r\n",
+         1, 0},                               // the mark is not part of the first field
+        {"1:2A:5\r# note\r1:2B:6", 2, 0},     // a lone CR ends a line: the comment stays one
         {"1:2A:5 2:2B:3, 5:01:5.9xyz", 2, 2}, // read as before, each leftover reported
     };
     for (const auto& c : cases) {

@@ -69,8 +69,7 @@ TEST_F(MatchFixture, NewPatternGoesToItsSlotInTwoByTwoGroups)
         EXPECT_EQ(e, BgMapEntry::Make(0, 0, 1, c.n % 256));
         EXPECT_EQ(defCount, c.n + 1);
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                ASSERT_EQ(chip.GetPixelIndex(8 * c.slotX + x, 8 * c.slotY + y), At(cell, x, y));
+            for (int x = 0; x < 8; ++x) ASSERT_EQ(chip.GetPixelIndex(8 * c.slotX + x, 8 * c.slotY + y), At(cell, x, y));
     }
 }
 

@@ -47,7 +47,7 @@ TEST(PathCompose, JoinsWithOneSeparatorThenCleans)
 TEST(PathCompose, SevenOutputsInQuestionOrder)
 {
     const paths::OutputPathSet set = paths::ComposeOutputPaths(N("/o"), "n");
-    const paths::OutputPathSet want{N("/o/n.bmp"), N("/o/n.mdt"), N("/o/n.log"), N("/o/n_code.bmp"),
+    const paths::OutputPathSet want{N("/o/n.bmp"),     N("/o/n.mdt"), N("/o/n.log"),       N("/o/n_code.bmp"),
                                     N("/o/n_def.bmp"), N("/o/n.pwm"), N("/o/n_pworld.csv")};
     EXPECT_EQ(set, want);
 }

@@ -17,12 +17,8 @@ Block Shape(std::mt19937& rng, int kind)
     Block b{};
     for (int& v : b) v = rng() % 4 == 0 ? 0 : 1 + static_cast<int>(rng() % 15);
     switch (kind) {
-    case 0:
-        b.fill(0);
-        break;
-    case 1:
-        b.fill(15);
-        break;
+    case 0: b.fill(0); break;
+    case 1: b.fill(15); break;
     case 2: // left to right
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 4; ++x) At(b, 7 - x, y) = At(b, x, y);
@@ -35,8 +31,7 @@ Block Shape(std::mt19937& rng, int kind)
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 8; ++x) At(b, 7 - x, 7 - y) = At(b, x, y);
         break;
-    default:
-        break;
+    default: break;
     }
     return b;
 }
@@ -198,7 +193,8 @@ TEST(IndexedSearch, NewPatternThatAPresetCannotHoldEndsTheBuild)
         if (r.fits) continue;
         EXPECT_EQ(res.m_strMsg, msg::kPatternOutsidePreset);
         EXPECT_EQ(res.m_place, (FailurePlace{0, 0, 0, 0}));
-        EXPECT_NE(ReadFile(logPath).find(LogBytes("BG定義のパターンがプリセット画像に収まりません。元画像メッシュ位置：(0, 0)\n")),
+        EXPECT_NE(ReadFile(logPath).find(
+                      LogBytes("BG定義のパターンがプリセット画像に収まりません。元画像メッシュ位置：(0, 0)\n")),
                   std::string::npos);
         EXPECT_EQ(cm.DefCount(), r.offset);
     }

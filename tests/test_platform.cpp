@@ -22,15 +22,16 @@ TEST(Encoding, Cp932RoundTripIncludingTrailByte5C)
 
 TEST(Encoding, UnconvertibleAndInvalidBytesBecomeQuestionMarks)
 {
-    EXPECT_EQ(platform::Utf8ToCp932("a\xF0\x9F\x98\x80" "b"), "a?b"); // an emoji has no CP932 form
-    EXPECT_EQ(platform::Cp932ToUtf8("a\x81"), "a?");                   // a lone lead byte
-    EXPECT_EQ(platform::Utf8ToCp932("a\xFF" "b"), "a?b");               // not UTF-8
+    EXPECT_EQ(platform::Utf8ToCp932("a\xF0\x9F\x98\x80"
+                                    "b"),
+              "a?b");                                // an emoji has no CP932 form
+    EXPECT_EQ(platform::Cp932ToUtf8("a\x81"), "a?"); // a lone lead byte
+    EXPECT_EQ(platform::Utf8ToCp932("a\xFF"
+                                    "b"),
+              "a?b"); // not UTF-8
 }
 
-TEST(Encoding, TextFileLineEnds)
-{
-    EXPECT_EQ(platform::ToTextFile("a\nb\n\n"), "a\r\nb\r\n\r\n");
-}
+TEST(Encoding, TextFileLineEnds) { EXPECT_EQ(platform::ToTextFile("a\nb\n\n"), "a\r\nb\r\n\r\n"); }
 
 TEST(Encoding, UpperCasesOnlyLatinLettersHalfAndFullWidth)
 {
@@ -38,11 +39,7 @@ TEST(Encoding, UpperCasesOnlyLatinLettersHalfAndFullWidth)
         const char* in;
         const char* out;
     } cases[] = {
-        {"3ff", "3FF"},
-        {"ａｂｚ", "ＡＢＺ"},
-        {"ÿ é ä", "ÿ é ä"},
-        {"かな1a", "かな1A"},
-        {"", ""},
+        {"3ff", "3FF"}, {"ａｂｚ", "ＡＢＺ"}, {"ÿ é ä", "ÿ é ä"}, {"かな1a", "かな1A"}, {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::ToUpperLetters(c.in), c.out) << c.in;
 }

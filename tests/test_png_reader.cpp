@@ -116,13 +116,13 @@ TEST(PngReader, RefusedFilesGetTheBmpMessages)
     ASSERT_NE(idat, std::string::npos);
 
     std::string badCrc = file;
-    badCrc[idat + 9] ^= 0x40;  // data changed, CRC left
+    badCrc[idat + 9] ^= 0x40; // data changed, CRC left
     std::string badPlteCrc = file;
     badPlteCrc[plte + 8] ^= 0x01;
     std::string badZlib = file;
-    badZlib[idat + 8] = 0x7F;  // not a deflate header
+    badZlib[idat + 8] = 0x7F; // not a deflate header
     pngtest::FixCrc(badZlib, idat);
-    std::string huge = file;  // 100000 x 100000: refused before any allocation
+    std::string huge = file; // 100000 x 100000: refused before any allocation
     for (int i = 0; i < 2; ++i) {
         huge[ihdr + 8 + 4 * i + 1] = 0x01;
         huge[ihdr + 8 + 4 * i + 2] = static_cast<char>(0x86);

@@ -87,8 +87,7 @@ void ExpectGoldenOutputs(const fs::path& src, const testsupport::TempDir& work, 
         expected.insert(name);
         std::string want = testsupport::ReadAll(e.path().string());
         if (fromPng && name == GetName(src) + ".bmp") want = WithoutBmpOnlyFields(want);
-        EXPECT_TRUE(want == testsupport::ReadAll(work / ("out/" + name)))
-            << name << " differs";
+        EXPECT_TRUE(want == testsupport::ReadAll(work / ("out/" + name))) << name << " differs";
     }
     if (wantStatus != 0) {
         std::set<std::string> written;

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/VarduneDlg.h"
 #include "core/CRes.h"
 #include "core/LogFile.h"
-#include "app/VarduneDlg.h"
 #include "fake_host.h"
 #include "test_support.h"
 
@@ -66,9 +66,8 @@ TEST(CLogFile, EachLineIsOnDiskWhenPrintfReturnsWithCrLfAndCp932)
     EXPECT_EQ(ReadAll(dir / "a.log"), "abc\r\n");
     log.Printf("定義パターン数：%d\n", 9);
     // 定 義 パ タ ー ン 数 ： in CP932, then "9" CR LF
-    EXPECT_EQ(ReadAll(dir / "a.log"),
-              "abc\r\n\x92\xe8\x8b\x60\x83\x70\x83\x5e\x81\x5b\x83\x93\x90\x94\x81\x46"
-              "9\r\n");
+    EXPECT_EQ(ReadAll(dir / "a.log"), "abc\r\n\x92\xe8\x8b\x60\x83\x70\x83\x5e\x81\x5b\x83\x93\x90\x94\x81\x46"
+                                      "9\r\n");
 }
 
 TEST(CLogFile, OpenInMissingFolderFailsAndLaterLinesAreDropped)

@@ -22,7 +22,8 @@ Block RandomShape(std::mt19937& rng)
 Block InBlock(const Block& shape, int block, std::mt19937& rng)
 {
     Block b{};
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] = shape[i] == 0 ? (rng() % 2 ? 16 * block : 0) : 16 * block + shape[i];
+    for (std::size_t i = 0; i < b.size(); ++i)
+        b[i] = shape[i] == 0 ? (rng() % 2 ? 16 * block : 0) : 16 * block + shape[i];
     return b;
 }
 

@@ -74,14 +74,17 @@ struct FileFault {
     const char* message;
 };
 const FileFault kFiles[] = {
-    {"st.bmp", msg::kChipSaveFailed},       {"st_a.bmp", msg::kChipSaveFailed},
-    {"st.mdt", msg::kMdtOpenFailed},        {"st.pwm", msg::kPwmOpenFailed},
-    {"st_pworld.csv", msg::kCsvOpenFailed}, {"st_code.bmp", msg::kCodeImageSaveFailed},
-    {"st_def.bmp", msg::kDefinitionImageSaveFailed}, {"st.log", msg::kLogSaveFailed},
+    {"st.bmp", msg::kChipSaveFailed},
+    {"st_a.bmp", msg::kChipSaveFailed},
+    {"st.mdt", msg::kMdtOpenFailed},
+    {"st.pwm", msg::kPwmOpenFailed},
+    {"st_pworld.csv", msg::kCsvOpenFailed},
+    {"st_code.bmp", msg::kCodeImageSaveFailed},
+    {"st_def.bmp", msg::kDefinitionImageSaveFailed},
+    {"st.log", msg::kLogSaveFailed},
 };
-const platform::FileStep kSteps[] = {platform::FileStep::Open,  platform::FileStep::Write,
-                                     platform::FileStep::Flush, platform::FileStep::Fsync,
-                                     platform::FileStep::Close, platform::FileStep::Rename};
+const platform::FileStep kSteps[] = {platform::FileStep::Open,  platform::FileStep::Write, platform::FileStep::Flush,
+                                     platform::FileStep::Fsync, platform::FileStep::Close, platform::FileStep::Rename};
 
 TEST_F(RunSafety, AFailureAtAnyStepOfAnyFileReplacesNoOlderOutput)
 {
@@ -102,7 +105,8 @@ TEST_F(RunSafety, AFailureAtAnyStepOfAnyFileReplacesNoOlderOutput)
             ASSERT_FALSE(host.boxes.empty()) << where;
             const std::string& text = host.boxes.back().text;
             EXPECT_EQ(testsupport::Headline(text), f.message) << where;
-            EXPECT_NE(text.find(std::string(f.file) + ": " + std::strerror(ENOSPC)), std::string::npos) << where << text;
+            EXPECT_NE(text.find(std::string(f.file) + ": " + std::strerror(ENOSPC)), std::string::npos)
+                << where << text;
             Snapshot now = Snap(out);
             // A failed output still leaves the log of the run that explains it.
             const bool logCommitted = std::string(f.file) != "st.log" && step != platform::FileStep::Rename;
@@ -128,8 +132,8 @@ TEST(RunSafetyCli, AFailureAtAnyStepOfAnyFileExitsOneAndReplacesNoOlderOutput)
     const std::string out = dir / "out";
     fs::create_directory(out);
     auto args = [&](const char* offset) {
-        return std::vector<std::string>{"convert", dir / "src.bmp", "--out-dir", out,  "--name", "st",
-                                        "--footing", dir / "f.csv", "--offset",  offset, "--force"};
+        return std::vector<std::string>{"convert",   dir / "src.bmp", "--out-dir", out,    "--name", "st",
+                                        "--footing", dir / "f.csv",   "--offset",  offset, "--force"};
     };
     const CliRun first = RunCli(args("000"), dir.str(), {}, VARDUNE_CLI_FAULTS);
     ASSERT_EQ(first.status, 0) << first.err;
@@ -139,11 +143,13 @@ TEST(RunSafetyCli, AFailureAtAnyStepOfAnyFileExitsOneAndReplacesNoOlderOutput)
     for (std::size_t k = 0; k < std::size(kSteps); ++k) {
         for (const FileFault& f : kFiles) {
             const std::string where = std::string(f.file) + " at " + stepNames[k];
-            const CliRun r = RunCli(args("010"), dir.str(), {"VARDUNE_TEST_FAULT=" + std::string(stepNames[k]) + ":" + f.file},
+            const CliRun r = RunCli(args("010"), dir.str(),
+                                    {"VARDUNE_TEST_FAULT=" + std::string(stepNames[k]) + ":" + f.file},
                                     VARDUNE_CLI_FAULTS);
             EXPECT_EQ(r.status, 1) << where;
             EXPECT_NE(r.err.find(f.message), std::string::npos) << where << r.err;
-            EXPECT_NE(r.err.find(std::string(f.file) + ": " + std::strerror(ENOSPC)), std::string::npos) << where << r.err;
+            EXPECT_NE(r.err.find(std::string(f.file) + ": " + std::strerror(ENOSPC)), std::string::npos)
+                << where << r.err;
             EXPECT_EQ(r.out.find(msg::kSaved), std::string::npos) << where;
             Snapshot now = Snap(out);
             const bool logCommitted = std::string(f.file) != "st.log" && kSteps[k] != platform::FileStep::Rename;
@@ -237,8 +243,8 @@ TEST(RunSafetyCli, ConcurrentRunsIntoOneFolderTakeTurns)
     testsupport::WriteAll(dir / "fb.csv", "0:01:9\r\n");
     for (const char* sub : {"a", "b", "both"}) fs::create_directory(dir / sub);
     auto args = [&](const std::string& csv, const std::string& sub) {
-        return std::vector<std::string>{"convert", dir / "a.bmp", "--out-dir", dir / sub, "--name", "st",
-                                        "--footing", dir / csv, "--force", "--quiet"};
+        return std::vector<std::string>{"convert", dir / "a.bmp", "--out-dir", dir / sub, "--name",
+                                        "st",      "--footing",   dir / csv,   "--force", "--quiet"};
     };
     ASSERT_EQ(RunCli(args("fa.csv", "a"), dir.str()).status, 0);
     ASSERT_EQ(RunCli(args("fb.csv", "b"), dir.str()).status, 0);
@@ -265,16 +271,18 @@ TEST(RunSafetyCli, InterruptLeavesOlderFilesAndNoTemporaryFiles)
     // Seven cell patterns in a large picture: a long run that succeeds.
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            pixels[static_cast<std::size_t>(y) * side + x] = static_cast<std::uint32_t>(((x / 8) * 3 + (y / 8) * 5) % 7 * 8 + x % 8);
+            pixels[static_cast<std::size_t>(y) * side + x] = static_cast<std::uint32_t>(
+                ((x / 8) * 3 + (y / 8) * 5) % 7 * 8 + x % 8);
     testsupport::WriteBmp(dir / "big.bmp", side, side, 8, pixels, testsupport::RampColours(256));
     fs::create_directory(dir / "out");
-    for (const char* name : {"st.bmp", "st.log", "st_code.bmp"}) testsupport::WriteAll((dir / "out") + "/" + name, "older");
+    for (const char* name : {"st.bmp", "st.log", "st_code.bmp"})
+        testsupport::WriteAll((dir / "out") + "/" + name, "older");
     for (int delayMs : {50, 200, 600}) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            ::execl(VARDUNE_CLI, VARDUNE_CLI, "convert", (dir / "big.bmp").c_str(), "--out-dir",
-                    (dir / "out").c_str(), "--name", "st", "--force", "--quiet", static_cast<char*>(nullptr));
+            ::execl(VARDUNE_CLI, VARDUNE_CLI, "convert", (dir / "big.bmp").c_str(), "--out-dir", (dir / "out").c_str(),
+                    "--name", "st", "--force", "--quiet", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
@@ -290,7 +298,8 @@ TEST(RunSafetyCli, InterruptLeavesOlderFilesAndNoTemporaryFiles)
                 older += testsupport::ReadAll((dir / "out") + "/" + name) == "older" ? 1 : 0;
             EXPECT_TRUE(older == 0 || older == 3) << older << " of 3 older after " << delayMs << " ms";
         }
-        for (const char* name : {"st.bmp", "st.log", "st_code.bmp"}) testsupport::WriteAll((dir / "out") + "/" + name, "older");
+        for (const char* name : {"st.bmp", "st.log", "st_code.bmp"})
+            testsupport::WriteAll((dir / "out") + "/" + name, "older");
     }
 #endif
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ChipMaker.h"
-#include "output/save_chip_and_map.h"
 #include "core/messages.h"
+#include "output/save_chip_and_map.h"
 #include "test_engine_helpers.h"
 
 using namespace enginetest;
@@ -52,8 +52,10 @@ TEST(SaveChipAndMap, MapRecordsCarryBlockPlusOneAndSwappedFlipBits)
         unsigned char b1;
     };
     const Case cases[] = {
-        {BgMapEntry::Make(0, 0, 0, 0x25), 0x01, 0x25}, {BgMapEntry::Make(3, 0, 15, 0x25), 0xD0, 0x25},
-        {BgMapEntry::Make(1, 0, 2, 0xFF), 0x83, 0xFF}, {BgMapEntry::Make(2, 0, 7, 0x00), 0x48, 0x00},
+        {BgMapEntry::Make(0, 0, 0, 0x25), 0x01, 0x25},
+        {BgMapEntry::Make(3, 0, 15, 0x25), 0xD0, 0x25},
+        {BgMapEntry::Make(1, 0, 2, 0xFF), 0x83, 0xFF},
+        {BgMapEntry::Make(2, 0, 7, 0x00), 0x48, 0x00},
     };
     std::vector<BgMapEntry> map;
     std::string expected;
@@ -69,10 +71,10 @@ TEST(SaveChipAndMap, FootingBytesAndGrid)
 {
     // Only the reader keeps codes within 0-255; the writers take what the table holds.
     const std::unordered_map<int, int> footing = {{0x125, 7}, {0x025, 123}, {0x301, 300}};
-    const MapBytes files = WriteMap(
-        {BgMapEntry::Make(0, 0, 1, 0x25), BgMapEntry::Make(3, 0, 0, 0x25), BgMapEntry::Make(0, 0, 2, 0x25),
-         BgMapEntry::Make(1, 0, 3, 0x01), BgMapEntry::Make(0, 0, 0, 0), BgMapEntry::Make(2, 0, 1, 0x25)},
-        3, 2, footing);
+    const MapBytes files = WriteMap({BgMapEntry::Make(0, 0, 1, 0x25), BgMapEntry::Make(3, 0, 0, 0x25),
+                                     BgMapEntry::Make(0, 0, 2, 0x25), BgMapEntry::Make(1, 0, 3, 0x01),
+                                     BgMapEntry::Make(0, 0, 0, 0), BgMapEntry::Make(2, 0, 1, 0x25)},
+                                    3, 2, footing);
     EXPECT_EQ(files.pwm, std::string("\x07\x7B\x00\x2C\x00\x07", 6));
     EXPECT_EQ(files.csv, "07, 123, 00\r\n300, 00, 07\r\n");
 }

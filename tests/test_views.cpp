@@ -23,11 +23,7 @@ TEST(Views, SourceIsScaledByTheViewHeightOverTheLongerSide)
         int w, h;
         int drawnW, drawnH; // destination size, clipped to the 400x400 view
     } cases[] = {
-        {256, 256, 400, 400},
-        {320, 200, 400, 251},
-        {1000, 10, 400, 5},
-        {10, 1000, 5, 400},
-        {100, 50, 400, 201},
+        {256, 256, 400, 400}, {320, 200, 400, 251}, {1000, 10, 400, 5}, {10, 1000, 5, 400}, {100, 50, 400, 201},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -65,15 +61,15 @@ TEST(Views, FreshChipImageShowsBlackSwatchesAndPresetColoursShowAfterLoad)
     TempDir dir;
     WriteBmp(dir / "s.bmp", 8, 8, 8, std::vector<std::uint32_t>(64, 1), {0, kWhite});
     std::vector<std::uint32_t> colours(256);
-    for (int i = 0; i < 256; ++i) colours[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(0x010000 * i + 0x80);
+    for (int i = 0; i < 256; ++i)
+        colours[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(0x010000 * i + 0x80);
     WriteBmp(dir / "p.bmp", 16, 16, 8, std::vector<std::uint32_t>(256, 0), colours);
     Engine e;
     ASSERT_TRUE(e.LoadSource(dir / "s.bmp").m_bOK);
     for (int k : {0, 1, 17, 239}) EXPECT_EQ(e.pal.At(8 * (k % 16) + 3, 8 * (k / 16) + 3), 0u) << k;
     ASSERT_TRUE(e.LoadPreset(dir / "p.bmp").m_bOK);
     // Swatch k sits in column k mod 16, row k div 16; rows 0-14 fit the 120-pixel view.
-    for (int k : {1, 17, 100, 239})
-        EXPECT_EQ(e.pal.At(8 * (k % 16) + 4, 8 * (k / 16) + 4), 0x010000u * k + 0x80) << k;
+    for (int k : {1, 17, 100, 239}) EXPECT_EQ(e.pal.At(8 * (k % 16) + 4, 8 * (k / 16) + 4), 0x010000u * k + 0x80) << k;
     EXPECT_EQ(e.conv.At(0, 0), 0x80u) << "the chip image is drawn 1:1";
 }
 

@@ -12,7 +12,7 @@ struct ControlRow {
     int id; // 0 for the labels, which have none
     ControlKind kind;
     const char* caption;
-    int x, y, w, h; // dialog units
+    int x, y, w, h;   // dialog units
     const char* name; // member or handler it is bound to
 };
 
@@ -23,10 +23,7 @@ inline constexpr int kDialogHeightDu = 394;
 // template's views where their fixed pixel rectangles are.
 constexpr int DuToPxX(int du) { return (du * 7 + 2) / 4; }
 constexpr int DuToPxY(int du) { return (du * 3 + 1) / 2; }
-inline QRect DuRect(const ControlRow& c)
-{
-    return {DuToPxX(c.x), DuToPxY(c.y), DuToPxX(c.w), DuToPxY(c.h)};
-}
+inline QRect DuRect(const ControlRow& c) { return {DuToPxX(c.x), DuToPxY(c.y), DuToPxX(c.w), DuToPxY(c.h)}; }
 
 inline constexpr std::array<ControlRow, 28> kTemplate102{{
     {1000, ControlKind::View, "", 7, 7, 226, 266, "m_stSrcView"},

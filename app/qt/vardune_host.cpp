@@ -20,18 +20,14 @@ std::string S(const QString& s) { return s.toStdString(); }
 
 void Exchange(QLineEdit* edit, std::string& member, bool save)
 {
-    if (save)
-        member = S(edit->text());
-    else
-        edit->setText(Q(member));
+    if (save) member = S(edit->text());
+    else edit->setText(Q(member));
 }
 
 void Exchange(QLabel* label, std::string& member, bool save)
 {
-    if (save)
-        member = S(label->text());
-    else
-        label->setText(Q(member));
+    if (save) member = S(label->text());
+    else label->setText(Q(member));
 }
 
 } // namespace
@@ -46,10 +42,8 @@ void CVarduneWindow::DoDataExchange(DialogFields& f, bool save)
     Exchange(m_editFootingCsv, f.m_strFootingCsv, save);
     Exchange(m_editPresetBmp, f.m_strPresetBmp, save);
     Exchange(m_editPatternOffset, f.m_strPatternOffset, save);
-    if (save)
-        f.m_bMatchPaletteBlock = m_checkMatchPaletteBlock->isChecked() ? 1 : 0;
-    else
-        m_checkMatchPaletteBlock->setChecked(f.m_bMatchPaletteBlock != 0);
+    if (save) f.m_bMatchPaletteBlock = m_checkMatchPaletteBlock->isChecked() ? 1 : 0;
+    else m_checkMatchPaletteBlock->setChecked(f.m_bMatchPaletteBlock != 0);
 }
 
 void CVarduneWindow::ShowMessage(const std::string& text, const std::string& caption)

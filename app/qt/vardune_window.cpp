@@ -41,11 +41,11 @@ struct ButtonHandler {
 
 // The window shows the boxes of a road; how it ended matters only to the command line.
 constexpr ButtonHandler kButtonHandlers[] = {
-    {1002, [](CVarduneDlg& d) { d.OnBrowseSrcBmp(); }},
-    {1005, [](CVarduneDlg& d) { d.OnConvertAndSave(); }},   {1009, [](CVarduneDlg& d) { d.OnBrowseOutDir(); }},
-    {1015, [](CVarduneDlg& d) { d.OnBrowseFootingCsv(); }}, {1016, [](CVarduneDlg& d) { d.OnViewCodeImage(); }},
-    {1019, [](CVarduneDlg& d) { d.OnAutoSet(); }},          {1018, [](CVarduneDlg& d) { d.OnOpenOutDir(); }},
-    {1020, [](CVarduneDlg& d) { d.OnViewLog(); }},          {1022, [](CVarduneDlg& d) { d.OnBrowsePresetBmp(); }},
+    {1002, [](CVarduneDlg& d) { d.OnBrowseSrcBmp(); }},    {1005, [](CVarduneDlg& d) { d.OnConvertAndSave(); }},
+    {1009, [](CVarduneDlg& d) { d.OnBrowseOutDir(); }},    {1015, [](CVarduneDlg& d) { d.OnBrowseFootingCsv(); }},
+    {1016, [](CVarduneDlg& d) { d.OnViewCodeImage(); }},   {1019, [](CVarduneDlg& d) { d.OnAutoSet(); }},
+    {1018, [](CVarduneDlg& d) { d.OnOpenOutDir(); }},      {1020, [](CVarduneDlg& d) { d.OnViewLog(); }},
+    {1022, [](CVarduneDlg& d) { d.OnBrowsePresetBmp(); }},
 };
 
 Handler HandlerOf(int id)
@@ -100,8 +100,8 @@ CVarduneWindow::CVarduneWindow(HostHooks hooks, QWidget* parent)
     m_progress->hide();
 
     setAcceptDrops(true);
-    m_liveReload = new CLiveReload([this](bool quiet) { return ReloadFromDisk(quiet); },
-                                   [this] { return CanReload(); }, this);
+    m_liveReload = new CLiveReload([this](bool quiet) { return ReloadFromDisk(quiet); }, [this] { return CanReload(); },
+                                   this);
 
     m_dlg.OnInitDialog();
 }
@@ -115,8 +115,9 @@ void CVarduneWindow::BuildControls()
         QWidget* w = nullptr;
         switch (c.kind) {
         case ControlKind::View: {
-            const platform::Surface& surface =
-                c.id == 1000 ? m_dlg.m_srcView : c.id == 1004 ? m_dlg.m_convView : m_dlg.m_palView;
+            const platform::Surface& surface = c.id == 1000   ? m_dlg.m_srcView
+                                               : c.id == 1004 ? m_dlg.m_convView
+                                                              : m_dlg.m_palView;
             auto* view = new CViewWidget(surface, this);
             (c.id == 1000 ? m_stSrcView : c.id == 1004 ? m_stConvView : m_stPalView) = view;
             w = view;
@@ -150,10 +151,8 @@ void CVarduneWindow::BuildControls()
             // No default button, as in the template: Enter goes to keyPressEvent.
             button->setAutoDefault(false);
             const Handler handler = HandlerOf(c.id);
-            if (c.id == 1003)
-                connect(button, &QPushButton::clicked, this, [this] { RunLoad(); });
-            else
-                connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler(handler); });
+            if (c.id == 1003) connect(button, &QPushButton::clicked, this, [this] { RunLoad(); });
+            else connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler(handler); });
             w = button;
             break;
         }
@@ -227,8 +226,8 @@ bool CVarduneWindow::FillFromPaths(const QStringList& paths, bool onPresetField)
 {
     const std::vector<DropFill> fills = RouteDroppedPaths(paths, onPresetField);
     for (const DropFill& fill : fills) {
-        QLineEdit* edit = fill.field == DropField::Source   ? m_editSrcBmp
-                          : fill.field == DropField::Preset ? m_editPresetBmp
+        QLineEdit* edit = fill.field == DropField::Source       ? m_editSrcBmp
+                          : fill.field == DropField::Preset     ? m_editPresetBmp
                           : fill.field == DropField::FootingCsv ? m_editFootingCsv
                                                                 : m_editOutDir;
         edit->setText(fill.path);
@@ -333,10 +332,8 @@ void CVarduneWindow::keyPressEvent(QKeyEvent* event)
     const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
                        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (enter) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        else
-            accept();
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+        else accept();
         return;
     }
     QDialog::keyPressEvent(event); // Escape: reject

@@ -187,15 +187,17 @@ void TestWindowDesktop::pickersRememberTheirFolderAndListTheirKindFirst()
                                                     });
         QVERIFY(shown);
         QCOMPARE(filters, (QStringList{"画像ファイル (*.bmp *.png)", "すべてのファイル (*)"}));
-        AnswerModal<QFileDialog>([&] { w.PickOpenFile("*.csv"); }, [&](QFileDialog* picker) {
-            filters = picker->nameFilters();
-            picker->reject();
-        });
+        AnswerModal<QFileDialog>([&] { w.PickOpenFile("*.csv"); },
+                                 [&](QFileDialog* picker) {
+                                     filters = picker->nameFilters();
+                                     picker->reject();
+                                 });
         QCOMPARE(filters, (QStringList{"CSVファイル (*.csv)", "すべてのファイル (*)"}));
-        AnswerModal<QFileDialog>([&] { w.PickFolder(""); }, [&](QFileDialog* picker) {
-            picker->setDirectory(outputs.path());
-            QMetaObject::invokeMethod(picker, "accept");
-        });
+        AnswerModal<QFileDialog>([&] { w.PickFolder(""); },
+                                 [&](QFileDialog* picker) {
+                                     picker->setDirectory(outputs.path());
+                                     QMetaObject::invokeMethod(picker, "accept");
+                                 });
     }
     // A new session: each picker starts where it was last used; a cancelled one remembers nothing.
     CVarduneWindow w;
@@ -216,10 +218,11 @@ void TestWindowDesktop::pickersRememberTheirFolderAndListTheirKindFirst()
         QCOMPARE(start, r.expected);
     }
     QString csvStart;
-    AnswerModal<QFileDialog>([&] { w.PickOpenFile("*.csv"); }, [&](QFileDialog* picker) {
-        csvStart = picker->directory().absolutePath();
-        picker->reject();
-    });
+    AnswerModal<QFileDialog>([&] { w.PickOpenFile("*.csv"); },
+                             [&](QFileDialog* picker) {
+                                 csvStart = picker->directory().absolutePath();
+                                 picker->reject();
+                             });
     QVERIFY(csvStart != QDir(pictures.path()).absolutePath());
 }
 
@@ -330,10 +333,12 @@ void TestWindowDesktop::longStepsLeaveTheWindowRepaintingAndItsControlsDisabled(
         if (!started || release) return;
         if (paintsAtStart < 0) {
             ++seen.held;
-            for (const char* name : {"OnLoad", "OnConvertAndSave", "OnBrowseSrcBmp", "m_strSrcBmp", "m_bMatchPaletteBlock"})
+            for (const char* name :
+                 {"OnLoad", "OnConvertAndSave", "OnBrowseSrcBmp", "m_strSrcBmp", "m_bMatchPaletteBlock"})
                 seen.controlsDisabled &= !Control<QWidget>(*w, name)->isEnabled();
             seen.progressShown &= Control<QProgressBar>(*w, "progress")->isVisible();
-            seen.waitCursor &= QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            seen.waitCursor &= QApplication::overrideCursor()
+                               && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             seen.dropRefused &= !Drop(*w, {m_dir->filePath(QStringLiteral("x.bmp"))}, CentreOf(*w, "m_stSrcView"));
             paintsAtStart = counter.paints;
             w->update();

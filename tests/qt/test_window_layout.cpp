@@ -116,11 +116,11 @@ void TestWindowLayout::tabOrderIsTemplateOrder()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(QApplication::focusWidget(), Control<QWidget>(w, "m_strSrcBmp"));
-    const QStringList expected{"m_strSrcBmp",      "OnBrowseSrcBmp",     "m_strPresetBmp",    "OnBrowsePresetBmp",
-                               "m_strFootingCsv",  "OnBrowseFootingCsv", "m_strOutDir",       "OnBrowseOutDir",
-                               "m_strOutName",     "OnLoad",             "OnAutoSet",         "OnOpenOutDir",
-                               "OnConvertAndSave", "OnViewLog",          "OnViewCodeImage",   "m_strPatternOffset",
-                               "m_bMatchPaletteBlock"};
+    const QStringList expected{
+        "m_strSrcBmp",        "OnBrowseSrcBmp",      "m_strPresetBmp",   "OnBrowsePresetBmp", "m_strFootingCsv",
+        "OnBrowseFootingCsv", "m_strOutDir",         "OnBrowseOutDir",   "m_strOutName",      "OnLoad",
+        "OnAutoSet",          "OnOpenOutDir",        "OnConvertAndSave", "OnViewLog",         "OnViewCodeImage",
+        "m_strPatternOffset", "m_bMatchPaletteBlock"};
     QStringList order;
     for (int i = 0; i < expected.size() + 1; ++i) {
         order << QApplication::focusWidget()->objectName();
@@ -136,7 +136,8 @@ void TestWindowLayout::resizingMovesNothing()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QList<QPair<QWidget*, QRect>> places;
-    for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) places.append({c, c->geometry()});
+    for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        places.append({c, c->geometry()});
     QVERIFY(places.size() >= 28);
     for (const QSize size : {QSize(900, 700), QSize(300, 200), QSize(690, 591)}) {
         w.resize(size);
@@ -201,14 +202,15 @@ void TestWindowLayout::messageBoxHasOneOkAndNoIcon()
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::Warning;
     QList<QAbstractButton*> buttons;
-    const bool shown = AnswerModal<QMessageBox>([&] { w.ShowMessage("指定されたファイルを開けませんでした。", "Error"); },
-                                                [&](QMessageBox* box) {
-                                                    title = box->windowTitle();
-                                                    text = box->text();
-                                                    icon = box->icon();
-                                                    buttons = box->buttons();
-                                                    box->button(QMessageBox::Ok)->click();
-                                                });
+    const bool shown = AnswerModal<QMessageBox>(
+        [&] { w.ShowMessage("指定されたファイルを開けませんでした。", "Error"); },
+        [&](QMessageBox* box) {
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->buttons();
+            box->button(QMessageBox::Ok)->click();
+        });
     QVERIFY(shown);
     QCOMPARE(title, QStringLiteral("Error"));
     QCOMPARE(text, QStringLiteral("指定されたファイルを開けませんでした。"));
@@ -245,16 +247,16 @@ void TestWindowLayout::filePickerListsExistingFilesOnly()
     QFile(file).open(QIODevice::WriteOnly);
     CVarduneWindow w;
     std::optional<std::string> picked;
-    const bool shown = AnswerModal<QFileDialog>([&] { picked = w.PickOpenFile("*.bmp"); },
-                                                [&](QFileDialog* picker) {
-                                                    QCOMPARE(picker->fileMode(), QFileDialog::ExistingFile);
-                                                    QCOMPARE(picker->acceptMode(), QFileDialog::AcceptOpen);
-                                                    QCOMPARE(picker->nameFilters(),
-                                                             (QStringList{"画像ファイル (*.bmp *.png)", "すべてのファイル (*)"}));
-                                                    QCOMPARE(picker->defaultSuffix(), QStringLiteral("bmp"));
-                                                    picker->selectFile(file);
-                                                    QMetaObject::invokeMethod(picker, "accept");
-                                                });
+    const bool shown = AnswerModal<QFileDialog>(
+        [&] { picked = w.PickOpenFile("*.bmp"); },
+        [&](QFileDialog* picker) {
+            QCOMPARE(picker->fileMode(), QFileDialog::ExistingFile);
+            QCOMPARE(picker->acceptMode(), QFileDialog::AcceptOpen);
+            QCOMPARE(picker->nameFilters(), (QStringList{"画像ファイル (*.bmp *.png)", "すべてのファイル (*)"}));
+            QCOMPARE(picker->defaultSuffix(), QStringLiteral("bmp"));
+            picker->selectFile(file);
+            QMetaObject::invokeMethod(picker, "accept");
+        });
     QVERIFY(shown);
     QVERIFY(picked.has_value());
     QCOMPARE(QString::fromStdString(*picked), file);

@@ -106,18 +106,31 @@ void TestWindowRoads::loadShowsPicturesAndStatus()
     // slots (0,8), (8,0), (8,8) of the chip image; pattern 0 is blank.
     // Swatch k is the 8x8 block at column k mod 16, row k div 16.
     const Probe probes[] = {
-        {"m_stSrcView", 66, 66, kA},   {"m_stSrcView", 200, 66, kB},  {"m_stSrcView", 333, 66, kA},
-        {"m_stSrcView", 66, 200, kC},  {"m_stSrcView", 200, 200, kD}, {"m_stSrcView", 333, 200, qRgb(0, 0, 0)},
+        {"m_stSrcView", 66, 66, kA},
+        {"m_stSrcView", 200, 66, kB},
+        {"m_stSrcView", 333, 66, kA},
+        {"m_stSrcView", 66, 200, kC},
+        {"m_stSrcView", 200, 200, kD},
+        {"m_stSrcView", 333, 200, qRgb(0, 0, 0)},
         {"m_stSrcView", 200, 350, qRgb(0, 0, 0)},
-        {"m_stConvView", 3, 3, qRgb(0, 0, 0)}, {"m_stConvView", 3, 11, kA}, {"m_stConvView", 11, 3, kC},
-        {"m_stConvView", 11, 11, kB},  {"m_stConvView", 19, 3, qRgb(0, 0, 0)},
-        {"m_stPalView", 12, 12, kA},   {"m_stPalView", 20, 20, kB},   {"m_stPalView", 28, 12, kC},
-        {"m_stPalView", 12, 28, kD},   {"m_stPalView", 4 + 8 * 5, 4 + 8 * 4, qRgb(0x45, 0x45, 0x45)},
+        {"m_stConvView", 3, 3, qRgb(0, 0, 0)},
+        {"m_stConvView", 3, 11, kA},
+        {"m_stConvView", 11, 3, kC},
+        {"m_stConvView", 11, 11, kB},
+        {"m_stConvView", 19, 3, qRgb(0, 0, 0)},
+        {"m_stPalView", 12, 12, kA},
+        {"m_stPalView", 20, 20, kB},
+        {"m_stPalView", 28, 12, kC},
+        {"m_stPalView", 12, 28, kD},
+        {"m_stPalView", 4 + 8 * 5, 4 + 8 * 4, qRgb(0x45, 0x45, 0x45)},
         {"m_stPalView", 127, 119, qRgb(0xEF, 0xEF, 0xEF)}, // entry 239, the last one in view
     };
     for (const Probe& p : probes) {
         QVERIFY2(ViewPixel(*w, p.view, p.x, p.y) == p.rgb,
-                 qPrintable(QStringLiteral("%1 at %2,%3: %4").arg(p.view).arg(p.x).arg(p.y)
+                 qPrintable(QStringLiteral("%1 at %2,%3: %4")
+                                .arg(p.view)
+                                .arg(p.x)
+                                .arg(p.y)
                                 .arg(ViewPixel(*w, p.view, p.x, p.y), 8, 16)));
     }
 }
@@ -159,7 +172,8 @@ void TestWindowRoads::messagesOfFailedCommands()
         Box expected;
     };
     const Case cases[] = {
-        {"empty source field", [](TestWindowRoads&, CVarduneWindow& w) { Click(w, "OnLoad"); },
+        {"empty source field",
+         [](TestWindowRoads&, CVarduneWindow& w) { Click(w, "OnLoad"); },
          {"変換元ビットマップ画像のファイルを指定してください。", "Error"}},
         {"source not found",
          [](TestWindowRoads& t, CVarduneWindow& w) {
@@ -181,9 +195,11 @@ void TestWindowRoads::messagesOfFailedCommands()
              t.Load(w);
          },
          {"読込先は0～3FFの範囲で指定してください。", "vardune"}},
-        {"auto-set without a BMP", [](TestWindowRoads&, CVarduneWindow& w) { Click(w, "OnAutoSet"); },
+        {"auto-set without a BMP",
+         [](TestWindowRoads&, CVarduneWindow& w) { Click(w, "OnAutoSet"); },
          {"ソースBMPが指定されていません。", "vardune"}},
-        {"log without output name", [](TestWindowRoads&, CVarduneWindow& w) { Click(w, "OnViewLog"); },
+        {"log without output name",
+         [](TestWindowRoads&, CVarduneWindow& w) { Click(w, "OnViewLog"); },
          {"出力先の主ファイル名が指定されていません。", "Error"}},
     };
     for (const Case& c : cases) {
@@ -297,10 +313,8 @@ void TestWindowRoads::keysAndCloseButton()
         bool sourceKept; // false when OnClose dropped the pictures
     };
     const Case cases[] = {
-        {End::Escape, false, QDialog::Rejected, true},
-        {End::EnterInField, false, QDialog::Accepted, true},
-        {End::EnterInCheckBox, false, QDialog::Accepted, true},
-        {End::EnterOnButton, true, -1, true},
+        {End::Escape, false, QDialog::Rejected, true},          {End::EnterInField, false, QDialog::Accepted, true},
+        {End::EnterInCheckBox, false, QDialog::Accepted, true}, {End::EnterOnButton, true, -1, true},
         {End::CloseButton, false, QDialog::Rejected, false},
     };
     for (const Case& c : cases) {
@@ -333,13 +347,10 @@ void TestWindowRoads::keysAndCloseButton()
             auto* view = Control<QPushButton>(*w, "OnViewLog");
             view->setFocus();
             QTest::keyClick(view, Qt::Key_Return);
-            QCOMPARE(m_script.messages,
-                     (std::vector<Box>{{"出力先の主ファイル名が指定されていません。", "Error"}}));
+            QCOMPARE(m_script.messages, (std::vector<Box>{{"出力先の主ファイル名が指定されていません。", "Error"}}));
             break;
         }
-        case End::CloseButton:
-            QVERIFY(w->close());
-            break;
+        case End::CloseButton: QVERIFY(w->close()); break;
         }
         QCOMPARE(w->isVisible(), c.visibleAfter);
         QCOMPARE(w->result(), c.result);

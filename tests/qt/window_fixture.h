@@ -48,8 +48,14 @@ struct Script {
             if (!answers.empty()) answers.pop_front();
             return yes;
         };
-        h.pickOpenFile = [this](const std::string& ext) { pickerExts.push_back(ext); return Next(); };
-        h.pickFolder = [this](const std::string& dir) { pickerExts.push_back(dir); return Next(); };
+        h.pickOpenFile = [this](const std::string& ext) {
+            pickerExts.push_back(ext);
+            return Next();
+        };
+        h.pickFolder = [this](const std::string& dir) {
+            pickerExts.push_back(dir);
+            return Next();
+        };
         h.openPath = [this](const std::string& p, ShowMode m) { opened.push_back({p, m}); };
         return h;
     }
@@ -70,7 +76,8 @@ inline void WriteBmp8(const std::string& path, int w, int h, const std::vector<s
 {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(pixel(x, y));
+        for (int x = 0; x < w; ++x)
+            pixels[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(pixel(x, y));
     const std::string bytes = bmptest::PlainBmp(w, h, 8, pixels, table);
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
@@ -114,7 +121,4 @@ inline void SetText(QWidget& window, const char* name, const std::string& text)
     Control<QLineEdit>(window, name)->setText(QString::fromStdString(text));
 }
 
-inline void Click(QWidget& window, const char* handler)
-{
-    Control<QPushButton>(window, handler)->click();
-}
+inline void Click(QWidget& window, const char* handler) { Control<QPushButton>(window, handler)->click(); }
