@@ -15,15 +15,8 @@
 
 namespace {
 
-using Snapshot = std::map<std::string, std::string>;
-
-Snapshot Snap(const std::string& folder)
-{
-    Snapshot s;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        s[e.path().filename().string()] = testsupport::ReadAll(e.path().string());
-    return s;
-}
+using testsupport::Snap;
+using testsupport::Snapshot;
 
 std::vector<std::string> EightFiles(const std::string& name)
 {

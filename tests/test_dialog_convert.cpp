@@ -3,41 +3,16 @@
 #include <filesystem>
 #include <map>
 
-#include "app/VarduneDlg.h"
 #include "core/messages.h"
-#include "fake_host.h"
+#include "dialog_fixture.h"
 
 namespace {
 
 using Boxes = std::vector<RecordedBox>;
-using Snapshot = std::map<std::string, std::string>;
-
-Snapshot Snap(const std::string& folder)
-{
-    Snapshot s;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        s[e.path().filename().string()] = e.is_regular_file() ? testsupport::ReadAll(e.path().string()) : "<dir>";
-    return s;
-}
-
 const char* const kEightFiles[] = {"st.bmp",        "st_a.bmp",    "st.mdt",     "st.pwm",
                                    "st_pworld.csv", "st_code.bmp", "st_def.bmp", "st.log"};
 
-struct ConvertDialog : ::testing::Test {
-    FakeHost host;
-    CVarduneDlg dlg{host};
-    testsupport::TempDir dir;
-    std::string out;
-
-    void SetUp() override
-    {
-        dlg.OnInitDialog();
-        out = dir / "out";
-        std::filesystem::create_directory(out);
-        WriteSmallSource(dir / "src.bmp");
-        host.controls.m_strOutDir = out;
-        host.controls.m_strOutName = "st";
-    }
+struct ConvertDialog : DialogFixture {
     void Load()
     {
         host.boxes.clear();

@@ -14,25 +14,14 @@
 #include <unistd.h>
 #endif
 
-#include "app/VarduneDlg.h"
 #include "core/messages.h"
-#include "fake_host.h"
+#include "dialog_fixture.h"
 #include "platform/fs.h"
 #include "run_cli.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Snapshot = std::map<std::string, std::string>;
-
-Snapshot Snap(const std::string& folder)
-{
-    Snapshot s;
-    for (const auto& e : fs::directory_iterator(folder))
-        s[e.path().filename().string()] = e.is_regular_file() ? testsupport::ReadAll(e.path().string()) : "<dir>";
-    return s;
-}
-
 bool HasTempFiles(const std::string& folder)
 {
     for (const auto& e : fs::directory_iterator(folder))
@@ -40,22 +29,12 @@ bool HasTempFiles(const std::string& folder)
     return false;
 }
 
-struct RunSafety : ::testing::Test {
-    FakeHost host;
-    CVarduneDlg dlg{host};
-    testsupport::TempDir dir;
-    std::string out;
-
+struct RunSafety : DialogFixture {
     void SetUp() override
     {
-        dlg.OnInitDialog();
-        out = dir / "out";
-        fs::create_directory(out);
-        WriteSmallSource(dir / "src.bmp");
+        DialogFixture::SetUp();
         testsupport::WriteAll(dir / "f.csv", "0:01:7\r\n");
         host.controls.m_strSrcBmp = dir / "src.bmp";
-        host.controls.m_strOutDir = out;
-        host.controls.m_strOutName = "st";
         host.controls.m_strFootingCsv = dir / "f.csv";
     }
     void TearDown() override { platform::SetFaultHook(nullptr); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -71,6 +72,17 @@ inline std::string ReadAll(const std::string& path)
 {
     std::ifstream in(U8Path(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every entry of a folder by name, with its bytes ("<dir>" for a folder).
+using Snapshot = std::map<std::string, std::string>;
+
+inline Snapshot Snap(const std::string& folder)
+{
+    Snapshot s;
+    for (const auto& e : std::filesystem::directory_iterator(U8Path(folder)))
+        s[Utf8(e.path().filename())] = e.is_regular_file() ? ReadAll(Utf8(e.path())) : "<dir>";
+    return s;
 }
 
 inline void WriteAll(const std::string& path, const std::string& bytes)
