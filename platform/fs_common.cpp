@@ -71,6 +71,36 @@ bool AtomicFile::Finish()
     return ok;
 }
 
+bool AtomicFile::Open(const std::string& path)
+{
+    Discard();
+    m_path = path;
+    m_error = 0;
+    if (IsDirectory(path)) return Fail(EISDIR);
+    if (const int e = InjectedFault(FileStep::Open, path)) return Fail(e);
+    int error = 0;
+    m_fp = CreateTempFileFor(path, m_tempPath, error);
+    if (!m_fp) {
+        Discard();
+        return Fail(error);
+    }
+    return true;
+}
+
+bool AtomicFile::MoveIntoPlace()
+{
+    if (m_fp || m_tempPath.empty() || m_error != 0) return Fail(EBADF);
+    const int injected = InjectedFault(FileStep::Rename, m_path);
+    if (injected != 0 || !RenameFile(m_tempPath, m_path)) {
+        Fail(injected != 0 ? injected : LastFileError());
+        Discard();
+        return false;
+    }
+    UnregisterTemp(m_tempPath);
+    m_tempPath.clear();
+    return true;
+}
+
 void AtomicFile::Discard()
 {
     if (m_fp) {

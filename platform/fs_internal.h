@@ -10,6 +10,14 @@ namespace platform {
 // The error number the test seam injects for this call, 0 for none.
 int InjectedFault(FileStep step, const std::string& path);
 
+// Makes and opens a new temporary file for writing beside `path` (a short name, so it fits
+// wherever the final name fits) and lists it for clean-up. On failure returns null with
+// `error` set; `tempPath` then names a file made before the failure, or is empty.
+std::FILE* CreateTempFileFor(const std::string& path, std::string& tempPath, int& error);
+
+// The error number of the last failed file call of this OS.
+int LastFileError();
+
 // The two steps of finishing a written file that differ by OS, on its still open stream.
 // Asks the system to put the flushed bytes on the disk; an error number, 0 on success.
 int SyncToDisk(std::FILE* fp);

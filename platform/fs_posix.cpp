@@ -100,50 +100,31 @@ bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxB
     return true;
 }
 
-bool AtomicFile::Open(const std::string& path)
+std::FILE* CreateTempFileFor(const std::string& path, std::string& tempPath, int& error)
 {
-    Discard();
-    m_path = path;
-    m_error = 0;
-    if (IsDirectory(path)) return Fail(EISDIR);
-    if (const int e = InjectedFault(FileStep::Open, path)) return Fail(e);
-    // A short name, so it fits wherever the final name fits.
-    m_tempPath = FolderOf(path) + kTempPrefix + "XXXXXX";
+    tempPath = FolderOf(path) + kTempPrefix + "XXXXXX";
     int fd = -1;
     {
         // Made and listed for clean-up as one step: an interrupt between the two would
         // leave the file behind.
         const SignalHold hold;
-        fd = ::mkostemp(m_tempPath.data(), O_CLOEXEC);
-        if (fd >= 0) RegisterTemp(m_tempPath);
+        fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+        if (fd >= 0) RegisterTemp(tempPath);
     }
     if (fd < 0) {
-        m_tempPath.clear();
-        return Fail(errno);
+        error = errno;
+        tempPath.clear();
+        return nullptr;
     }
-    m_fp = ::fdopen(fd, "wb");
-    if (!m_fp) {
-        const int e = errno;
+    std::FILE* fp = ::fdopen(fd, "wb");
+    if (!fp) {
+        error = errno;
         ::close(fd);
-        Discard();
-        return Fail(e);
     }
-    return true;
+    return fp;
 }
 
-bool AtomicFile::MoveIntoPlace()
-{
-    if (m_fp || m_tempPath.empty() || m_error != 0) return Fail(EBADF);
-    const int injected = InjectedFault(FileStep::Rename, m_path);
-    if (injected != 0 || ::rename(m_tempPath.c_str(), m_path.c_str()) != 0) {
-        Fail(injected != 0 ? injected : errno);
-        Discard();
-        return false;
-    }
-    UnregisterTemp(m_tempPath);
-    m_tempPath.clear();
-    return true;
-}
+int LastFileError() { return errno != 0 ? errno : EIO; }
 
 int SyncToDisk(std::FILE* fp)
 {

@@ -165,49 +165,32 @@ bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxB
     return true;
 }
 
-bool AtomicFile::Open(const std::string& path)
+std::FILE* CreateTempFileFor(const std::string& path, std::string& tempPath, int& error)
 {
-    Discard();
-    m_path = path;
-    m_error = 0;
-    if (IsDirectory(path)) return Fail(EISDIR);
-    if (const int e = InjectedFault(FileStep::Open, path)) return Fail(e);
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 16 && h == INVALID_HANDLE_VALUE; ++attempt) {
-        m_tempPath = TempNameIn(FolderOf(path));
-        h = ::CreateFileW(Widen(m_tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+        tempPath = TempNameIn(FolderOf(path));
+        h = ::CreateFileW(Widen(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                           nullptr);
         if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
     }
     if (h == INVALID_HANDLE_VALUE) {
-        m_tempPath.clear();
-        return Fail(LastErrno());
+        error = LastErrno();
+        tempPath.clear();
+        return nullptr;
     }
-    RegisterTemp(m_tempPath);
+    RegisterTemp(tempPath);
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY | _O_WRONLY);
-    m_fp = fd >= 0 ? ::_fdopen(fd, "wb") : nullptr;
-    if (!m_fp) {
+    std::FILE* fp = fd >= 0 ? ::_fdopen(fd, "wb") : nullptr;
+    if (!fp) {
+        error = EIO;
         if (fd >= 0) ::_close(fd);
         else ::CloseHandle(h);
-        Discard();
-        return Fail(EIO);
     }
-    return true;
+    return fp;
 }
 
-bool AtomicFile::MoveIntoPlace()
-{
-    if (m_fp || m_tempPath.empty() || m_error != 0) return Fail(EBADF);
-    const int injected = InjectedFault(FileStep::Rename, m_path);
-    if (injected != 0 || !RenameFile(m_tempPath, m_path)) {
-        Fail(injected != 0 ? injected : LastErrno());
-        Discard();
-        return false;
-    }
-    UnregisterTemp(m_tempPath);
-    m_tempPath.clear();
-    return true;
-}
+int LastFileError() { return LastErrno(); }
 
 int SyncToDisk(std::FILE* fp)
 {
