@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/ChipMaker.h"
-#include "core/bmp_format.h"
+#include "stage_bmp.h"
 
 namespace {
 
@@ -34,25 +34,11 @@ std::string BusySourceBmp()
                         t[static_cast<std::size_t>(8 * ((flip & 1) ? 7 - y : y) + ((flip & 2) ? 7 - x : x))];
         }
     }
-    BitmapFileHeader fh;
-    fh.bfType = kBmpMagic;
-    fh.bfOffBits = 54 + 1024;
-    fh.bfSize = fh.bfOffBits + kSide * kSide;
-    BitmapInfoHeader ih;
-    ih.biSize = 40;
-    ih.biWidth = kSide;
-    ih.biHeight = kSide;
-    ih.biPlanes = 1;
-    ih.biBitCount = 8;
-    ih.biSizeImage = kSide * kSide;
-    std::string out;
-    AppendFileHeader(out, fh);
-    AppendInfoHeader(out, ih);
-    for (int i = 0; i < 256; ++i)
-        out += std::string{static_cast<char>(i), static_cast<char>(255 - i), static_cast<char>(i * 7), 0};
+    std::string rows;
+    rows.reserve(pixels.size());
     for (int y = kSide - 1; y >= 0; --y)
-        out.append(reinterpret_cast<const char*>(pixels.data()) + static_cast<std::ptrdiff_t>(y) * kSide, kSide);
-    return out;
+        rows.append(reinterpret_cast<const char*>(pixels.data()) + static_cast<std::ptrdiff_t>(y) * kSide, kSide);
+    return EightBitBmp(kSide, rows);
 }
 
 struct BenchDir {

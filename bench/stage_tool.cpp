@@ -15,9 +15,9 @@
 
 #include "app/views.h"
 #include "core/ChipMaker.h"
-#include "core/bmp_format.h"
 #include "platform/fs.h"
 #include "platform/surface.h"
+#include "stage_bmp.h"
 
 namespace {
 
@@ -47,23 +47,7 @@ std::string StageBmp(int side)
             }
         }
     }
-    BitmapFileHeader fh;
-    fh.bfType = kBmpMagic;
-    fh.bfOffBits = 54 + 1024;
-    fh.bfSize = static_cast<std::uint32_t>(fh.bfOffBits + rows.size());
-    BitmapInfoHeader ih;
-    ih.biSize = 40;
-    ih.biWidth = side;
-    ih.biHeight = side;
-    ih.biPlanes = 1;
-    ih.biBitCount = 8;
-    ih.biSizeImage = static_cast<std::uint32_t>(rows.size());
-    std::string out;
-    AppendFileHeader(out, fh);
-    AppendInfoHeader(out, ih);
-    for (int i = 0; i < 256; ++i)
-        out += std::string{static_cast<char>(i), static_cast<char>(255 - i), static_cast<char>(i * 7), 0};
-    return out + rows;
+    return EightBitBmp(side, rows);
 }
 
 double Seconds(std::chrono::steady_clock::time_point since)

@@ -71,6 +71,7 @@ CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mism
         m_bgMap[static_cast<std::size_t>(cy) * mapW + cx] = out.entry;
     });
     m_convImage.EndEdit();
+    // The matcher counts at most 1024 patterns; a start past that defines none and keeps its number.
     m_nDefCount = std::max(m_nDefCount, matcher.Count());
     // Both failures of a cell name it, so the command line can say where to look.
     if (failure) return CRes::FailureAt(failure, place);
