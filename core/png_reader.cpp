@@ -1,88 +1,11 @@
-#include <png.h>
-
+// The palette PNG in the plain form: the shared rules, then this build's decoder for the rows.
 #include <algorithm>
-#include <csetjmp>
 #include <cstring>
 #include <new>
 
-#include "core/png_format.h"
+#include "core/png_layout.h"
 
-// libpng reports errors by longjmp, so every call that may fail runs in a function that
-// holds no object with a destructor; the C++ side allocates between those calls.
 namespace {
-
-constexpr std::size_t kSignatureBytes = 8;
-
-struct MemoryReader {
-    const unsigned char* data;
-    std::size_t size;
-    std::size_t pos;
-};
-
-void ReadFromMemory(png_structp png, png_bytep out, std::size_t n)
-{
-    auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (n > r->size - r->pos) png_error(png, "truncated");
-    std::memcpy(out, r->data + r->pos, n);
-    r->pos += n;
-}
-
-[[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void OnWarning(png_structp, png_const_charp) {}
-
-struct Header {
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    int depth = 0;
-    int colourType = 0;
-    int paletteSize = 0;
-    png_color palette[256];
-};
-
-bool ReadHeader(png_structp png, png_infop info, Header* h)
-{
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_read_info(png, info);
-    int interlace = 0;
-    png_get_IHDR(png, info, &h->width, &h->height, &h->depth, &h->colourType, &interlace, nullptr, nullptr);
-    png_colorp plte = nullptr;
-    int n = 0;
-    if (h->colourType == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &plte, &n) != 0) {
-        h->paletteSize = std::min(n, 256);
-        std::memcpy(h->palette, plte, sizeof(png_color) * static_cast<std::size_t>(h->paletteSize));
-    }
-    return true;
-}
-
-// Rows as the file packs them (no transformation touches an index), Adam7 merged.
-bool ReadRows(png_structp png, png_infop info, png_bytepp rows)
-{
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    png_read_image(png, rows);
-    png_read_end(png, nullptr);
-    return true;
-}
-
-class ReadSession {
-public:
-    ReadSession()
-    {
-        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-        if (m_png) m_info = png_create_info_struct(m_png);
-    }
-    ~ReadSession() { png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr); }
-    ReadSession(const ReadSession&) = delete;
-    ReadSession& operator=(const ReadSession&) = delete;
-
-    png_structp png() const { return m_png; }
-    png_infop info() const { return m_info; }
-
-private:
-    png_structp m_png = nullptr;
-    png_infop m_info = nullptr;
-};
 
 // PNG's packing is BMP's for 1, 4 and 8 bits; a 2-bit pixel is widened into a nibble.
 void StoreRow(const std::uint8_t* from, std::size_t fromBytes, int depth, std::uint32_t width, std::uint8_t* to)
@@ -97,12 +20,12 @@ void StoreRow(const std::uint8_t* from, std::size_t fromBytes, int depth, std::u
     }
 }
 
-void FillHeaders(const Header& h, int bits, std::uint64_t pixelBytes, DecodedBmp& out)
+void FillHeaders(const PngLayout& l, int bits, std::uint64_t pixelBytes, DecodedBmp& out)
 {
     const std::uint32_t tableBytes = 4u << bits;
     out.info.biSize = 40;
-    out.info.biWidth = static_cast<std::int32_t>(h.width);
-    out.info.biHeight = static_cast<std::int32_t>(h.height);
+    out.info.biWidth = static_cast<std::int32_t>(l.width);
+    out.info.biHeight = static_cast<std::int32_t>(l.height);
     out.info.biPlanes = 1;
     out.info.biBitCount = static_cast<std::uint16_t>(bits);
     out.info.biCompression = kBiRgb;
@@ -114,47 +37,27 @@ void FillHeaders(const Header& h, int bits, std::uint64_t pixelBytes, DecodedBmp
 
 PictureRead DecodeChecked(std::string_view file, DecodedBmp& out)
 {
-    ReadSession s;
-    if (!s.png() || !s.info()) return PictureRead::Unreadable;
-    MemoryReader reader{reinterpret_cast<const unsigned char*>(file.data()), file.size(), 0};
-    png_set_read_fn(s.png(), &reader, ReadFromMemory);
+    PngLayout l;
+    if (const PictureRead r = ReadPngLayout(file, l); r != PictureRead::Ok) return r;
+    const int bits = l.depth == 2 ? 4 : l.depth;
+    const std::uint64_t rowBytes = RowBytesFor(l.width, bits);
+    const std::size_t fileRowBytes = static_cast<std::size_t>(PngRowBytes(l.width, l.depth));
+    std::vector<std::uint8_t> packed(fileRowBytes * l.height);
+    if (!ReadPngRows(file, l, packed.data())) return PictureRead::Unreadable;
+
     // An index past PLTE reads as a black entry, as in a BMP with a short table.
-    png_set_check_for_invalid_index(s.png(), 0);
-    png_set_benign_errors(s.png(), 1);
-    Header h;
-    if (!ReadHeader(s.png(), s.info(), &h)) return PictureRead::Unreadable;
-    if (h.colourType != PNG_COLOR_TYPE_PALETTE) return PictureRead::NotIndexed;
-    if (h.paletteSize == 0 || h.width > 0x7FFFFFFF || h.height > 0x7FFFFFFF) return PictureRead::Unreadable;
-
-    const int bits = h.depth == 2 ? 4 : h.depth;
-    const std::uint64_t rowBytes = RowBytesFor(h.width, bits);
-    if (rowBytes > kMaxPixelBytes || rowBytes * h.height > kMaxPixelBytes) return PictureRead::Unreadable;
-    const std::size_t fileRowBytes = png_get_rowbytes(s.png(), s.info());
-    std::vector<std::uint8_t> packed(fileRowBytes * h.height);
-    std::vector<png_bytep> rows(h.height);
-    for (std::size_t y = 0; y < h.height; ++y) rows[y] = packed.data() + y * fileRowBytes;
-    if (!ReadRows(s.png(), s.info(), rows.data())) return PictureRead::Unreadable;
-
-    const std::size_t full = std::size_t{1} << bits;
-    const int colours = std::min<int>(h.paletteSize, static_cast<int>(full));
-    out.table.assign(full, RgbQuad{});
-    for (int i = 0; i < colours; ++i)
-        out.table[static_cast<std::size_t>(i)] = RgbQuad{h.palette[i].blue, h.palette[i].green, h.palette[i].red, 0};
-    out.fileColors = colours;
-    out.bits.assign(static_cast<std::size_t>(rowBytes * h.height), 0);
-    for (std::size_t y = 0; y < h.height; ++y)
-        StoreRow(rows[y], fileRowBytes, h.depth, h.width, out.bits.data() + (h.height - 1 - y) * rowBytes);
-    FillHeaders(h, bits, rowBytes * h.height, out);
+    out.table.assign(std::size_t{1} << bits, RgbQuad{});
+    std::copy(l.palette.begin(), l.palette.end(), out.table.begin());
+    out.fileColors = static_cast<int>(l.palette.size());
+    out.bits.assign(static_cast<std::size_t>(rowBytes * l.height), 0);
+    for (std::size_t y = 0; y < l.height; ++y)
+        StoreRow(packed.data() + y * fileRowBytes, fileRowBytes, l.depth, l.width,
+                 out.bits.data() + (l.height - 1 - y) * rowBytes);
+    FillHeaders(l, bits, rowBytes * l.height, out);
     return PictureRead::Ok;
 }
 
 } // namespace
-
-bool IsPngSignature(std::string_view file)
-{
-    return file.size() >= kSignatureBytes
-           && png_sig_cmp(reinterpret_cast<png_const_bytep>(file.data()), 0, kSignatureBytes) == 0;
-}
 
 PictureRead DecodePng(std::string_view file, DecodedBmp& out)
 {

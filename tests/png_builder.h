@@ -35,6 +35,76 @@ inline PngPicture Packed(std::uint32_t w, std::uint32_t h, int depth, int colour
     return p;
 }
 
+inline void AppendChunk(std::string& file, const char* type, const std::string& data)
+{
+    for (int i = 0; i < 4; ++i) file += static_cast<char>((data.size() >> (24 - 8 * i)) & 0xFF);
+    const std::string body = type + data;
+    file += body;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    for (int i = 0; i < 4; ++i) file += static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+}
+
+// The image data before compression: every row (of each Adam7 pass) after a filter byte of 0.
+inline std::string FilterRows(const PngPicture& p, std::size_t rowBytes, int pixelBits)
+{
+    struct Pass {
+        std::uint32_t x0, y0, dx, dy;
+    };
+    const std::vector<Pass> passes = p.interlaced
+                                         ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                                             {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                                         : std::vector<Pass>{{0, 0, 1, 1}};
+    std::string out;
+    for (const Pass& pass : passes) {
+        for (std::uint32_t y = pass.y0; y < p.height; y += pass.dy) {
+            if (pass.x0 >= p.width) break;
+            std::vector<std::uint8_t> row;
+            std::size_t bit = 0;
+            for (std::uint32_t x = pass.x0; x < p.width; x += pass.dx, bit += pixelBits) {
+                if (row.size() < (bit + pixelBits + 7) / 8) row.resize((bit + pixelBits + 7) / 8, 0);
+                for (int b = 0; b < pixelBits; ++b) {
+                    const std::size_t from = static_cast<std::size_t>(x) * pixelBits + b;
+                    const int v = (p.rows[y * rowBytes + from / 8] >> (7 - from % 8)) & 1;
+                    row[(bit + b) / 8] = static_cast<std::uint8_t>(row[(bit + b) / 8] | (v << (7 - (bit + b) % 8)));
+                }
+            }
+            out += '\0';
+            out.append(row.begin(), row.end());
+        }
+    }
+    return out;
+}
+
+// The whole file, written here rather than by the engine so the reader is checked against
+// an encoder of its own on every OS.
+inline std::string Encode(const PngPicture& p)
+{
+    const int channels = p.colourType == 2 ? 3 : p.colourType == 6 ? 4 : 1;
+    const std::size_t rowBytes = p.rows.size() / p.height;
+    std::string header;
+    for (const std::uint32_t v : {p.width, p.height})
+        for (int i = 0; i < 4; ++i) header += static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+    header += {static_cast<char>(p.bitDepth), static_cast<char>(p.colourType), 0, 0, static_cast<char>(p.interlaced)};
+    std::string palette, transparency(p.transparency.begin(), p.transparency.end());
+    for (const RgbQuad& q : p.palette)
+        palette += {static_cast<char>(q.rgbRed), static_cast<char>(q.rgbGreen), static_cast<char>(q.rgbBlue)};
+    const std::string raw = FilterRows(p, rowBytes, channels * p.bitDepth);
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+              static_cast<uLong>(raw.size()), 9);
+    packed.resize(packedSize);
+
+    std::string file("\x89PNG\r\n\x1A\n", 8);
+    AppendChunk(file, "IHDR", header);
+    if (!palette.empty()) AppendChunk(file, "PLTE", palette);
+    if (!transparency.empty()) AppendChunk(file, "tRNS", transparency);
+    if (!p.text.empty()) AppendChunk(file, "tEXt", std::string("Comment\0", 8) + p.text);
+    AppendChunk(file, "IDAT", packed);
+    AppendChunk(file, "IEND", "");
+    return file;
+}
+
 // The picture's indices and its first `colours` table entries as a palette PNG of the same depth.
 inline std::string FromDib(const DibImage& d, int colours, bool interlaced = false)
 {
@@ -45,7 +115,7 @@ inline std::string FromDib(const DibImage& d, int colours, bool interlaced = fal
                           3, values);
     p.palette.assign(d.m_colorTable.begin(), d.m_colorTable.begin() + colours);
     p.interlaced = interlaced;
-    return EncodePng(p);
+    return Encode(p);
 }
 
 // Offset of the first chunk of that type (its length field), npos when absent.
@@ -60,6 +130,33 @@ inline std::size_t FindChunk(const std::string& file, const std::string& type)
         at += 12 + len;
     }
     return std::string::npos;
+}
+
+// A file as its chunks, for tests that move, drop or add them; Join writes fresh CRCs.
+struct Chunk {
+    std::string type;
+    std::string data;
+};
+
+inline std::vector<Chunk> Chunks(const std::string& file)
+{
+    std::vector<Chunk> chunks;
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::uint32_t len = (static_cast<std::uint8_t>(file[at]) << 24)
+                                  | (static_cast<std::uint8_t>(file[at + 1]) << 16)
+                                  | (static_cast<std::uint8_t>(file[at + 2]) << 8)
+                                  | static_cast<std::uint8_t>(file[at + 3]);
+        chunks.push_back({file.substr(at + 4, 4), file.substr(at + 8, len)});
+        at += 12 + len;
+    }
+    return chunks;
+}
+
+inline std::string Join(const std::vector<Chunk>& chunks)
+{
+    std::string file("\x89PNG\r\n\x1A\n", 8);
+    for (const Chunk& c : chunks) AppendChunk(file, c.type.c_str(), c.data);
+    return file;
 }
 
 // Recomputes a chunk's CRC after its data was changed on purpose.

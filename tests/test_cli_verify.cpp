@@ -146,7 +146,7 @@ TEST(CliVerify, CatchesADamagedMapByteAndADamagedChipPixel)
 
 TEST(CliReverse, DrawsTheStageAsBmpOrPngWithTheChipImagesTable)
 {
-    if (!VARDUNE_WITH_PNG) GTEST_SKIP() << "built without PNG";
+    if (!VARDUNE_PNG_WRITER) GTEST_SKIP() << "this build does not write PNG";
     TempDir dir;
     ConvertBasic(dir);
     const CliRun a = RunCli({"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "-o", "back.bmp"}, dir.str());

@@ -46,7 +46,7 @@ TEST_P(PngDepth, ReadsEveryIndexAndTheWholePalette)
     p.palette = Colours(1 << c.depth);
     p.interlaced = c.interlaced;
     TempDir dir;
-    testsupport::WriteAll(dir / "p.png", EncodePng(p));
+    testsupport::WriteAll(dir / "p.png", pngtest::Encode(p));
 
     DibImage d;
     ASSERT_EQ(d.ReadPicture(dir / "p.png"), PictureRead::Ok);
@@ -71,7 +71,7 @@ TEST(PngReader, ShortPaletteLeavesTheRestBlack)
     PngPicture p = pngtest::Packed(4, 1, 8, 3, {0, 1, 2, 200});
     p.palette = Colours(3);
     TempDir dir;
-    testsupport::WriteAll(dir / "p.png", EncodePng(p));
+    testsupport::WriteAll(dir / "p.png", pngtest::Encode(p));
     DibImage d;
     ASSERT_EQ(d.ReadPicture(dir / "p.png"), PictureRead::Ok);
     EXPECT_EQ(d.m_nColors, 3);
@@ -90,8 +90,8 @@ TEST(PngReader, AncillaryChunksDoNotChangeThePicture)
     q.transparency = {0, 128, 255};
     q.text = "made by another editor";
     TempDir dir;
-    testsupport::WriteAll(dir / "p.png", EncodePng(p));
-    testsupport::WriteAll(dir / "q.png", EncodePng(q));
+    testsupport::WriteAll(dir / "p.png", pngtest::Encode(p));
+    testsupport::WriteAll(dir / "q.png", pngtest::Encode(q));
     ASSERT_NE(testsupport::ReadAll(dir / "p.png"), testsupport::ReadAll(dir / "q.png"));
     DibImage a, b;
     ASSERT_EQ(a.ReadPicture(dir / "p.png"), PictureRead::Ok);
@@ -109,7 +109,7 @@ TEST(PngReader, RefusedFilesGetTheBmpMessages)
     };
     PngPicture good = pngtest::Packed(16, 16, 8, 3, RandomIndices(256, 8, 3));
     good.palette = Colours(256);
-    const std::string file = EncodePng(good);
+    const std::string file = pngtest::Encode(good);
     const std::size_t ihdr = pngtest::FindChunk(file, "IHDR");
     const std::size_t idat = pngtest::FindChunk(file, "IDAT");
     const std::size_t plte = pngtest::FindChunk(file, "PLTE");
@@ -135,9 +135,9 @@ TEST(PngReader, RefusedFilesGetTheBmpMessages)
         const char* message;
     };
     const Row rows[] = {
-        {save("grey.png", EncodePng(pngtest::Packed(4, 4, 8, 0, RandomIndices(16, 8, 1)))), msg::kTooManyColours},
-        {save("rgb.png", EncodePng(pngtest::Packed(4, 4, 8, 2, RandomIndices(16, 8, 1)))), msg::kTooManyColours},
-        {save("rgba.png", EncodePng(pngtest::Packed(4, 4, 8, 6, RandomIndices(16, 8, 1)))), msg::kTooManyColours},
+        {save("grey.png", pngtest::Encode(pngtest::Packed(4, 4, 8, 0, RandomIndices(16, 8, 1)))), msg::kTooManyColours},
+        {save("rgb.png", pngtest::Encode(pngtest::Packed(4, 4, 8, 2, RandomIndices(16, 8, 1)))), msg::kTooManyColours},
+        {save("rgba.png", pngtest::Encode(pngtest::Packed(4, 4, 8, 6, RandomIndices(16, 8, 1)))), msg::kTooManyColours},
         {save("crc.png", badCrc), msg::kBitmapReadFailed},
         {save("plte.png", badPlteCrc), msg::kBitmapReadFailed},
         {save("zlib.png", badZlib), msg::kBitmapReadFailed},
@@ -153,8 +153,83 @@ TEST(PngReader, RefusedFilesGetTheBmpMessages)
     }
 }
 
+// The chunk rules every build applies before its decoder runs, so libpng and the system's
+// decoder on Windows take and refuse the same files.
+TEST(PngReader, ChunkRulesAreTheSameEverywhere)
+{
+    PngPicture p = pngtest::Packed(10, 6, 4, 3, RandomIndices(60, 4, 5));
+    p.palette = Colours(16);
+    const std::string good = pngtest::Encode(p);
+    const std::vector<pngtest::Chunk> c = pngtest::Chunks(good); // IHDR PLTE IDAT IEND
+    ASSERT_EQ(c.size(), 4u);
+    const pngtest::Chunk text{"tEXt", std::string("Comment\0hi", 10)};
+    auto with = [&](std::vector<pngtest::Chunk> v) { return pngtest::Join(v); };
+    auto header = [&](std::size_t at, const std::string& bytes) {
+        std::vector<pngtest::Chunk> v = c;
+        v[0].data.replace(at, bytes.size(), bytes);
+        return pngtest::Join(v);
+    };
+    std::string badTextCrc = with({c[0], text, c[1], c[2], c[3]});
+    badTextCrc[pngtest::FindChunk(badTextCrc, "tEXt") + 8 + 10] ^= 1;
+    std::string overlong = good; // a length above 2^31 - 1
+    overlong.insert(pngtest::FindChunk(good, "IDAT"), std::string("\x80\0\0\0tEXt", 8));
+    PngPicture grey = pngtest::Packed(4, 4, 8, 0, RandomIndices(16, 8, 1));
+    std::string greyBadData = pngtest::Encode(grey);
+    greyBadData[pngtest::FindChunk(greyBadData, "IDAT") + 9] ^= 0x40;
+    const std::size_t half = c[2].data.size() / 2;
+
+    struct Row {
+        const char* what;
+        std::string file;
+        PictureRead want;
+    };
+    const Row rows[] = {
+        {"a chunk before IHDR", with({text, c[0], c[1], c[2], c[3]}), PictureRead::Unreadable},
+        {"two IHDR", with({c[0], c[0], c[1], c[2], c[3]}), PictureRead::Unreadable},
+        {"IHDR of 14 bytes", with({{"IHDR", c[0].data + '\0'}, c[1], c[2], c[3]}), PictureRead::Unreadable},
+        {"width 0", header(0, std::string(4, '\0')), PictureRead::Unreadable},
+        {"width 1000001, though small", header(0, std::string("\0\x0F\x42\x41", 4)), PictureRead::Unreadable},
+        {"depth 3", header(8, "\3"), PictureRead::Unreadable},
+        {"palette of depth 16", header(8, "\x10"), PictureRead::Unreadable},
+        {"colour type 5", header(9, "\5"), PictureRead::Unreadable},
+        {"compression 1", header(10, "\1"), PictureRead::Unreadable},
+        {"filter method 1", header(11, "\1"), PictureRead::Unreadable},
+        {"interlace 2", header(12, "\2"), PictureRead::Unreadable},
+        {"no PLTE", with({c[0], c[2], c[3]}), PictureRead::Unreadable},
+        {"PLTE after IDAT", with({c[0], c[2], c[1], c[3]}), PictureRead::Unreadable},
+        {"a second PLTE", with({c[0], c[1], c[2], c[1], c[3]}), PictureRead::Unreadable},
+        {"empty PLTE", with({c[0], {"PLTE", ""}, c[2], c[3]}), PictureRead::Unreadable},
+        {"PLTE not of whole entries", with({c[0], {"PLTE", c[1].data + "\1"}, c[2], c[3]}), PictureRead::Unreadable},
+        {"PLTE of 257 entries", with({c[0], {"PLTE", std::string(771, '\1')}, c[2], c[3]}), PictureRead::Unreadable},
+        {"an unknown critical chunk", with({c[0], c[1], {"ABCD", "x"}, c[2], c[3]}), PictureRead::Unreadable},
+        {"a chunk name not of letters", with({c[0], c[1], {"tE1t", "x"}, c[2], c[3]}), PictureRead::Unreadable},
+        {"a length past 2^31", overlong, PictureRead::Unreadable},
+        {"IEND before IDAT", with({c[0], c[1], c[3], c[2], c[3]}), PictureRead::Unreadable},
+        {"no IEND", with({c[0], c[1], c[2]}), PictureRead::Unreadable},
+        {"damaged data without a palette", greyBadData, PictureRead::NotIndexed},
+        {"an ancillary chunk with a bad CRC", badTextCrc, PictureRead::Ok},
+        {"an unknown ancillary chunk", with({c[0], {"quXx", "x"}, c[1], c[2], c[3]}), PictureRead::Ok},
+        {"IDAT in two chunks",
+         with({c[0], c[1], {"IDAT", c[2].data.substr(0, half)}, {"IDAT", c[2].data.substr(half)}, c[3]}),
+         PictureRead::Ok},
+        {"bytes after IEND", good + "trailing", PictureRead::Ok},
+        {"PLTE longer than the depth needs", with({c[0], {"PLTE", c[1].data + "\1\2\3"}, c[2], c[3]}), PictureRead::Ok},
+    };
+    DecodedBmp want;
+    ASSERT_EQ(DecodePng(good, want), PictureRead::Ok);
+    for (const Row& r : rows) {
+        DecodedBmp got;
+        ASSERT_EQ(DecodePng(r.file, got), r.want) << r.what;
+        if (r.want != PictureRead::Ok) continue;
+        EXPECT_EQ(got.bits, want.bits) << r.what;
+        EXPECT_EQ(got.table, want.table) << r.what;
+        EXPECT_EQ(got.fileColors, 16) << r.what;
+    }
+}
+
 TEST(PngReader, WritesWhatItReads)
 {
+    if (!VARDUNE_PNG_WRITER) GTEST_SKIP() << "this build reads PNG but does not write it";
     DibImage d;
     ASSERT_TRUE(d.Create(10, 3, 8));
     d.BeginEdit();
