@@ -7,7 +7,7 @@ BUILD_WIN   ?= build-windows
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build test test-sanitize test-windows run docs bench screenshot fuzz clean package format
+.PHONY: all setup build test test-sanitize test-windows package-windows run docs bench screenshot fuzz clean package format
 
 all: build
 
@@ -32,8 +32,13 @@ format: setup
 
 # vardune-cli.exe cross-built with MinGW-w64; it and the unit tests run under Wine.
 test-windows:
-	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest locales" scripts/setup.sh
+	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest locales libz-mingw-w64-dev nsis xvfb x11-utils" scripts/setup.sh
 	scripts/test-windows.sh $(BUILD_WIN) $(JOBS)
+
+# vardune-<version>-setup.exe in $(BUILD_WIN): the programs cross-built, packed by NSIS.
+package-windows:
+	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest libz-mingw-w64-dev nsis" scripts/setup.sh
+	scripts/package-windows.sh $(BUILD_WIN) $(JOBS)
 
 # vardune_<version>_<arch>.deb in $(BUILD); scripts/check_package.sh checks it.
 package: build

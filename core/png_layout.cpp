@@ -98,7 +98,7 @@ PictureRead ReadPngLayout(std::string_view file, PngLayout& out)
     Header h;
     bool haveHeader = false, havePalette = false, haveData = false;
     for (std::size_t at = kSignature.size();;) {
-        if (file.size() - at < 12) return PictureRead::Unreadable; // cut short, or no IEND
+        if (file.size() - at < 8) return PictureRead::Unreadable; // cut short, or no IEND
         const std::uint32_t length = Be32(file, at);
         const std::string_view type = file.substr(at + 4, 4);
         if (length > kMaxChunkLength || !IsLetter(type[0]) || !IsLetter(type[1]) || !IsLetter(type[2])
@@ -106,7 +106,7 @@ PictureRead ReadPngLayout(std::string_view file, PngLayout& out)
             return PictureRead::Unreadable;
         // Without a palette the answer is known once the header has passed.
         if (type == "IDAT" && haveHeader && h.colourType != 3) return PictureRead::NotIndexed;
-        if (length > file.size() - at - 12) return PictureRead::Unreadable;
+        if (file.size() - at < 12 || length > file.size() - at - 12) return PictureRead::Unreadable;
         const std::string_view data = file.substr(at + 8, length);
         const bool critical = (type[0] & 0x20) == 0;
         if (critical && PngCrc(file.substr(at + 4, 4 + length)) != Be32(file, at + 8 + length))
@@ -119,6 +119,7 @@ PictureRead ReadPngLayout(std::string_view file, PngLayout& out)
         } else if (type == "IHDR") {
             return PictureRead::Unreadable;
         } else if (type == "PLTE") {
+            if (haveData) continue; // too late to matter; libpng lets it pass
             if (havePalette) return PictureRead::Unreadable;
             havePalette = true;
             if (h.colourType != 3) continue; // a suggestion for true-colour viewers

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds vardune-cli.exe and the unit tests for 64-bit Windows and runs them under
-# Wine in a prefix made fresh for this run: the suite, then the golden conversions from a
-# folder with a Japanese name and a space, in an English and a Japanese locale.
+# Cross-builds vardune-cli.exe, its installer and the unit tests for 64-bit Windows and runs
+# them under Wine in a prefix made fresh for this run: the suite, then the golden conversions
+# from a folder with a Japanese name and a space, in an English and a Japanese locale, then
+# the installer's silent install and uninstall.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -10,9 +11,8 @@ jobs="${2:-2}"
 seconds() { date +%s; }
 
 t0=$(seconds)
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DVARDUNE_WITH_QT=OFF -DVARDUNE_WITH_BENCH=OFF -DVARDUNE_WITH_PNG=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target vardune-cli vardune_tests
+"$root/scripts/package-windows.sh" "$build" "$jobs" # the programs and the installer
+cmake --build "$build" -j "$jobs" --target vardune_tests
 t1=$(seconds)
 
 # No display, no Mono or Gecko prompts, no debug chatter, nothing read from stdin.
@@ -73,5 +73,9 @@ for locale in $locales; do
 done
 t4=$(seconds)
 
-echo "test-windows: build $((t1 - t0)) s, fresh Wine prefix $((t2 - t1)) s, suites $((t3 - t2)) s, golden runs $((t4 - t3)) s"
+# The installer in this prefix: silent install, the installed programs run, silent uninstall.
+"$root/scripts/check-windows-installer.sh" "$build" || failed=1
+t5=$(seconds)
+
+echo "test-windows: build $((t1 - t0)) s, fresh Wine prefix $((t2 - t1)) s, suites $((t3 - t2)) s, golden runs $((t4 - t3)) s, installer $((t5 - t4)) s"
 exit $failed

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Checks the Windows installer `make package-windows` made, in the Wine prefix WINEPREFIX:
+# a silent install (/S) puts what the installer holds under Program Files with its Start-menu
+# folder and uninstall entry; the installed vardune-cli.exe converts the example stage to
+# the same bytes as the Linux build (or, without one, as the build's own .exe, which the
+# golden runs tie to Linux); the installed window, when the installer holds one, shows
+# itself; a silent uninstall leaves none of it behind.
+# usage: scripts/check-windows-installer.sh BUILD-WINDOWS [LINUX-BUILD]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:?Windows build folder}" && pwd)"
+linux="${2:-$root/build}"
+: "${WINEPREFIX:?a Wine prefix}"
+fail() { echo "check-windows-installer: $*" >&2; exit 1; }
+
+shopt -s nullglob
+setups=("$build"/vardune-*-setup.exe)
+[ ${#setups[@]} -eq 1 ] || fail "expected one vardune-VERSION-setup.exe in $build, found ${#setups[@]}"
+setup="${setups[0]}"
+staged="$build/_CPack_Packages/win64/NSIS/$(basename "$setup" .exe)"
+[ -d "$staged" ] || fail "no staged tree at $staged"
+contents=$(cd "$staged" && find . -type f | sort)
+dir="$WINEPREFIX/drive_c/Program Files/Vardune"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vardune"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vardune'
+open_with_key='HKLM\Software\Classes\Applications\vardune.exe\shell\open\command'
+window=0
+grep -qx './vardune.exe' <<<"$contents" && window=1
+for f in ./vardune-cli.exe ./README.md ./LICENSE; do grep -qx "$f" <<<"$contents" || fail "the installer lacks $f"; done
+
+echo "== silent install of $(basename "$setup") ($([ $window = 1 ] && echo "with" || echo "without") the window)"
+wine "$setup" /S </dev/null
+wineserver -w
+[ "$(cd "$dir" && find . -type f | sort)" = "$(printf '%s\n' "$contents" ./Uninstall.exe | sort)" ] \
+  || fail "installed files differ from the installer's: $(cd "$dir" && find . -type f | sort | tr '\n' ' ')"
+for link in "Uninstall.lnk" "Vardune README.lnk" "Vardune command prompt.lnk"; do
+  [ -f "$menu/$link" ] || fail "no Start-menu entry $link"
+done
+wine reg query "$uninstall_key" /v UninstallString </dev/null >/dev/null 2>&1 || fail "no uninstall entry"
+if [ $window = 1 ]; then
+  [ -f "$menu/Vardune.lnk" ] || fail "no Start-menu entry for the window"
+  wine reg query "$open_with_key" </dev/null 2>/dev/null | grep -q 'vardune.exe" "%1"' || fail "no Open with entry"
+  for ext in bmp png; do
+    wine reg query "HKLM\\Software\\Classes\\.$ext\\OpenWithList\\vardune.exe" </dev/null >/dev/null 2>&1 \
+      || fail "vardune.exe is not in .$ext's Open with list"
+  done
+fi
+
+echo "== the installed vardune-cli.exe on the example stage"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/installed" "$work/reference"
+cp "$root/examples/harbour/stage1.bmp" "$root/examples/harbour/background.csv" "$work/"
+(cd "$work" && wine "$dir/vardune-cli.exe" convert stage1.bmp --out-dir installed --name BG_ST1 \
+  --footing background.csv --force --quiet </dev/null)
+if [ -x "$linux/vardune-cli" ]; then
+  reference="the Linux build's"
+  (cd "$work" && "$linux/vardune-cli" convert stage1.bmp --out-dir reference --name BG_ST1 \
+    --footing background.csv --force --quiet </dev/null)
+else
+  reference="the build's own .exe's"
+  (cd "$work" && wine "$build/vardune-cli.exe" convert stage1.bmp --out-dir reference --name BG_ST1 \
+    --footing background.csv --force --quiet </dev/null)
+fi
+[ "$(ls "$work/installed" | wc -l)" = 8 ] || fail "the installed vardune-cli.exe wrote $(ls "$work/installed" | wc -l) files"
+diff -r "$work/installed" "$work/reference" || fail "the installed vardune-cli.exe wrote other bytes than $reference"
+echo "the installed vardune-cli.exe wrote $reference bytes"
+
+if [ $window = 1 ]; then
+  echo "== the installed vardune.exe shows its window"
+  started_x=""
+  if [ -z "${DISPLAY:-}" ]; then
+    for n in $(seq 91 120); do [ -e "/tmp/.X11-unix/X$n" ] || break; done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    started_x=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  fi
+  wine "$dir/vardune.exe" </dev/null >/dev/null 2>&1 &
+  app=$!
+  seen=0
+  for _ in $(seq 60); do
+    if xwininfo -root -tree 2>/dev/null | grep -q '"Vardune"'; then seen=1; break; fi
+    sleep 0.5
+  done
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  wineserver -w
+  [ -n "$started_x" ] && kill "$started_x" && wait "$started_x" 2>/dev/null || true
+  [ $seen = 1 ] || fail "no window named Vardune appeared"
+  echo "a window named Vardune appeared"
+fi
+
+echo "== silent uninstall"
+wine "$dir/Uninstall.exe" /S </dev/null
+wineserver -w # the uninstaller runs from a copy of itself and returns at once
+[ ! -e "$dir" ] || fail "left behind: $(cd "$dir" && find . | tr '\n' ' ')"
+[ ! -e "$menu" ] || fail "the Start-menu folder is left"
+! wine reg query "$uninstall_key" </dev/null >/dev/null 2>&1 || fail "the uninstall entry is left"
+! wine reg query 'HKLM\Software\Classes\Applications\vardune.exe' </dev/null >/dev/null 2>&1 \
+  || fail "the Open with entry is left"
+echo "check-windows-installer: installed silently, converted the example, uninstalled without a trace"
