@@ -67,8 +67,8 @@ void ReadPalette(std::string_view data, int depth, std::vector<RgbQuad>& palette
     palette.clear();
     for (std::size_t i = 0; i < n; ++i)
         palette.push_back(RgbQuad{static_cast<std::uint8_t>(data[3 * i + 2]),
-                                  static_cast<std::uint8_t>(data[3 * i + 1]),
-                                  static_cast<std::uint8_t>(data[3 * i]), 0});
+                                  static_cast<std::uint8_t>(data[3 * i + 1]), static_cast<std::uint8_t>(data[3 * i]),
+                                  0});
 }
 
 } // namespace

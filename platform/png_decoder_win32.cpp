@@ -1,9 +1,9 @@
 #include "platform/png_decoder.h"
 
 #include <climits>
-#include <objbase.h>
 #include <wincodec.h>
 #include <windows.h>
+#include <objbase.h>
 
 namespace platform {
 namespace {
@@ -24,7 +24,8 @@ private:
     HRESULT m_result;
 };
 
-template <class T> class Ref {
+template <class T>
+class Ref {
 public:
     Ref() = default;
     ~Ref()
@@ -54,8 +55,8 @@ bool IndexedFormatOf(int depth, WICPixelFormatGUID& format)
 
 } // namespace
 
-bool DecodeIndexedPng(std::string_view file, std::uint32_t width, std::uint32_t height, int depth,
-                      std::uint8_t* rows, std::size_t rowBytes)
+bool DecodeIndexedPng(std::string_view file, std::uint32_t width, std::uint32_t height, int depth, std::uint8_t* rows,
+                      std::size_t rowBytes)
 {
     WICPixelFormatGUID wanted;
     const std::uint64_t total = static_cast<std::uint64_t>(rowBytes) * height;
