@@ -44,6 +44,11 @@ PictureRead DecodeChecked(std::string_view file, DecodedBmp& out)
     const std::size_t fileRowBytes = static_cast<std::size_t>(PngRowBytes(l.width, l.depth));
     std::vector<std::uint8_t> packed(fileRowBytes * l.height);
     if (!ReadPngRows(file, l, packed.data())) return PictureRead::Unreadable;
+    // Bits past a row's last pixel are zero in the plain form, whatever the file or the
+    // decoder left there.
+    if (const unsigned used = static_cast<unsigned>((std::uint64_t{l.width} * l.depth) % 8); used != 0)
+        for (std::size_t y = 0; y < l.height; ++y)
+            packed[(y + 1) * fileRowBytes - 1] &= static_cast<std::uint8_t>(0xFF << (8 - used));
 
     // An index past PLTE reads as a black entry, as in a BMP with a short table.
     out.table.assign(std::size_t{1} << bits, RgbQuad{});

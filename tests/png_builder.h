@@ -45,6 +45,7 @@ inline void AppendChunk(std::string& file, const char* type, const std::string& 
 }
 
 // The image data before compression: every row (of each Adam7 pass) after a filter byte of 0.
+// Rows of a picture without Adam7 go in as given, bits past the last pixel included.
 inline std::string FilterRows(const PngPicture& p, std::size_t rowBytes, int pixelBits)
 {
     struct Pass {
@@ -55,6 +56,11 @@ inline std::string FilterRows(const PngPicture& p, std::size_t rowBytes, int pix
                                                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
                                          : std::vector<Pass>{{0, 0, 1, 1}};
     std::string out;
+    if (!p.interlaced) {
+        for (std::uint32_t y = 0; y < p.height; ++y)
+            out += '\0' + std::string(p.rows.begin() + y * rowBytes, p.rows.begin() + (y + 1) * rowBytes);
+        return out;
+    }
     for (const Pass& pass : passes) {
         for (std::uint32_t y = pass.y0; y < p.height; y += pass.dy) {
             if (pass.x0 >= p.width) break;

@@ -99,6 +99,23 @@ TEST(PngReader, AncillaryChunksDoNotChangeThePicture)
     EXPECT_EQ(a.EncodeBmp(), b.EncodeBmp());
 }
 
+// Another editor may leave bits set past a row's last pixel; the decoders differ in what
+// they pass on, so the reader clears them.
+TEST(PngReader, BitsPastTheLastPixelReadAsZero)
+{
+    for (const int depth : {1, 2, 4}) {
+        PngPicture p = pngtest::Packed(5, 3, depth, 3, RandomIndices(15, depth, 2));
+        p.palette = Colours(1 << depth);
+        PngPicture junk = p;
+        for (std::size_t y = 0; y < 3; ++y) junk.rows[(y + 1) * (junk.rows.size() / 3) - 1] |= 0xFF >> (5 * depth % 8);
+        ASSERT_NE(junk.rows, p.rows);
+        DecodedBmp clean, dirty;
+        ASSERT_EQ(DecodePng(pngtest::Encode(p), clean), PictureRead::Ok);
+        ASSERT_EQ(DecodePng(pngtest::Encode(junk), dirty), PictureRead::Ok);
+        EXPECT_EQ(dirty.bits, clean.bits) << depth;
+    }
+}
+
 // What the loaders say for PNGs they cannot take, as source and as preset.
 TEST(PngReader, RefusedFilesGetTheBmpMessages)
 {
