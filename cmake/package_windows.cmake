@@ -23,7 +23,7 @@ set(CPACK_STRIP_FILES ON)
 # 64-bit programs: a 64-bit installer, into the 64-bit Program Files.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_PACKAGE_NAME "Vardune ${PROJECT_VERSION}")
+set(CPACK_NSIS_PACKAGE_NAME Vardune) # also the Start-menu folder's name
 set(CPACK_NSIS_DISPLAY_NAME "Vardune")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
