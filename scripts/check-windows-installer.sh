@@ -39,7 +39,8 @@ done
 wine reg query "$uninstall_key" /v UninstallString </dev/null >/dev/null 2>&1 || fail "no uninstall entry"
 if [ $window = 1 ]; then
   [ -f "$menu/Vardune.lnk" ] || fail "no Start-menu entry for the window"
-  wine reg query "$open_with_key" </dev/null 2>/dev/null | grep -q 'vardune.exe" "%1"' || fail "no Open with entry"
+  command=$(wine reg query "$open_with_key" </dev/null 2>/dev/null || true)
+  grep -q 'vardune.exe" "%1"' <<<"$command" || fail "no Open with entry"
   for ext in bmp png; do
     wine reg query "HKLM\\Software\\Classes\\.$ext\\OpenWithList\\vardune.exe" </dev/null >/dev/null 2>&1 \
       || fail "vardune.exe is not in .$ext's Open with list"
