@@ -38,3 +38,18 @@ REG
   wineserver -w </dev/null
   rm -f "$reg"
 }
+
+# Runs the window's self-test (and with VARDUNE_SHOT=C:\\path.bmp keeps its picture) on the
+# harbour example copied to "C:\ステージ 素材", in its own X display.
+wine_window_run_selftest() {
+  local exe="$1" examples="$2" work="$WINEPREFIX/drive_c/ステージ 素材"
+  rm -rf "$work"
+  mkdir -p "$work/出力"
+  cp "$examples/harbour/stage1.bmp" "$examples/harbour/background.csv" "$examples/cove/cove.bmp" "$work/"
+  echo "not a picture" >"$work/bad.bmp"
+  (
+    wine_window_start_display
+    cd "$work"
+    LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine "$exe" stage1.bmp background.csv </dev/null
+  )
+}
