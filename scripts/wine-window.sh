@@ -50,6 +50,9 @@ wine_window_run_selftest() {
   (
     wine_window_start_display
     cd "$work"
-    LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine "$exe" stage1.bmp background.csv </dev/null
+    status=0
+    LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine "$exe" stage1.bmp background.csv </dev/null || status=$?
+    wineserver -w </dev/null # the prefix's own processes end before their display does
+    exit $status
   )
 }

@@ -5,6 +5,7 @@
 // VARDUNE_SHOT=path.bmp also saves the picture taken after the first conversion.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <objbase.h>
 #include <shlobj.h>
 
@@ -92,6 +93,7 @@ private:
     void AboutAndOpen();
     void Drops();
     void LiveReload();
+    void LongStep();
 
     CVarduneWindow& w;
     std::string m_dir;
@@ -355,6 +357,45 @@ void Driver::LiveReload()
     Check(reloaded && Boxes().empty(), "a loaded file changed on disk loads again: " + Text(1010));
 }
 
+// What the window looks like while a long step runs, sampled from a timer meanwhile.
+struct BusyLook {
+    HWND window;
+    bool sampled = false;
+    bool inputsDisabled = true;
+    bool progressShown = false;
+    bool statusHidden = false;
+};
+BusyLook* g_busy = nullptr;
+
+void CALLBACK SampleBusy(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!g_busy) return;
+    BusyLook& look = *g_busy;
+    look.sampled = true;
+    for (const ControlRow& c : kTemplate102)
+        if (c.kind == ControlKind::Edit || c.kind == ControlKind::Button || c.kind == ControlKind::Check)
+            look.inputsDisabled &= !IsWindowEnabled(GetDlgItem(look.window, c.id));
+    wchar_t cls[32] = {};
+    for (HWND c = GetWindow(look.window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (GetClassNameW(c, cls, 32) && std::wstring(cls) == PROGRESS_CLASSW) look.progressShown = IsWindowVisible(c);
+    look.statusHidden = !IsWindowVisible(GetDlgItem(look.window, 1012));
+}
+
+void Driver::LongStep()
+{
+    SetFocus(Item(1001));
+    BusyLook look{w.Handle()};
+    g_busy = &look;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, SampleBusy);
+    w.RunLongStep([] { Sleep(400); });
+    KillTimer(nullptr, timer);
+    g_busy = nullptr;
+    Check(look.sampled && look.inputsDisabled && look.progressShown && look.statusHidden,
+          "during a long step the inputs are disabled and a progress bar stands in the status line's place");
+    Check(IsWindowEnabled(Item(1005)) && IsWindowVisible(Item(1012)) && GetFocus() == Item(1001),
+          "after it the inputs work again and the focus is back");
+}
+
 void Driver::Run()
 {
     BoxAnswerer boxes(w.Handle());
@@ -368,6 +409,7 @@ void Driver::Run()
     AboutAndOpen();
     Drops();
     LiveReload();
+    LongStep();
     m_boxes = nullptr;
     PostMessageW(w.Handle(), WM_CLOSE, 0, 0);
 }
