@@ -7,7 +7,7 @@ BUILD_WIN   ?= build-windows
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build test test-sanitize test-windows package-windows run docs bench screenshot fuzz clean package format
+.PHONY: all setup build test test-sanitize test-windows package-windows run docs bench screenshot screenshot-windows fuzz clean package format
 
 all: build
 
@@ -30,9 +30,10 @@ test-sanitize: setup
 format: setup
 	scripts/check_format.sh --fix
 
-# vardune-cli.exe cross-built with MinGW-w64; it and the unit tests run under Wine.
+# vardune-cli.exe, the window and the installer cross-built with MinGW-w64; the unit tests,
+# the window's self-test (in Xvfb, Marlett for its title bar) and the installer run under Wine.
 test-windows:
-	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest locales libz-mingw-w64-dev nsis xvfb x11-utils" scripts/setup.sh
+	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest locales xvfb xauth fonts-wine libz-mingw-w64-dev nsis x11-utils" scripts/setup.sh
 	scripts/test-windows.sh $(BUILD_WIN) $(JOBS)
 
 # vardune-<version>-setup.exe in $(BUILD_WIN): the programs cross-built, packed by NSIS.
@@ -58,6 +59,11 @@ bench: build
 screenshot: build
 	VARDUNE_SETUP_EXTRA="xvfb xauth" scripts/setup.sh
 	scripts/screenshot.sh $(BUILD)
+
+# docs/screenshot-windows.png: the Win32 window under Wine, from its self-test.
+screenshot-windows:
+	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest locales xvfb xauth fonts-wine python3" scripts/setup.sh
+	scripts/screenshot-windows.sh $(BUILD_WIN) $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WIN) out

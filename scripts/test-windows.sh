@@ -11,8 +11,8 @@ jobs="${2:-2}"
 seconds() { date +%s; }
 
 t0=$(seconds)
-"$root/scripts/package-windows.sh" "$build" "$jobs" # the programs and the installer
-cmake --build "$build" -j "$jobs" --target vardune_tests
+"$root/scripts/package-windows.sh" "$build" "$jobs" # both programs and the installer
+cmake --build "$build" -j "$jobs" --target vardune_tests vardune_window_selftest
 t1=$(seconds)
 
 # No display, no Mono or Gecko prompts, no debug chatter, nothing read from stdin.
@@ -28,6 +28,9 @@ for l in en_US ja_JP; do
 done
 wineboot -i </dev/null >/dev/null 2>&1
 wineserver -w </dev/null # the prefix is complete once its first server has ended
+# shellcheck source=wine-window.sh
+. "$root/scripts/wine-window.sh"
+wine_window_prepare_prefix
 t2=$(seconds)
 
 locales="${VARDUNE_LOCALES:-en_US.UTF-8 ja_JP.UTF-8}"
@@ -73,9 +76,16 @@ for locale in $locales; do
 done
 t4=$(seconds)
 
-# The installer in this prefix: silent install, the installed programs run, silent uninstall.
-"$root/scripts/check-windows-installer.sh" "$build" || failed=1
+# The window: its self-test in a Japanese session under Xvfb, on the harbour example in a
+# folder with a Japanese name and a space on drive C:.
+echo "window self-test under Wine (ja_JP.UTF-8):"
+wine_window_run_selftest "$build/vardune_window_selftest.exe" "$root/examples" || failed=1
 t5=$(seconds)
 
-echo "test-windows: build $((t1 - t0)) s, fresh Wine prefix $((t2 - t1)) s, suites $((t3 - t2)) s, golden runs $((t4 - t3)) s, installer $((t5 - t4)) s"
+# The installer in this prefix: silent install, the installed programs run, silent uninstall.
+"$root/scripts/check-windows-installer.sh" "$build" || failed=1
+t6=$(seconds)
+
+echo "test-windows: build $((t1 - t0)) s, fresh Wine prefix $((t2 - t1)) s, suites $((t3 - t2)) s," \
+  "golden runs $((t4 - t3)) s, window self-test $((t5 - t4)) s, installer $((t6 - t5)) s"
 exit $failed
