@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 
 #include "core/messages.h"
 #include "run_cli.h"
@@ -63,8 +64,10 @@ TEST(CliJson, ConvertReportsPictureMapCountsAndFiles)
     ASSERT_EQ(r["files"].size(), 8u);
     for (const json& f : r["files"])
         EXPECT_EQ(f["bytes"].get<std::uint64_t>(), fs::file_size(fs::path(dir.str()) / f["path"].get<std::string>()));
-    ASSERT_EQ(r["warnings"].size(), 1u); // b8_basic has mixed-block cells
-    EXPECT_EQ(r["warnings"][0]["kind"], "mixed-palette-blocks");
+    // b8_basic is 76 x 60, has mixed-block cells and footing entries that wrap or carry more.
+    std::set<std::string> kinds;
+    for (const json& w : r["warnings"]) kinds.insert(w["kind"].get<std::string>());
+    EXPECT_EQ(kinds, (std::set<std::string>{"edge-dropped", "footing-entry", "mixed-palette-blocks"}));
 }
 
 TEST(CliJson, FailuresCarryTheMessageAndTheStatus)

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "app/qt/about_dlg.h"
+#include "app/qt/dialog_template.h"
 #include "tests/qt/window_fixture.h"
 #include "vardune_version.h"
 
@@ -17,6 +18,7 @@ class TestWindowLayout : public QObject {
 private slots:
     void startValues();
     void captionsAndPlaces();
+    void captionsInEnglishFit();
     void viewsAtFixedRectangles();
     void tabOrderIsTemplateOrder();
     void resizingMovesNothing();
@@ -92,6 +94,36 @@ void TestWindowLayout::captionsAndPlaces()
         const QWidget* next = w.childAt(right - 1, l->y() + 2);
         QVERIFY2(next == l, qPrintable(l->text()));
     }
+}
+
+// The same window in English: every caption from the catalogue, and each fits its place.
+void TestWindowLayout::captionsInEnglishFit()
+{
+    msg::UseLanguage(msg::Language::English);
+    Script script;
+    CVarduneWindow w(script.Hooks());
+    QStringList labels;
+    for (const vardune_qt::ControlRow& c : vardune_qt::kTemplate102) {
+        if (c.caption == msg::Id::kNone) continue;
+        const QString text = QString::fromUtf8(msg::Text(c.caption));
+        if (c.kind == vardune_qt::ControlKind::Label) {
+            labels << text;
+            continue;
+        }
+        auto* control = Control<QWidget>(w, c.name);
+        const QString shown = control->property("text").toString();
+        QCOMPARE(shown, text);
+        QVERIFY2(control->fontMetrics().horizontalAdvance(shown) <= control->width(), c.name);
+    }
+    QStringList shownLabels;
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+        if (!l->objectName().isEmpty()) continue;
+        shownLabels << l->text();
+        const int right = l->x() + l->fontMetrics().horizontalAdvance(l->text());
+        QVERIFY2(w.childAt(right - 1, l->y() + 2) == l, qPrintable(l->text()));
+    }
+    QCOMPARE(shownLabels, labels);
+    msg::UseLanguage(msg::Language::Japanese);
 }
 
 void TestWindowLayout::viewsAtFixedRectangles()
