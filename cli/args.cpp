@@ -67,8 +67,7 @@ std::optional<std::string> ParseOffset(const std::string& text)
     std::string digits = text;
     if (digits.rfind("0x", 0) == 0 || digits.rfind("0X", 0) == 0) digits.erase(0, 2);
     else if (digits.rfind('$', 0) == 0) digits.erase(0, 1);
-    if (digits.empty() || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-        return std::nullopt;
+    if (digits.empty() || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return std::nullopt;
     digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
     if (digits.size() > 3) return std::nullopt;
     const unsigned long value = std::stoul(digits, nullptr, 16);

@@ -20,7 +20,7 @@ struct CliArgs {
     bool force = false;
     bool strict = false; // warnings end the run as failures
     bool quiet = false;
-    bool json = false; // one JSON object on stdout instead of the texts
+    bool json = false;    // one JSON object on stdout instead of the texts
     std::string helpText; // a command's --help: what to print
 };
 

@@ -23,8 +23,8 @@ CRes ReadFailure(const std::string& path, int error)
 int FirstTableDifference(const DibImage& a, const DibImage& b)
 {
     if (!a.m_bValid || !b.m_bValid) return -1;
-    const std::size_t n = std::min({a.m_colorTable.size(), b.m_colorTable.size(), std::size_t{1} << a.BitCount(),
-                                    std::size_t{1} << b.BitCount()});
+    const std::size_t n = std::min(
+        {a.m_colorTable.size(), b.m_colorTable.size(), std::size_t{1} << a.BitCount(), std::size_t{1} << b.BitCount()});
     for (std::size_t i = 0; i < n; ++i) {
         const RgbQuad& x = a.m_colorTable[i];
         const RgbQuad& y = b.m_colorTable[i];

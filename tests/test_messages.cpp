@@ -17,7 +17,8 @@ const std::map<std::string, std::string> kToolsOwnTexts = {
     {"kBitmapReadFailed", "ビットマップの読み込みに失敗しました。"},
     {"kTooManyColours", "256色以下のビットマップを指定してください。"},
     {"kPresetTooLarge", "256x256以下のサイズのビットマップを指定してください。"},
-    {"kSourceTooLarge", "変換元画像が大きすぎます。BGマップコード画像（縦横2倍、24ビット）がBMPの上限4GiB（4294967295バイト）を超えます。"},
+    {"kSourceTooLarge", "変換元画像が大きすぎます。BGマップコード画像（縦横2倍、24ビット）がBMPの上限4GiB（4294967295バ"
+                        "イト）を超えます。"},
     {"kBitmapShortWarning", "警告：ビットマップの画素データが途中で終わっています。残りは0として読みました。"},
     {"kNotLoaded", "未読込"},
     {"kNotConverted", "未変換"},
@@ -188,10 +189,17 @@ TEST(Messages, CommandLineSpeaksTheUsersLanguage)
         bool onStdout;
     };
     const Case cases[] = {
-        {{"convert", "src.bmp", "--out-dir", ".", "--name", "st", "--force"}, 0, msg::ja::kSaved, msg::en::kSaved, true},
+        {{"convert", "src.bmp", "--out-dir", ".", "--name", "st", "--force"},
+         0,
+         msg::ja::kSaved,
+         msg::en::kSaved,
+         true},
         {{"info", "missing.bmp"}, 1, msg::ja::kSourceOpenFailed, msg::en::kSourceOpenFailed, false},
-        {{"convert", "src.bmp", "--out-dir", "nowhere", "--name", "st"}, 1, msg::ja::kOutDirMissing,
-         msg::en::kOutDirMissing, false},
+        {{"convert", "src.bmp", "--out-dir", "nowhere", "--name", "st"},
+         1,
+         msg::ja::kOutDirMissing,
+         msg::en::kOutDirMissing,
+         false},
         {{"convert", "src.bmp", "--name", "st"}, 2, msg::ja::kCliUsage, msg::en::kCliUsage, false},
         {{"--help"}, 0, msg::ja::kCliUsage, msg::en::kCliUsage, true},
         {{"convert", "--help"}, 0, msg::ja::kHelpForce, msg::en::kHelpForce, true},

@@ -45,7 +45,8 @@ struct Warnings : ::testing::Test {
         WritePicture(dir / "preset.bmp", 64, 64, [](int, int) { return 0; });
         std::vector<std::uint32_t> others = testsupport::RampColours(256);
         others[3] ^= 0x0000FF;
-        WritePicture(dir / "recoloured.bmp", 64, 64, [](int, int) { return 0; }, others);
+        WritePicture(
+            dir / "recoloured.bmp", 64, 64, [](int, int) { return 0; }, others);
         WritePicture(dir / "many.bmp", 17 * 8, 16 * 8, ManyPatterns);
         WritePicture(dir / "mixed.bmp", 16, 8, [](int x, int) { return x == 3 ? 17 : 1; });
         testsupport::WriteAll(dir / "wraps.csv", "16:55:1,0:455:2\r\n");
@@ -68,11 +69,11 @@ std::vector<Case> Cases()
     return {
         {{"ragged.bmp"}, "edge-dropped", msg::Format(msg::kWarnEdgeDropped, 20, 12, 4, 4)},
         {{"src.bmp", "--preset", "preset.bmp"}, "preset-replaced", msg::kWarnOffsetZero},
-        {{"src.bmp", "--preset", "recoloured.bmp", "--offset", "1"}, "preset-palette",
+        {{"src.bmp", "--preset", "recoloured.bmp", "--offset", "1"},
+         "preset-palette",
          msg::Format(msg::kWarnPresetPalette, 3)},
         {{"many.bmp"}, "patterns-over-256", msg::Format(msg::kWarnOver256, 273)},
-        {{"src.bmp", "--footing", "wraps.csv"}, "footing-entry",
-         msg::Format(msg::kWarnFootingRange, "16:55:1")},
+        {{"src.bmp", "--footing", "wraps.csv"}, "footing-entry", msg::Format(msg::kWarnFootingRange, "16:55:1")},
         {{"mixed.bmp"}, "mixed-palette-blocks", msg::Format(msg::kWarnMixedBlocks, 1)},
     };
 }
@@ -94,8 +95,7 @@ TEST_F(Warnings, EachIsReportedAndTheRunSucceeds)
         const CliRun j = Run(json);
         const auto report = nlohmann::json::parse(j.out);
         bool found = false;
-        for (const auto& w : report["warnings"])
-            found = found || (w["kind"] == c.kind && w["message"] == c.text);
+        for (const auto& w : report["warnings"]) found = found || (w["kind"] == c.kind && w["message"] == c.text);
         EXPECT_TRUE(found) << j.out;
         for (const auto& e : std::filesystem::directory_iterator(out)) std::filesystem::remove(e.path());
     }

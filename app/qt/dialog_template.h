@@ -13,7 +13,7 @@ enum class ControlKind { View, Status, Label, Edit, Button, Check };
 struct ControlRow {
     int id; // 0 for the labels, which have none
     ControlKind kind;
-    msg::Id caption; // in the language in use: msg::Text(caption)
+    msg::Id caption;  // in the language in use: msg::Text(caption)
     int x, y, w, h;   // dialog units
     const char* name; // member or handler it is bound to
 };

@@ -49,8 +49,9 @@ int main(int argc, char* argv[])
     QTranslator qtTexts;
     const bool japanese = msg::CurrentLanguage() == msg::Language::Japanese;
     QLocale::setDefault(QLocale(japanese ? QLocale::Japanese : QLocale::English));
-    if (japanese && qtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (japanese
+        && qtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
     if (vardune_qt::ScreenshotRequested()) return vardune_qt::RunScreenshot();

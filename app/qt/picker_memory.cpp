@@ -11,7 +11,6 @@ namespace {
 // Named explicitly so every build and test reads the same file, whatever its binary is called.
 QSettings Settings() { return QSettings(QStringLiteral("vardune"), QStringLiteral("vardune")); }
 
-
 } // namespace
 
 QString PickerKey(const std::string& defaultExt)
