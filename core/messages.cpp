@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace msg {
@@ -18,6 +19,13 @@ void UseLanguage(Language language)
 }
 
 Language CurrentLanguage() { return g_language; }
+
+const char* InUse(const char* japanese)
+{
+    for (std::size_t i = 0; i < kCount; ++i)
+        if (std::strcmp(kCatalogue[i].ja, japanese) == 0) return detail::current[i];
+    return japanese;
+}
 
 std::string Format(const char* format, ...)
 {

@@ -56,6 +56,10 @@ inline constexpr Entry kCatalogue[] = {
 #undef MSG
 };
 
+// The text in use of the entry whose Japanese text this is (tables that are constant hold
+// the Japanese); a text the catalogue lacks comes back as it is.
+const char* InUse(const char* japanese);
+
 // Chosen once at start-up, before any other thread runs; Japanese until then.
 void UseLanguage(Language language);
 Language CurrentLanguage();

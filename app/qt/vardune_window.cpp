@@ -21,13 +21,15 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "app/dialog_layout.h"
+#include "app/drop_routing.h"
 #include "app/qt/about_dlg.h"
-#include "app/qt/dialog_template.h"
-#include "app/qt/drop_routing.h"
 #include "app/qt/live_reload.h"
 #include "app/qt/resources.h"
 #include "app/qt/view_widget.h"
 
+using namespace layout;
+using namespace drop;
 using namespace vardune_qt;
 
 namespace {
@@ -60,6 +62,13 @@ Handler HandlerOf(int id)
 QRect GrowToText(const QRect& r, const QWidget* w)
 {
     return {r.x(), r.y(), std::max(r.width(), w->sizeHint().width()), r.height()};
+}
+
+std::vector<std::string> Utf8(const QStringList& paths)
+{
+    std::vector<std::string> out;
+    for (const QString& path : paths) out.push_back(path.toStdString());
+    return out;
 }
 
 QStringList LocalPaths(const QMimeData* mime)
@@ -120,7 +129,7 @@ CVarduneWindow::~CVarduneWindow() = default;
 void CVarduneWindow::BuildControls()
 {
     for (const ControlRow& c : kTemplate102) {
-        const QString caption = QString::fromUtf8(msg::Text(c.caption));
+        const QString caption = QString::fromUtf8(msg::InUse(c.caption));
         QWidget* w = nullptr;
         switch (c.kind) {
         case ControlKind::View: {
@@ -172,7 +181,7 @@ void CVarduneWindow::BuildControls()
         }
         w->setObjectName(QString::fromUtf8(c.name));
         w->setProperty("controlId", c.id);
-        const QRect r = DuRect(c);
+        const QRect r = QtRect(DuRect(c));
         const bool grows = c.kind == ControlKind::Label || c.kind == ControlKind::Check;
         w->setGeometry(grows ? GrowToText(r, w) : r);
     }
@@ -235,13 +244,13 @@ void CVarduneWindow::SetBusy(bool busy)
 
 bool CVarduneWindow::FillFromPaths(const QStringList& paths, bool onPresetField)
 {
-    const std::vector<DropFill> fills = RouteDroppedPaths(paths, onPresetField);
+    const std::vector<DropFill> fills = RouteDroppedPaths(Utf8(paths), onPresetField);
     for (const DropFill& fill : fills) {
         QLineEdit* edit = fill.field == DropField::Source       ? m_editSrcBmp
                           : fill.field == DropField::Preset     ? m_editPresetBmp
                           : fill.field == DropField::FootingCsv ? m_editFootingCsv
                                                                 : m_editOutDir;
-        edit->setText(fill.path);
+        edit->setText(QString::fromStdString(fill.path));
     }
     return !fills.empty();
 }
@@ -289,7 +298,8 @@ void CVarduneWindow::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(even
 
 void CVarduneWindow::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!m_busy && !RouteDroppedPaths(LocalPaths(event->mimeData()), false).empty()) event->acceptProposedAction();
+    if (!m_busy && !RouteDroppedPaths(Utf8(LocalPaths(event->mimeData())), false).empty())
+        event->acceptProposedAction();
 }
 
 void CVarduneWindow::dropEvent(QDropEvent* event)
@@ -305,7 +315,7 @@ std::unique_ptr<QMenu> CVarduneWindow::CreateSystemMenu()
     menu->setSeparatorsCollapsible(false);
     menu->addAction(QString::fromUtf8(msg::kMenuClose), this, [this] { close(); });
     menu->addSeparator();
-    menu->addAction(QString::fromUtf8(msg::kMenuAbout), this, [this] { ShowAbout(); });
+    menu->addAction(QString::fromUtf8(msg::InUse(kAboutEntry)), this, [this] { ShowAbout(); });
     return menu;
 }
 

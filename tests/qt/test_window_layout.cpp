@@ -1,5 +1,8 @@
 // The main window as dialog 102 shows it: controls, start values, views, tab order,
 // resizing, the About entry, and the host's own boxes and pickers.
+#include <algorithm>
+#include <cstring>
+
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -8,8 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/dialog_layout.h"
 #include "app/qt/about_dlg.h"
-#include "app/qt/dialog_template.h"
+#include "core/messages.h"
 #include "tests/qt/window_fixture.h"
 #include "vardune_version.h"
 
@@ -103,10 +107,12 @@ void TestWindowLayout::captionsInEnglishFit()
     Script script;
     CVarduneWindow w(script.Hooks());
     QStringList labels;
-    for (const vardune_qt::ControlRow& c : vardune_qt::kTemplate102) {
-        if (c.caption == msg::Id::kNone) continue;
-        const QString text = QString::fromUtf8(msg::Text(c.caption));
-        if (c.kind == vardune_qt::ControlKind::Label) {
+    for (const layout::ControlRow& c : layout::kTemplate102) {
+        if (*c.caption == '\0') continue;
+        const QString text = QString::fromUtf8(msg::InUse(c.caption));
+        const auto inCatalogue = [&](const msg::Entry& e) { return std::strcmp(e.ja, c.caption) == 0; };
+        QVERIFY2(std::any_of(std::begin(msg::kCatalogue), std::end(msg::kCatalogue), inCatalogue), c.caption);
+        if (c.kind == layout::ControlKind::Label) {
             labels << text;
             continue;
         }
