@@ -59,6 +59,10 @@ public:
     ChipMaker m_chipMaker;
     // Patterns whose defining cell mixed palette blocks, from the last convert run.
     MismatchSet m_mismatchSet;
+    // The warnings of the last load or convert road, in the order the host was given them.
+    std::vector<Warning> m_warnings;
+    // A warning ends the convert road as a failure before anything is written.
+    bool m_bStrict = false;
 
     // The view surfaces the window shows; owned by the dialog and drawn only by RenderViews.
     platform::Surface m_srcView;
@@ -83,6 +87,9 @@ private:
     bool ConfirmOverwrite(const paths::OutputPathSet& outputs);
     bool CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs);
     void PassWarnings();
+    void Warn(Warning warning);
+    // A preset's patterns from 1 on are replaced when the offset is 000.
+    void WarnIfPresetReplaced(bool hasPreset, int offset);
     CRes RunConversion(RunFiles& files, CLogFile& log);
     // Views and both status lines as the engine now stands, shown in the fields.
     void ShowState();

@@ -23,13 +23,13 @@ struct RunFiles {
 namespace {
 
 // The message of each file when it cannot be written.
-constexpr std::array<const char*, kRunFileCount> kFailures = {msg::kChipSaveFailed,
-                                                              msg::kChipSaveFailed,
-                                                              msg::kMdtOpenFailed,
-                                                              msg::kPwmOpenFailed,
-                                                              msg::kCsvOpenFailed,
-                                                              msg::kCodeImageSaveFailed,
-                                                              msg::kDefinitionImageSaveFailed};
+constexpr std::array<msg::Id, kRunFileCount> kFailures = {msg::Id::kChipSaveFailed,
+                                                          msg::Id::kChipSaveFailed,
+                                                          msg::Id::kMdtOpenFailed,
+                                                          msg::Id::kPwmOpenFailed,
+                                                          msg::Id::kCsvOpenFailed,
+                                                          msg::Id::kCodeImageSaveFailed,
+                                                          msg::Id::kDefinitionImageSaveFailed};
 
 std::string MaskPathOf(const std::string& chipPath) { return chipPath.substr(0, chipPath.size() - 4) + "_a.bmp"; }
 
@@ -44,7 +44,7 @@ CRes OpenAll(RunFiles& files, const paths::OutputPathSet& outputs)
 {
     const auto paths = RunPaths(outputs);
     for (std::size_t i = 0; i < files.out.size(); ++i)
-        if (!files.out[i].Open(paths[i])) return CRes::Failure(kFailures[i], files.out[i].Detail());
+        if (!files.out[i].Open(paths[i])) return CRes::Failure(msg::Text(kFailures[i]), files.out[i].Detail());
     return CRes::Success();
 }
 
@@ -68,7 +68,7 @@ void DiscardAll(RunFiles& files)
 CRes CommitRun(CRes res, RunFiles& files, CLogFile& log, const std::string& folder)
 {
     for (std::size_t i = 0; res.m_bOK && i < files.out.size(); ++i)
-        if (!files.out[i].Finish()) res = CRes::Failure(kFailures[i], files.out[i].Detail());
+        if (!files.out[i].Finish()) res = CRes::Failure(msg::Text(kFailures[i]), files.out[i].Detail());
     if (log.Failed() || !files.log.Finish()) {
         DiscardAll(files);
         const CRes logRes = CRes::Failure(msg::kLogSaveFailed, files.log.Detail());
@@ -84,7 +84,7 @@ CRes CommitRun(CRes res, RunFiles& files, CLogFile& log, const std::string& fold
     std::size_t failed = 0;
     if (!platform::MoveAllIntoPlace(group, failed)) {
         const bool isLog = group[failed] == &files.log;
-        const char* text = isLog ? msg::kLogSaveFailed : kFailures[failed];
+        const char* text = isLog ? msg::kLogSaveFailed : msg::Text(kFailures[failed]);
         const CRes moveRes = CRes::Failure(text, group[failed]->Detail());
         if (res.m_bOK) return moveRes;
         res.m_strMsg += "\n" + moveRes.m_strMsg;
@@ -158,8 +158,11 @@ bool CVarduneDlg::CheckConvertInputs()
 
 bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
 {
+    // Every file the run replaces, the mask (named after the chip image) included.
+    std::vector<std::string> written(outputs.begin(), outputs.end());
+    written.insert(written.begin() + paths::kChipBmp + 1, MaskPathOf(outputs[paths::kChipBmp]));
     std::string question;
-    for (const std::string& path : outputs)
+    for (const std::string& path : written)
         if (m_host.Exists(path)) question += path + "\n";
     if (question.empty()) return true;
     question += msg::kOverwriteQuestion;
@@ -168,7 +171,7 @@ bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
 
 CRes CVarduneDlg::RunConversion(RunFiles& files, CLogFile& log)
 {
-    if (m_chipMaker.Source().m_bTruncated) log.Printf("%s\n", msg::kBitmapShortWarning);
+    if (m_chipMaker.Source().m_bTruncated) log.Printf("%s\n", msg::ja::kBitmapShortWarning);
     // An emptied field means no footing codes, whatever an earlier run read.
     CRes res = m_chipMaker.LoadFootingCsv(m_strFootingCsv, &log);
     PassWarnings();
@@ -181,11 +184,15 @@ CRes CVarduneDlg::RunConversion(RunFiles& files, CLogFile& log)
     }
     // An invalid offset has shown its message; -1 starts the patterns at 1 like an empty field.
     const int offset = UpperCaseAndCheckPatternOffset();
+    WarnIfPresetReplaced(hasPreset, offset);
     m_mismatchSet.clear();
     // The long steps may run off the window's thread; none of them shows a box.
     res = RunLong(
         [&] { return m_chipMaker.BuildBgMap(offset, hasPreset, &m_mismatchSet, m_bMatchPaletteBlock != 0, &log); });
+    PassWarnings();
     if (!res.m_bOK) return res;
+    // Every warning is known once the map is built: a strict run stops before any output.
+    if (m_bStrict && !m_warnings.empty()) return CRes::Failure(msg::kStrictFailed);
     auto& out = files.out;
     res = RunLong([&] {
         return m_chipMaker.SaveChipAndMap(MapSinks{out[kChip], out[kMask], out[kMdt], out[kPwm], out[kCsv]});

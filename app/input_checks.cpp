@@ -1,4 +1,6 @@
 // Checks of the convert road that come before anything is written.
+#include <algorithm>
+
 #include "app/VarduneDlg.h"
 #include "core/messages.h"
 #include "platform/fs.h"
@@ -32,5 +34,18 @@ bool CVarduneDlg::CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs)
 
 void CVarduneDlg::PassWarnings()
 {
-    for (const std::string& w : m_chipMaker.TakeWarnings()) m_host.Warn(w);
+    for (Warning& w : m_chipMaker.TakeWarnings()) Warn(std::move(w));
+}
+
+// A road that reads an input again (the preset of a convert run) says so once.
+void CVarduneDlg::Warn(Warning warning)
+{
+    if (std::find(m_warnings.begin(), m_warnings.end(), warning) != m_warnings.end()) return;
+    m_host.Warn(warning.text);
+    m_warnings.push_back(std::move(warning));
+}
+
+void CVarduneDlg::WarnIfPresetReplaced(bool hasPreset, int offset)
+{
+    if (hasPreset && offset == 0) Warn({"preset-replaced", msg::kWarnOffsetZero});
 }

@@ -77,6 +77,7 @@ int CVarduneDlg::UpperCaseAndCheckPatternOffset()
 bool CVarduneDlg::LoadInputs(bool& keepPatterns)
 {
     keepPatterns = false;
+    m_warnings.clear();
     UpdateData(true);
     if (m_strSrcBmp.empty()) {
         Error(msg::kNoSourceFile);
@@ -112,8 +113,10 @@ Outcome CVarduneDlg::OnLoad()
     bool keepPatterns = false;
     if (!LoadInputs(keepPatterns)) return Outcome::Refused;
     const int startNumber = UpperCaseAndCheckPatternOffset();
+    WarnIfPresetReplaced(keepPatterns, startNumber);
     const CRes res = RunLong(
         [&] { return m_chipMaker.BuildBgMap(startNumber, keepPatterns, nullptr, m_bMatchPaletteBlock != 0, nullptr); });
+    PassWarnings();
     if (!res.m_bOK) {
         Fail(res);
         RenderViews();

@@ -1,104 +1,93 @@
 #include "cli/args.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstdio>
+
+#include <CLI/CLI.hpp>
 
 #include "vardune_version.h"
 
-const char* const kUsage =
-    "usage: vardune-cli convert SOURCE.bmp --out-dir DIR --name NAME [--preset FILE] [--footing FILE]\n"
-    "                           [--offset HEX] [--match-block] [--auto] [--force] [--quiet] [--json]\n"
-    "       vardune-cli info SOURCE.bmp [--preset FILE] [--offset HEX] [--match-block] [--json]\n"
-    "       vardune-cli reverse CHIP.bmp MAP.mdt (--columns N | --source PICTURE) -o OUT.bmp|OUT.png\n"
-    "       vardune-cli verify SOURCE.bmp --out-dir DIR --name NAME [--json]\n"
-    "       vardune-cli --help | --version\n"
-    "A source or preset may be an indexed PNG wherever a BMP is named.\n";
 const char* const kVersion = "vardune-cli " VARDUNE_VERSION;
 
 namespace {
 
-struct ValueOption {
-    const char* name;
-    bool convertOnly;
-    std::optional<std::string> CliArgs::*field;
-};
-const ValueOption kValueOptions[] = {
-    {"--out-dir", true, &CliArgs::outDir},
-    {"--name", true, &CliArgs::name},
-    {"--preset", false, &CliArgs::preset},
-    {"--footing", true, &CliArgs::footing},
+// Every option has a value's place in CliArgs; what was not given stays unset.
+struct Given {
+    std::string outDir, name, preset, footing, offset;
 };
 
-struct FlagOption {
-    const char* name;
-    bool convertOnly;
-    bool CliArgs::*field;
-};
-const FlagOption kFlagOptions[] = {
-    {"--match-block", false, &CliArgs::matchBlock},
-    {"--auto", true, &CliArgs::autoSet},
-    {"--force", true, &CliArgs::force},
-    {"--quiet", true, &CliArgs::quiet},
-    {"--json", false, &CliArgs::json},
-};
-
-// Splits "--opt=value"; the value of "--opt VALUE" is the next argument, taken as it is.
-bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& opt, std::string& value,
-               std::string& error)
+void Describe(CLI::App& app)
 {
-    const std::string& a = args[i];
-    if (a.size() > opt.size() && a.compare(0, opt.size(), opt) == 0 && a[opt.size()] == '=') {
-        value = a.substr(opt.size() + 1);
-        return true;
-    }
-    if (i + 1 >= args.size()) {
-        error = opt + " needs a value";
-        return false;
-    }
-    value = args[++i];
-    return true;
+    app.get_formatter()->label("Usage", msg::kHelpUsageLabel);
+    app.get_formatter()->label("OPTIONS", msg::kHelpOptionsLabel);
+    app.get_formatter()->label("Positionals", msg::kHelpPositionalsLabel);
+    app.get_formatter()->column_width(24);
+    app.option_defaults()->group(msg::kHelpOptionsLabel);
+    app.set_help_flag("-h,--help", msg::kHelpHelp)->group(msg::kHelpOptionsLabel);
 }
 
-bool Matches(const std::string& arg, const char* opt)
+// convert and info share the reading options; the writing ones are convert's alone.
+void AddOptions(CLI::App& app, CliArgs& out, Given& given)
 {
-    const std::size_t n = std::strlen(opt);
-    return arg.compare(0, n, opt) == 0 && (arg.size() == n || arg[n] == '=');
-}
-
-bool ParseOption(const std::vector<std::string>& args, std::size_t& i, CliArgs& out, std::string& error)
-{
-    const std::string& a = args[i];
     const bool convert = out.command == CliArgs::Command::Convert;
-    for (const ValueOption& o : kValueOptions) {
-        if (!Matches(a, o.name)) continue;
-        if (o.convertOnly && !convert) break;
-        std::string value;
-        if (!TakeValue(args, i, o.name, value, error)) return false;
-        out.*o.field = value;
-        return true;
+    app.add_option("SOURCE", out.source, msg::kHelpSource)->type_name("");
+    if (convert) {
+        app.add_option("--out-dir", given.outDir, msg::kHelpOutDir)->type_name("DIR");
+        app.add_option("--name", given.name, msg::kHelpName)->type_name("NAME");
     }
-    if (Matches(a, "--offset")) return TakeValue(args, i, "--offset", out.offset, error);
-    for (const FlagOption& o : kFlagOptions) {
-        if (a != o.name || (o.convertOnly && !convert)) continue;
-        out.*o.field = true;
-        return true;
+    app.add_option("--preset", given.preset, msg::kHelpPreset)->type_name("FILE");
+    if (convert) app.add_option("--footing", given.footing, msg::kHelpFooting)->type_name("FILE");
+    app.add_option("--offset", given.offset, msg::kHelpOffset)->type_name("HEX");
+    app.add_flag("--match-block", out.matchBlock, msg::kHelpMatchBlock);
+    if (convert) {
+        app.add_flag("--auto", out.autoSet, msg::kHelpAuto);
+        app.add_flag("--force", out.force, msg::kHelpForce);
+        app.add_flag("--quiet", out.quiet, msg::kHelpQuiet);
     }
-    error = "unknown option for this command: " + a;
-    return false;
+    app.add_flag("--strict", out.strict, msg::kHelpStrict);
+    app.add_flag("--json", out.json, msg::kHelpJson);
+}
+
+bool Has(const CLI::App& app, const char* name)
+{
+    const CLI::Option* option = app.get_option_no_throw(name);
+    return option && option->count() != 0;
+}
+
+std::optional<std::string> Taken(const CLI::App& app, const char* name, const std::string& value)
+{
+    if (!Has(app, name)) return std::nullopt;
+    return value;
 }
 
 } // namespace
+
+std::optional<std::string> ParseOffset(const std::string& text)
+{
+    std::string digits = text;
+    if (digits.rfind("0x", 0) == 0 || digits.rfind("0X", 0) == 0) digits.erase(0, 2);
+    else if (digits.rfind('$', 0) == 0) digits.erase(0, 1);
+    if (digits.empty() || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return std::nullopt;
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    if (digits.size() > 3) return std::nullopt;
+    const unsigned long value = std::stoul(digits, nullptr, 16);
+    if (value > 0x3FF) return std::nullopt;
+    char field[4];
+    std::snprintf(field, sizeof field, "%03lX", value);
+    return std::string(field);
+}
 
 std::optional<CliArgs> ParseArgs(const std::vector<std::string>& args, std::string& error)
 {
     CliArgs out;
     if (args.empty()) {
-        error = "no command given";
+        error = msg::kCliNoCommand;
         return std::nullopt;
     }
     if (args[0] == "--help" || args[0] == "-h") return out;
     if (args[0] == "--version") {
         if (args.size() != 1) {
-            error = "--version takes nothing more";
+            error = msg::kCliVersionAlone;
             return std::nullopt;
         }
         out.command = CliArgs::Command::Version;
@@ -107,31 +96,48 @@ std::optional<CliArgs> ParseArgs(const std::vector<std::string>& args, std::stri
     if (args[0] == "convert") out.command = CliArgs::Command::Convert;
     else if (args[0] == "info") out.command = CliArgs::Command::Info;
     else {
-        error = "unknown command: " + args[0];
+        error = msg::Format(msg::kCliUnknownCommand, args[0].c_str());
         return std::nullopt;
     }
-    bool haveSource = false;
-    bool optionsEnded = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!optionsEnded && a == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && (a == "--help" || a == "-h")) {
-            out.command = CliArgs::Command::Help;
-            return out;
-        } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
-            if (!ParseOption(args, i, out, error)) return std::nullopt;
-        } else if (!haveSource) {
-            out.source = a;
-            haveSource = true;
-        } else {
-            error = "more than one source given: " + a;
+    CLI::App app(out.command == CliArgs::Command::Convert ? msg::kHelpConvert : msg::kHelpInfo,
+                 "vardune-cli " + args[0]);
+    Describe(app);
+    Given given;
+    AddOptions(app, out, given);
+    // CLI11 takes the words last first.
+    std::vector<std::string> words(args.rbegin(), args.rend() - 1);
+    try {
+        app.parse(words);
+    } catch (const CLI::CallForHelp&) {
+        out.command = CliArgs::Command::Help;
+        out.helpText = app.help();
+        return out;
+    } catch (const CLI::ParseError& e) {
+        error = msg::Format(msg::kCliBadArguments, e.what());
+        return std::nullopt;
+    }
+    if (!Has(app, "SOURCE")) {
+        error = msg::kCliNoSource;
+        return std::nullopt;
+    }
+    if (Has(app, "--offset")) {
+        const auto offset = ParseOffset(given.offset);
+        if (!offset) {
+            error = msg::Format(msg::kCliBadOffset, given.offset.c_str());
             return std::nullopt;
         }
+        out.offset = *offset;
     }
-    if (!haveSource) {
-        error = "no source BMP given";
-        return std::nullopt;
-    }
+    out.outDir = Taken(app, "--out-dir", given.outDir);
+    out.name = Taken(app, "--name", given.name);
+    out.preset = Taken(app, "--preset", given.preset);
+    out.footing = Taken(app, "--footing", given.footing);
+    // Without --auto the run has nowhere to write: a usage error, not a failed run.
+    if (out.command == CliArgs::Command::Convert && !out.autoSet)
+        for (const char* name : {"--out-dir", "--name"})
+            if (!Has(app, name)) {
+                error = msg::Format(msg::kCliMissingOption, name);
+                return std::nullopt;
+            }
     return out;
 }

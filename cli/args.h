@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
+
 // The command line of vardune-cli, parsed without touching anything.
 struct CliArgs {
     enum class Command { Convert, Info, Help, Version };
@@ -16,12 +18,17 @@ struct CliArgs {
     bool matchBlock = false;
     bool autoSet = false;
     bool force = false;
+    bool strict = false; // warnings end the run as failures
     bool quiet = false;
-    bool json = false; // one JSON object on stdout instead of the texts
+    bool json = false;    // one JSON object on stdout instead of the texts
+    std::string helpText; // a command's --help: what to print
 };
 
 // nullopt with a reason in `error` when the arguments are not a valid use.
 std::optional<CliArgs> ParseArgs(const std::vector<std::string>& args, std::string& error);
 
-extern const char* const kUsage;
+// A whole hexadecimal number 0-3FF ("C0", "0xC0", "$C0") as the offset field's three digits.
+std::optional<std::string> ParseOffset(const std::string& text);
+
+inline const char* const& kUsage = msg::kCliUsage;
 extern const char* const kVersion;

@@ -49,9 +49,7 @@ void CliHost::ShowFailure(const CRes& res)
     m_lastError = res.m_strMsg;
     m_lastPlace = res.m_place;
     const FailurePlace& p = *res.m_place;
-    char where[96];
-    std::snprintf(where, sizeof where, " (cell (%d, %d), pixel (%d, %d))", p.cellX, p.cellY, p.pixelX, p.pixelY);
-    PrintLine(stderr, res.m_strMsg + where);
+    PrintLine(stderr, res.m_strMsg + msg::Format(msg::kCliPlace, p.cellX, p.cellY, p.pixelX, p.pixelY));
 }
 
 void CliHost::Warn(const std::string& text) { PrintLine(stderr, text); }
@@ -61,10 +59,10 @@ bool CliHost::AskYesNo(const std::string& text, const std::string&)
     if (m_force) return true;
     PrintLine(stderr, text);
     if (!platform::IsTerminal(0) || !platform::IsTerminal(2)) {
-        PrintLine(stderr, "vardune-cli: nothing overwritten (no terminal to ask; --force overwrites)");
+        PrintLine(stderr, msg::kCliNothingOverwritten);
         return false;
     }
-    platform::WriteText(stderr, "[y/N] ");
+    platform::WriteText(stderr, msg::kCliAskYesNo);
     std::string answer;
     std::getline(std::cin, answer);
     const bool yes = answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" || answer == "YES";

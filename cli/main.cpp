@@ -10,6 +10,7 @@
 #include "cli/cli_host.h"
 #include "cli/report.h"
 #include "cli/tools.h"
+#include "core/language.h"
 #include "platform/console.h"
 #include "platform/std_streams.h"
 
@@ -48,9 +49,15 @@ int RunConvert(const CliArgs& args)
         dlg.OnAutoSet();
         FillFields(args, host.controls); // what was given wins over what auto-set derived
     }
+    dlg.m_bStrict = args.strict;
     bool keepPatterns = false;
     int status = kExitFailed;
     if (dlg.LoadInputs(keepPatterns)) status = dlg.OnConvertAndSave() == Outcome::Success ? kExitOk : kExitFailed;
+    // Auto-set names a footing CSV the user may never have made: say how to go without.
+    const std::string& failure = host.LastError();
+    if (status != kExitOk && args.autoSet && !args.footing
+        && failure.compare(0, std::strlen(msg::kFootingCsvOpenFailed), msg::kFootingCsvOpenFailed) == 0)
+        platform::WriteText(stderr, std::string(msg::kCliAutoNoFooting) + "\n");
     return args.json ? Finish(status, ConvertReport(dlg, host, status)) : status;
 }
 
@@ -60,7 +67,11 @@ int RunInfo(const CliArgs& args)
     CVarduneDlg dlg(host);
     dlg.OnInitDialog();
     FillFields(args, host.controls);
-    const int status = dlg.OnLoad() == Outcome::Success ? kExitOk : kExitFailed;
+    int status = dlg.OnLoad() == Outcome::Success ? kExitOk : kExitFailed;
+    if (status == kExitOk && args.strict && !dlg.m_warnings.empty()) {
+        host.ShowMessage(msg::kStrictFailed, msg::kErrorCaption);
+        status = kExitFailed;
+    }
     if (args.json) return Finish(status, InfoReport(dlg, host, status));
     if (status == kExitOk) host.PrintStatus();
     return status;
@@ -79,7 +90,9 @@ int Run(int argc, char** argv)
         return kExitUsage;
     }
     switch (args->command) {
-    case CliArgs::Command::Help: platform::WriteText(stdout, kUsage); return kExitOk;
+    case CliArgs::Command::Help:
+        platform::WriteText(stdout, args->helpText.empty() ? std::string(kUsage) : args->helpText);
+        return kExitOk;
     case CliArgs::Command::Version: platform::WriteText(stdout, std::string(kVersion) + "\n"); return kExitOk;
     case CliArgs::Command::Info: return RunInfo(*args);
     case CliArgs::Command::Convert: return RunConvert(*args);
@@ -91,7 +104,7 @@ int Run(int argc, char** argv)
 int CheckStdout(int status)
 {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-    std::fprintf(stderr, "vardune-cli: standard output could not be written: %s\n", std::strerror(errno));
+    platform::WriteText(stderr, msg::Format(msg::kCliStdoutFailed, std::strerror(errno)) + "\n");
     return kExitFailed;
 }
 
@@ -100,5 +113,6 @@ int CheckStdout(int status)
 int main(int argc, char** argv)
 {
     platform::EnsureStandardStreams();
+    msg::UseUserLanguage();
     return CheckStdout(Run(argc, argv));
 }

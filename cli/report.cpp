@@ -44,17 +44,19 @@ void WriteCounts(JsonWriter& j, const ChipMaker& cm)
     j.EndObject();
 }
 
+// Each warning the run gave, as on stderr; two kinds carry their numbers as well.
 void WriteWarnings(JsonWriter& j, const CVarduneDlg& dlg)
 {
     j.Key("warnings").BeginArray();
-    if (dlg.m_chipMaker.DefCount() > 256) {
-        j.BeginObject().Key("kind").String("patterns-over-256").Key("patterns").Int(dlg.m_chipMaker.DefCount());
+    for (const Warning& w : dlg.m_warnings) {
+        j.BeginObject().Key("kind").String(w.kind).Key("message").String(w.text);
+        if (w.kind == "patterns-over-256") j.Key("patterns").Int(dlg.m_chipMaker.DefCount());
+        if (w.kind == "mixed-palette-blocks") {
+            j.Key("cells").Int(dlg.m_chipMaker.MixedCells()).Key("patterns").BeginArray();
+            for (int n : dlg.m_mismatchSet) j.Int(n);
+            j.EndArray();
+        }
         j.EndObject();
-    }
-    if (!dlg.m_mismatchSet.empty()) {
-        j.BeginObject().Key("kind").String("mixed-palette-blocks").Key("patterns").BeginArray();
-        for (int n : dlg.m_mismatchSet) j.Int(n);
-        j.EndArray().EndObject();
     }
     j.EndArray();
 }

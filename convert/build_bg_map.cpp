@@ -2,6 +2,7 @@
 
 #include "convert/pattern_matcher.h"
 #include "core/ChipMaker.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -60,9 +61,12 @@ CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mism
     PatternMatcher matcher(m_convImage, m_nDefCount, matchBlock, m_search);
     const char* failure = nullptr;
     FailurePlace place;
+    m_nMixedCells = 0;
     ForEachCellTwoByTwo(mapW, mapH, [&](int cx, int cy) {
         if (failure) return;
-        const PatternMatcher::Outcome out = matcher.MatchCell(ReadCell(cx, cy), cx, cy, mismatchSet, log);
+        const IndexBlock cell = ReadCell(cx, cy);
+        if (MixesPaletteBlocks(cell)) ++m_nMixedCells;
+        const PatternMatcher::Outcome out = matcher.MatchCell(cell, cx, cy, mismatchSet, log);
         if (out.failure) {
             failure = out.failure;
             place = FailurePlace{cx, cy, 8 * cx, 8 * cy};
@@ -80,5 +84,8 @@ CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mism
         log->Printf("定義パターン数：%d\n", m_nDefCount);
         if (m_nDefCount > 256) log->Printf("※最大のBG定義数 256 を超えています。\n");
     }
+    if (m_nDefCount > 256) m_warnings.push_back({"patterns-over-256", msg::Format(msg::kWarnOver256, m_nDefCount)});
+    if (m_nMixedCells > 0)
+        m_warnings.push_back({"mixed-palette-blocks", msg::Format(msg::kWarnMixedBlocks, m_nMixedCells)});
     return CRes::Success();
 }

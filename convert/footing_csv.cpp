@@ -165,7 +165,7 @@ struct FootingEntry {
 
 // "%x:%x:%d"; refused unless all three numbers are read and the code is 0-255.
 // Characters after the third number are ignored as the C reading does, but reported.
-bool ParseField(const std::string& cleaned, FootingEntry& entry, bool& leftover)
+bool ParseField(const std::string& cleaned, FootingEntry& entry, bool& leftover, bool& wraps)
 {
     Scanner scan(cleaned);
     std::uint32_t a = 0;
@@ -174,6 +174,7 @@ bool ParseField(const std::string& cleaned, FootingEntry& entry, bool& leftover)
     if (!scan.Hex(a) || !scan.Literal(':') || !scan.Hex(b) || !scan.Literal(':') || !scan.Dec(c)) return false;
     if (c < 0 || c > 255) return false;
     entry.key = FootingKey(a, b); // block and code cut to their low digits
+    wraps = a > 0xF || b > 0xFF;
     entry.code = static_cast<int>(c);
     leftover = !scan.AtEnd();
     return true;
@@ -212,12 +213,14 @@ FootingRead ParseFootingCsv(std::string_view bytes, CLogFile* log)
             const std::string cleaned = CleanField(field);
             FootingEntry entry;
             bool leftover = false;
-            if (!ParseField(cleaned, entry, leftover)) {
+            bool wraps = false;
+            if (!ParseField(cleaned, entry, leftover, wraps)) {
                 read.result = CRes::Failure(WithField(msg::kFootingValueFormat, cleaned));
                 return read;
             }
             // Reported beside the log, not in it: the log's bytes stay those of every earlier run.
             if (leftover) read.warnings.push_back(WithField(msg::kFootingLeftoverWarning, cleaned));
+            if (wraps) read.warnings.push_back(WithField(msg::kWarnFootingRange, cleaned));
             read.footingMap[entry.key] = entry.code;
             read.footingKeys[static_cast<std::size_t>(entry.code)].push_back(entry.key);
             if (log) log->Printf(accepted > 0 ? ", 0x%03X:%d" : "0x%03X:%d", entry.key, entry.code);

@@ -52,6 +52,25 @@ PixelAt ReferencePixel(const IndexBlock& cell)
     return {};
 }
 
+int RefBlock(const IndexBlock& cell, PixelAt ref)
+{
+    return LowerBits(At(cell, ref.x, ref.y)) != 0 ? BlockOf(At(cell, ref.x, ref.y)) : 0;
+}
+
+// The first pixel, row by row, in another palette block than the reference's (index 0 aside).
+bool FindOddPixel(const IndexBlock& cell, int refBlock, PixelAt& odd)
+{
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const int v = At(cell, x, y);
+            if (BlockOf(v) != refBlock && v != 0) {
+                odd = {x, y};
+                return true;
+            }
+        }
+    return false;
+}
+
 // A pattern is stored whole or not at all: its slot must lie inside the chip image and
 // every index must survive the chip image's bit count, or the map would name a pattern
 // the sheet does not hold.
@@ -136,22 +155,13 @@ PatternMatcher::Outcome PatternMatcher::DefinePattern(const IndexBlock& cell, in
         return {BgMapEntry::NoFit(), msg::kPatternOutsidePreset};
     }
 
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) m_chip.SetPixelIndex(slot.x + x, slot.y + y, At(cell, x, y));
     const PixelAt ref = ReferencePixel(cell);
-    const int refBlock = LowerBits(At(cell, ref.x, ref.y)) != 0 ? BlockOf(At(cell, ref.x, ref.y)) : 0;
-    bool mixed = false;
+    const int refBlock = RefBlock(cell, ref);
     PixelAt odd;
-    int oddBlock = 0;
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            const int v = At(cell, x, y);
-            m_chip.SetPixelIndex(slot.x + x, slot.y + y, v);
-            if (!mixed && BlockOf(v) != refBlock && v != 0) {
-                mixed = true;
-                odd = {x, y};
-                oddBlock = BlockOf(v);
-            }
-        }
-    }
+    const bool mixed = FindOddPixel(cell, refBlock, odd);
+    const int oddBlock = BlockOf(At(cell, odd.x, odd.y));
     if (mixed && log) {
         log->Printf("パレットブロックに不整合があります。code：%02X, ピクセル位置：(%d, %d), BG位置：(%d, %d), "
                     "参照パレットブロック：%d (%d, %d), 不整合パレットブロック：%d (%d, %d)\n",
@@ -160,4 +170,10 @@ PatternMatcher::Outcome PatternMatcher::DefinePattern(const IndexBlock& cell, in
     }
     Keep(n);
     return {BgMapEntry::Make(0, 0, refBlock, n % 256), nullptr};
+}
+
+bool MixesPaletteBlocks(const IndexBlock& cell)
+{
+    PixelAt odd;
+    return FindOddPixel(cell, RefBlock(cell, ReferencePixel(cell)), odd);
 }

@@ -49,3 +49,7 @@ private:
     std::vector<IndexBlock> m_patterns;
     std::optional<PatternIndex> m_index; // absent for the plain scan
 };
+
+// True when a cell's pixels (index 0 aside) lie in more than one palette block: drawn in
+// its pattern's one block, the cell loses those colours. The rule a new pattern is logged by.
+bool MixesPaletteBlocks(const IndexBlock& cell);

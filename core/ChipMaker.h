@@ -11,6 +11,7 @@
 #include "core/DibImage.h"
 #include "core/LogFile.h"
 #include "core/bg_map.h"
+#include "core/warning.h"
 #include "output/save_chip_and_map.h"
 #include "platform/byte_sink.h"
 
@@ -67,7 +68,9 @@ public:
     const std::array<std::vector<int>, 256>& FootingKeys() const { return m_footingKeys; }
     // Warnings of the reads so far (inputs read as they stand, but maybe not as meant),
     // handed over once.
-    std::vector<std::string> TakeWarnings() { return std::exchange(m_warnings, {}); }
+    std::vector<Warning> TakeWarnings() { return std::exchange(m_warnings, {}); }
+    // Cells of the last build whose pixels lie in more than one palette block.
+    int MixedCells() const { return m_nMixedCells; }
 
 private:
     IndexBlock ReadCell(int cx, int cy) const;
@@ -79,6 +82,7 @@ private:
     std::vector<BgMapEntry> m_bgMap;
     std::unordered_map<int, int> m_footingMap;
     std::array<std::vector<int>, 256> m_footingKeys;
-    std::vector<std::string> m_warnings;
+    std::vector<Warning> m_warnings;
+    int m_nMixedCells = 0;
     PatternSearch m_search = PatternSearch::Indexed;
 };

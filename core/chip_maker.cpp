@@ -1,5 +1,6 @@
 #include "ChipMaker.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "convert/code_image.h"
@@ -16,6 +17,20 @@ CRes ReadFailure(const std::string& path, int error)
 {
     return error != 0 ? CRes::Failure(msg::kBitmapReadFailed, platform::ErrorDetail(path, error))
                       : CRes::Failure(msg::kBitmapReadFailed);
+}
+
+// The first colour-table entry both pictures have that differs; -1 when none does.
+int FirstTableDifference(const DibImage& a, const DibImage& b)
+{
+    if (!a.m_bValid || !b.m_bValid) return -1;
+    const std::size_t n = std::min(
+        {a.m_colorTable.size(), b.m_colorTable.size(), std::size_t{1} << a.BitCount(), std::size_t{1} << b.BitCount()});
+    for (std::size_t i = 0; i < n; ++i) {
+        const RgbQuad& x = a.m_colorTable[i];
+        const RgbQuad& y = b.m_colorTable[i];
+        if (x.rgbRed != y.rgbRed || x.rgbGreen != y.rgbGreen || x.rgbBlue != y.rgbBlue) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 } // namespace
@@ -55,7 +70,11 @@ CRes ChipMaker::LoadSourceBmp(const std::string& path)
         m_srcImage.Release();
         return CRes::Failure(msg::kSourceTooLarge);
     }
-    if (m_srcImage.m_bTruncated) m_warnings.push_back(msg::kBitmapShortWarning + ("\n" + path));
+    if (m_srcImage.m_bTruncated) m_warnings.push_back({"pixel-data-short", msg::kBitmapShortWarning + ("\n" + path)});
+    const int w = m_srcImage.Width();
+    const int h = m_srcImage.Height();
+    if (w % 8 != 0 || h % 8 != 0)
+        m_warnings.push_back({"edge-dropped", msg::Format(msg::kWarnEdgeDropped, w, h, w % 8, h % 8)});
     return PrepareImages();
 }
 
@@ -72,6 +91,9 @@ CRes ChipMaker::LoadPresetBmp(const std::string& path)
         m_convImage.Release();
         return CRes::Failure(msg::kPresetTooLarge);
     }
+    // The chip image takes the source's colours: a preset drawn in others changes colour.
+    if (const int at = FirstTableDifference(m_srcImage, m_convImage); at >= 0)
+        m_warnings.push_back({"preset-palette", msg::Format(msg::kWarnPresetPalette, at)});
     return CRes::Success();
 }
 
@@ -86,19 +108,15 @@ CRes ChipMaker::PrepareImages()
 std::string ChipMaker::GetInfoText() const
 {
     if (!m_srcImage.m_bValid) return msg::kNotLoaded;
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "サイズ：(%d, %d) 色数：%d, BGサイズ：(%d, %d)\n", m_srcImage.Width(),
-                  m_srcImage.Height(), 1 << m_srcImage.BitCount(), m_srcImage.Width() / 8, m_srcImage.Height() / 8);
-    return buf;
+    return msg::Format(msg::kInfoFormat, m_srcImage.Width(), m_srcImage.Height(), 1 << m_srcImage.BitCount(),
+                       m_srcImage.Width() / 8, m_srcImage.Height() / 8);
 }
 
 std::string ChipMaker::GetStatusText() const
 {
     if (!m_convImage.m_bValid) return msg::kNotConverted;
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "BGパターン数：%d", m_nDefCount);
-    std::string text = buf;
-    if (m_nDefCount > 256) text += " ※BG最大定義数を超過";
+    std::string text = msg::Format(msg::kStatusFormat, m_nDefCount);
+    if (m_nDefCount > 256) text += msg::kStatusOver256;
     return text;
 }
 
@@ -107,7 +125,7 @@ CRes ChipMaker::LoadFootingCsv(const std::string& path, CLogFile* log)
     FootingRead read = ReadFootingCsv(path, log);
     m_footingMap = std::move(read.footingMap);
     m_footingKeys = std::move(read.footingKeys);
-    for (std::string& w : read.warnings) m_warnings.push_back(std::move(w));
+    for (std::string& w : read.warnings) m_warnings.push_back({"footing-entry", std::move(w)});
     return read.result;
 }
 

@@ -1,71 +1,70 @@
 #pragma once
+#include <cstddef>
+#include <string>
 
-// The user-facing texts, exactly as the user sees them (UTF-8 in memory).
+// The user-facing texts (UTF-8 in memory), each in Japanese and English: msg::kXxx is
+// the text in the language in use, msg::ja::kXxx and msg::en::kXxx a fixed language.
+// The texts are in messages.inc.
 namespace msg {
 
-// Picture loading
-inline constexpr const char* kBitmapReadFailed = "ビットマップの読み込みに失敗しました。";
-inline constexpr const char* kTooManyColours = "256色以下のビットマップを指定してください。";
-inline constexpr const char* kPresetTooLarge = "256x256以下のサイズのビットマップを指定してください。";
-inline constexpr const char* kSourceTooLarge =
-    "変換元画像が大きすぎます。BGマップコード画像（縦横2倍、24ビット）がBMPの上限4GiB（4294967295バイト）を超えます。";
-inline constexpr const char* kBitmapShortWarning =
-    "警告：ビットマップの画素データが途中で終わっています。残りは0として読みました。";
+enum class Language { Japanese, English };
 
-// Status lines
-inline constexpr const char* kNotLoaded = "未読込";
-inline constexpr const char* kNotConverted = "未変換";
+namespace ja {
+#define MSG(name, jaText, enText) inline constexpr const char* name = jaText;
+#include "core/messages.inc"
+#undef MSG
+} // namespace ja
 
-// Footing CSV
-inline constexpr const char* kFootingCsvOpenFailed = "足場コード指定のCSVファイルを開けませんでした。";
-inline constexpr const char* kFootingValueFormat = "コード値を取り込めませんでした。[%s]\n";
-inline constexpr const char* kFootingLeftoverWarning = "警告：コード値の後ろの文字は読み飛ばしました。[%s]\n";
+namespace en {
+#define MSG(name, jaText, enText) inline constexpr const char* name = enText;
+#include "core/messages.inc"
+#undef MSG
+} // namespace en
 
-// Construction and saving
-inline constexpr const char* kTooManyPatterns = "BG定義のパターンが1024を超えました。";
-inline constexpr const char* kPatternOutsidePreset = "BG定義のパターンがプリセット画像に収まりません。";
-inline constexpr const char* kChipSaveFailed = "変換後ビットマップファイルの保存に失敗しました。";
-inline constexpr const char* kMdtOpenFailed = "MDTファイルを開けませんでした。";
-inline constexpr const char* kPwmOpenFailed = "datファイルを開けませんでした。";
-inline constexpr const char* kCsvOpenFailed = "csvファイルを開けませんでした。";
-inline constexpr const char* kCodeImageSaveFailed = "BGマップコード画像の保存に失敗しました。";
-inline constexpr const char* kDefinitionImageSaveFailed = "定義画像の保存に失敗しました。";
+// Each entry's number, for tables that must be constant (kNone: no text).
+enum class Id : std::size_t {
+#define MSG(name, jaText, enText) name,
+#include "core/messages.inc"
+#undef MSG
+    kNone
+};
+inline constexpr std::size_t kCount = static_cast<std::size_t>(Id::kNone);
 
-// Dialog: convert and save
-inline constexpr const char* kNoSourceLoaded = "変換元画像が読み込まれていません。";
-inline constexpr const char* kNoOutName = "出力先の主ファイル名を指定してください。";
-inline constexpr const char* kNoOutDir = "出力先のディレクトリを指定してください。";
-inline constexpr const char* kOutDirMissing = "指定された出力先ディレクトリが存在しません。";
-inline constexpr const char* kOverwriteQuestion = "は既存です。上書きしますか？";
-inline constexpr const char* kInputIsOutput = "入力ファイルが出力ファイルと同じです。別の出力先を指定してください。";
-inline constexpr const char* kLogSaveFailed = "ログファイルの保存に失敗しました。";
-inline constexpr const char* kSaved = "チップ画像とBGパターンを保存しました。";
+namespace detail {
+// The texts in use; written only by UseLanguage, read through the names below.
+inline const char* current[kCount + 1] = {
+#define MSG(name, jaText, enText) jaText,
+#include "core/messages.inc"
+#undef MSG
+    ""};
+} // namespace detail
 
-// Dialog: loading and inputs
-inline constexpr const char* kNoSourceFile = "変換元ビットマップ画像のファイルを指定してください。";
-inline constexpr const char* kSourceOpenFailed = "指定されたファイルを開けませんでした。";
-inline constexpr const char* kPresetOpenFailed = "指定されたプリセット画像のファイルを開けませんでした。";
-inline constexpr const char* kOffsetNotHex = "読込先は16進数で指定してください。";
-inline constexpr const char* kOffsetOutOfRange = "読込先は0～3FFの範囲で指定してください。";
-inline constexpr const char* kNoSourceBmp = "ソースBMPが指定されていません。";
+inline const char* Text(Id id) { return detail::current[static_cast<std::size_t>(id)]; }
 
-// Dialog: viewing outputs
-inline constexpr const char* kOutDirNotGiven = "出力先のディレクトリが指定されていません。";
-inline constexpr const char* kOutNameNotGiven = "出力先の主ファイル名が指定されていません。";
-inline constexpr const char* kLogMissing = "ログファイルが存在しません。";
-inline constexpr const char* kCodeImageMissing = "BGマップコード画像が存在しません。";
-// Follows the path the desktop could not open (Windows only: the shell says whether it did).
-inline constexpr const char* kOpenFailed = "を開けませんでした。";
+#define MSG(name, jaText, enText) inline const char* const& name = detail::current[static_cast<std::size_t>(Id::name)];
+#include "core/messages.inc"
+#undef MSG
 
-// Dialog: start-up
-inline constexpr const char* kSrcSurfaceFailed = "ソース画像のDCの取得に失敗しました。";
-inline constexpr const char* kConvSurfaceFailed = "変換後画像のDCの取得に失敗しました。";
-inline constexpr const char* kPalSurfaceFailed = "パレット画像のDCの取得に失敗しました。";
-inline constexpr const char* kInitFailed = "アプリケーションの初期化中にエラーが発生しました。";
+struct Entry {
+    const char* name;
+    const char* ja;
+    const char* en;
+};
+inline constexpr Entry kCatalogue[] = {
+#define MSG(name, jaText, enText) {#name, jaText, enText},
+#include "core/messages.inc"
+#undef MSG
+};
 
-// Captions
-inline constexpr const char* kErrorCaption = "Error";
-inline constexpr const char* kConfirmCaption = "確認";
-inline constexpr const char* kAppName = "vardune";
+// The text in use of the entry whose Japanese text this is (tables that are constant hold
+// the Japanese); a text the catalogue lacks comes back as it is.
+const char* InUse(const char* japanese);
+
+// Chosen once at start-up, before any other thread runs; Japanese until then.
+void UseLanguage(Language language);
+Language CurrentLanguage();
+
+// A catalogue text with printf conversions, filled in.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 } // namespace msg

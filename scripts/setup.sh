@@ -7,6 +7,8 @@ packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev q
 packages+=(scdoc gzip man-db desktop-file-utils appstream dpkg-dev lintian)
 # PNG input and output; the tests read --json with a real parser
 packages+=(libpng-dev nlohmann-json3-dev)
+# The command line's option parser; Qt's own dialogs in the user's language
+packages+=(libcli11-dev qt6-translations-l10n)
 # The layout check (the `format` test) and `make format`
 packages+=(clang-format)
 if [ "${VARDUNE_SETUP_EXTRA:-}" != "" ]; then

@@ -16,6 +16,8 @@ cmake --build "$build" -j "$jobs" --target vardune_tests vardune_window_selftest
 t1=$(seconds)
 
 # No display, no Mono or Gecko prompts, no debug chatter, nothing read from stdin.
+# The goldens hold the tool's own (Japanese) texts, whatever the prefix's language.
+export VARDUNE_LANG=ja
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
 unset WAYLAND_DISPLAY
 rm -rf "$WINEPREFIX"

@@ -51,7 +51,7 @@ wine_window_run_selftest() {
     wine_window_start_display
     cd "$work"
     status=0
-    LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine "$exe" stage1.bmp background.csv </dev/null || status=$?
+    VARDUNE_LANG=ja LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine "$exe" stage1.bmp background.csv </dev/null || status=$?
     wineserver -w </dev/null # the prefix's own processes end before their display does
     exit $status
   )

@@ -16,6 +16,8 @@ cp -r "$root/examples" "$root/scripts" "$scratch/"
 ln -s "$build" "$scratch/build"
 unset DISPLAY WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=offscreen
+# The walkthrough shows the tool's own (Japanese) texts, whatever this machine's language.
+export VARDUNE_LANG=ja
 
 for target in run docs; do
   grep -q "scripts/$target.sh" "$root/Makefile" || { echo "Makefile: 'make $target' no longer runs scripts/$target.sh"; exit 1; }

@@ -31,6 +31,7 @@ public:
     std::vector<std::string> folderInitialDirs;
     std::vector<std::pair<std::string, ShowMode>> opened;
     std::vector<std::string> existsQueries;
+    std::vector<std::string> warnings;
     // When set, decides the existence test instead of the file system.
     std::function<bool(const std::string&)> exists;
     // Runs when a box is shown, before the host returns.
@@ -75,6 +76,7 @@ public:
         events.push_back("open");
         opened.emplace_back(path, mode);
     }
+    void Warn(const std::string& text) override { warnings.push_back(text); }
     bool Exists(const std::string& path) override
     {
         existsQueries.push_back(path);

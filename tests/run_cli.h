@@ -75,6 +75,8 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
     PROCESS_INFORMATION pi{};
     CliRun r;
     // The child inherits this process's environment: set the extra names around its start.
+    // Japanese unless a test names the language, whatever the machine's.
+    ::SetEnvironmentVariableW(L"VARDUNE_LANG", L"ja");
     for (const std::string& e : extraEnv) {
         const std::size_t eq = e.find('=');
         ::SetEnvironmentVariableW(WideForTest(e.substr(0, eq)).c_str(), WideForTest(e.substr(eq + 1)).c_str());
@@ -89,6 +91,7 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
     }
     for (const std::string& e : extraEnv)
         ::SetEnvironmentVariableW(WideForTest(e.substr(0, e.find('='))).c_str(), nullptr);
+    ::SetEnvironmentVariableW(L"VARDUNE_LANG", nullptr);
     for (HANDLE h : {in, out, err})
         if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
     r.out = testsupport::ReadAll(capture / "stdout");
@@ -110,8 +113,10 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
     std::vector<char*> argv;
     for (std::string& a : argv0) argv.push_back(a.data());
     argv.push_back(nullptr);
-    // Built before fork: the child only calls what is safe there.
+    // Built before fork: the child only calls what is safe there. The first of a name wins,
+    // so the texts are Japanese unless a test names the language, whatever the machine's.
     std::vector<std::string> envStrings(extraEnv);
+    envStrings.emplace_back("VARDUNE_LANG=ja");
     for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
     std::vector<char*> envp;
     for (std::string& e : envStrings) envp.push_back(e.data());
@@ -145,11 +150,16 @@ inline CliRun RunCliOnTerminal(const std::vector<std::string>& args, const std::
     std::vector<char*> argv;
     for (std::string& a : argv0) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> envStrings{"VARDUNE_LANG=ja"};
+    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
     int master = -1;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
         if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     CliRun r;

@@ -48,17 +48,21 @@ TEST_F(Cli, HelpVersionAndWrongUsage)
     };
     const Case cases[] = {
         {{"--version"}, 0, "vardune-cli " VARDUNE_VERSION "\n", ""},
-        {{"--help"}, 0, "usage: vardune-cli convert", ""},
-        {{"convert", "src.bmp", "--help"}, 0, "usage:", ""},
-        {{}, 2, "", "usage:"},
-        {{"frob"}, 2, "", "usage:"},
-        {{"convert"}, 2, "", "usage:"},
-        {{"convert", "src.bmp", "--out-dir"}, 2, "", "usage:"},
-        {{"convert", "src.bmp", "other.bmp"}, 2, "", "usage:"},
-        {{"convert", "src.bmp", "--bogus"}, 2, "", "usage:"},
-        {{"info", "src.bmp", "--name", "x"}, 2, "", "usage:"},
-        {{"info", "src.bmp", "--force"}, 2, "", "usage:"},
-        {{"--version", "x"}, 2, "", "usage:"},
+        {{"--help"}, 0, msg::kCliUsage, ""},
+        {{"convert", "src.bmp", "--help"}, 0, msg::kHelpConvert, ""},
+        {{"info", "--help"}, 0, msg::kHelpInfo, ""},
+        {{}, 2, "", msg::kCliUsage},
+        {{"frob"}, 2, "", msg::kCliUsage},
+        {{"convert"}, 2, "", msg::kCliUsage},
+        {{"convert", "src.bmp", "--out-dir"}, 2, "", msg::kCliUsage},
+        {{"convert", "src.bmp", "other.bmp"}, 2, "", msg::kCliUsage},
+        {{"convert", "src.bmp", "--bogus"}, 2, "", msg::kCliUsage},
+        {{"info", "src.bmp", "--name", "x"}, 2, "", msg::kCliUsage},
+        {{"info", "src.bmp", "--force"}, 2, "", msg::kCliUsage},
+        {{"--version", "x"}, 2, "", msg::kCliUsage},
+        // Nowhere to write is a usage error, named before the usage.
+        {{"convert", "src.bmp", "--out-dir", "out"}, 2, "", "--name"},
+        {{"convert", "src.bmp", "--name", "st"}, 2, "", "--out-dir"},
     };
     for (const Case& c : cases) {
         const CliRun r = Run(c.args);
@@ -99,8 +103,8 @@ TEST_F(Cli, RunsEndingWithAMessageExitWithOne)
     const Case cases[] = {
         {{"convert", "missing.bmp", "--out-dir", "out", "--name", "st"}, msg::kSourceOpenFailed},
         {{"convert", "src.bmp", "--out-dir", "out", "--name", "st", "--preset", "no.bmp"}, msg::kPresetOpenFailed},
-        {{"convert", "src.bmp", "--out-dir", "out"}, msg::kNoOutName},
-        {{"convert", "src.bmp", "--name", "st"}, msg::kNoOutDir},
+        {{"convert", "src.bmp", "--out-dir", "out", "--name", ""}, msg::kNoOutName},
+        {{"convert", "src.bmp", "--out-dir", "", "--name", "st"}, msg::kNoOutDir},
         {{"convert", "src.bmp", "--out-dir", "nowhere", "--name", "st"}, msg::kOutDirMissing},
         {{"convert", "src.bmp", "--out-dir", "out", "--name", "st", "--footing", "none.csv"},
          msg::kFootingCsvOpenFailed},
@@ -121,12 +125,26 @@ TEST_F(Cli, RunsEndingWithAMessageExitWithOne)
     EXPECT_EQ(Snap(out).size(), 1u); // the log alone
 }
 
-TEST_F(Cli, OffsetMessageDoesNotStopTheRun)
+// The whole text is one hexadecimal number, never its first three characters.
+TEST_F(Cli, OffsetIsAWholeHexadecimalNumber)
 {
-    const CliRun r = Run({"convert", "src.bmp", "--out-dir", "out", "--name", "st", "--offset", "zz"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, Line(msg::kOffsetNotHex));
-    EXPECT_EQ(r.out.rfind(msg::kSaved, 0), 0u);
+    const CliRun c0 = Run({"info", "src.bmp", "--offset", "C0"});
+    ASSERT_EQ(c0.status, 0);
+    EXPECT_NE(c0.out, Run({"info", "src.bmp", "--offset", "00C"}).out);
+    for (const char* same : {"0xC0", "0XC0", "$C0", "c0", "0c0", "00000C0"}) {
+        const CliRun r = Run({"info", "src.bmp", "--offset", same});
+        EXPECT_EQ(r.status, 0) << same;
+        EXPECT_EQ(r.out, c0.out) << same;
+        EXPECT_EQ(r.err, "") << same;
+    }
+    EXPECT_EQ(Run({"info", "src.bmp", "--offset=3ff"}).status, 0);
+    for (const char* refused : {"zz", "400", "1000", "", "0x", "$", "-1", "+C0", " C0", "C0h", "0x0x1"}) {
+        const CliRun r = Run({"convert", "src.bmp", "--out-dir", "out", "--name", "st", "--offset", refused});
+        EXPECT_EQ(r.status, 2) << refused;
+        EXPECT_NE(r.err.find(msg::Format(msg::kCliBadOffset, refused)), std::string::npos) << refused << r.err;
+        EXPECT_EQ(r.out, "") << refused;
+    }
+    EXPECT_TRUE(Snap(out).empty());
 }
 
 TEST_F(Cli, ExistingOutputsWithoutTerminalAreNotOverwrittenUnlessForced)
@@ -139,7 +157,7 @@ TEST_F(Cli, ExistingOutputsWithoutTerminalAreNotOverwrittenUnlessForced)
     EXPECT_EQ(no.status, 1);
     EXPECT_EQ(no.out, "");
     std::string question;
-    for (const char* s : {".bmp", ".mdt", ".log", "_code.bmp", "_def.bmp", ".pwm", "_pworld.csv"})
+    for (const char* s : {".bmp", "_a.bmp", ".mdt", ".log", "_code.bmp", "_def.bmp", ".pwm", "_pworld.csv"})
         question += "out" + std::string(1, platform::kSeparator) + "st" + s + "\n";
     EXPECT_EQ(no.err.rfind(question + msg::kOverwriteQuestion + "\n", 0), 0u) << no.err;
     EXPECT_EQ(Snap(out), before);

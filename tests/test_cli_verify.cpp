@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 
 #include "core/messages.h"
 #include "run_cli.h"
@@ -71,8 +72,10 @@ TEST(CliJson, ConvertReportsPictureMapCountsAndFiles)
         EXPECT_EQ(f["bytes"].get<std::uint64_t>(), fs::file_size(fs::path(dir.str()) / path));
     }
     EXPECT_EQ(listed, order);
-    ASSERT_EQ(r["warnings"].size(), 1u); // b8_basic has mixed-block cells
-    EXPECT_EQ(r["warnings"][0]["kind"], "mixed-palette-blocks");
+    // b8_basic is 76 x 60, has mixed-block cells and footing entries that wrap or carry more.
+    std::set<std::string> kinds;
+    for (const json& w : r["warnings"]) kinds.insert(w["kind"].get<std::string>());
+    EXPECT_EQ(kinds, (std::set<std::string>{"edge-dropped", "footing-entry", "mixed-palette-blocks"}));
 }
 
 TEST(CliJson, FailuresCarryTheMessageAndTheStatus)
@@ -124,7 +127,8 @@ TEST(CliJson, TheCellThatEndsTheBuildIsNamedWithItsPixel)
         int pixel[2];
     } rows[] = {
         {{"big.bmp"}, msg::kTooManyPatterns, {31, 31}, {248, 248}},
-        {{"wide.bmp", "--preset", "preset4.bmp"}, msg::kPatternOutsidePreset, {2, 1}, {16, 8}},
+        // Offset 1: the preset's patterns are kept, so no warning comes before the message.
+        {{"wide.bmp", "--preset", "preset4.bmp", "--offset", "1"}, msg::kPatternOutsidePreset, {2, 1}, {16, 8}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.inputs[0]);

@@ -5,18 +5,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "app/qt/resources.h"
 #include "app/qt/screenshot_run.h"
 #include "app/qt/vardune_window.h"
+#include "core/language.h"
 #include "vardune_version.h"
 
 namespace {
-
-constexpr const char* kUsage = "usage: vardune [FILE...]\n"
-                               "       vardune --help | --version\n"
-                               "Each FILE fills the field it fits: a picture the source, a .csv the footing CSV,\n"
-                               "a folder the output folder.\n";
 
 // Answered before the toolkit starts, so they work without a display. -1: go on.
 int AnswerInfoOptions(int argc, char* argv[])
@@ -27,7 +26,7 @@ int AnswerInfoOptions(int argc, char* argv[])
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kUsage, stdout);
+            std::fputs(msg::kWindowUsage, stdout);
             return 0;
         }
     }
@@ -38,6 +37,7 @@ int AnswerInfoOptions(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    msg::UseUserLanguage();
     if (const int status = AnswerInfoOptions(argc, argv); status >= 0) return status;
 
     QApplication app(argc, argv);
@@ -45,6 +45,14 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(VARDUNE_VERSION));
     QApplication::setFont(vardune_qt::DialogFont());
     QApplication::setWindowIcon(vardune_qt::AppIcon());
+    // Qt's own dialogs (the file pickers) speak the catalogue's language.
+    QTranslator qtTexts;
+    const bool japanese = msg::CurrentLanguage() == msg::Language::Japanese;
+    QLocale::setDefault(QLocale(japanese ? QLocale::Japanese : QLocale::English));
+    if (japanese
+        && qtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     if (vardune_qt::ScreenshotRequested()) return vardune_qt::RunScreenshot();
 

@@ -2,14 +2,14 @@
 
 #include <QSettings>
 
+#include "core/messages.h"
+
 namespace vardune_qt {
 
 namespace {
 
 // Named explicitly so every build and test reads the same file, whatever its binary is called.
 QSettings Settings() { return QSettings(QStringLiteral("vardune"), QStringLiteral("vardune")); }
-
-const QString kAllFiles = QStringLiteral("すべてのファイル (*)");
 
 } // namespace
 
@@ -27,9 +27,9 @@ void RememberFolder(const QString& key, const QString& folder) { Settings().setV
 
 QStringList PickerNameFilters(const std::string& defaultExt)
 {
-    if (defaultExt == "*.bmp") return {QStringLiteral("画像ファイル (*.bmp *.png)"), kAllFiles};
-    if (defaultExt == "*.csv") return {QStringLiteral("CSVファイル (*.csv)"), kAllFiles};
-    return {kAllFiles};
+    if (defaultExt == "*.bmp") return {QString::fromUtf8(msg::kFilterPictures), QString::fromUtf8(msg::kFilterAll)};
+    if (defaultExt == "*.csv") return {QString::fromUtf8(msg::kFilterCsv), QString::fromUtf8(msg::kFilterAll)};
+    return {QString::fromUtf8(msg::kFilterAll)};
 }
 
 } // namespace vardune_qt

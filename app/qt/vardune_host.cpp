@@ -66,9 +66,9 @@ bool CVarduneWindow::AskYesNo(const std::string& text, const std::string& captio
     if (m_hooks.question) return m_hooks.question(text, caption);
     QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No, this);
     box.setTextFormat(Qt::PlainText);
-    // As a Japanese desktop labels them, whatever translation Qt has installed.
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    // In the catalogue's language, whatever translation Qt has installed.
+    box.button(QMessageBox::Yes)->setText(Q(msg::kYes));
+    box.button(QMessageBox::No)->setText(Q(msg::kNo));
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

@@ -108,6 +108,15 @@ CVarduneWindow::CVarduneWindow(HostHooks hooks, QWidget* parent)
     m_progress->setGeometry(m_labelConvStatus->geometry());
     m_progress->hide();
 
+    // The last road's warnings, beside the palette view where the template leaves room.
+    m_labelWarnings = new QLabel(this);
+    m_labelWarnings->setObjectName(QStringLiteral("warnings"));
+    m_labelWarnings->setTextFormat(Qt::PlainText);
+    m_labelWarnings->setWordWrap(true);
+    m_labelWarnings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const Rect pal = CVarduneDlg::kPalViewRect;
+    m_labelWarnings->setGeometry(pal.right + 8, pal.top, DuToPxX(kDialogWidthDu) - pal.right - 16, pal.Height());
+
     setAcceptDrops(true);
     m_liveReload = new CLiveReload([this](bool quiet) { return ReloadFromDisk(quiet); }, [this] { return CanReload(); },
                                    this);
@@ -120,7 +129,7 @@ CVarduneWindow::~CVarduneWindow() = default;
 void CVarduneWindow::BuildControls()
 {
     for (const ControlRow& c : kTemplate102) {
-        const QString caption = QString::fromUtf8(c.caption);
+        const QString caption = QString::fromUtf8(msg::InUse(c.caption));
         QWidget* w = nullptr;
         switch (c.kind) {
         case ControlKind::View: {
@@ -182,6 +191,7 @@ void CVarduneWindow::RunHandler(Handler handler)
 {
     if (m_busy) return;
     if (handler) handler(m_dlg);
+    ShowWarnings();
     update(); // the views show the surfaces the dialog logic rendered
 }
 
@@ -190,6 +200,7 @@ void CVarduneWindow::RunLoad()
 {
     if (m_busy) return;
     if (m_dlg.OnLoad() == Outcome::Success) WatchLoadedFiles();
+    ShowWarnings();
     update();
 }
 
@@ -261,8 +272,18 @@ bool CVarduneWindow::ReloadFromDisk(bool quiet)
         for (const auto& [text, caption] : held) ShowMessage(text, caption);
         WatchLoadedFiles();
     }
+    ShowWarnings();
     update();
     return read;
+}
+
+void CVarduneWindow::ShowWarnings()
+{
+    QStringList lines;
+    for (const Warning& w : m_dlg.m_warnings) lines << QString::fromStdString(w.text).trimmed();
+    const QString text = lines.join(QLatin1Char('\n'));
+    m_labelWarnings->setText(text);
+    m_labelWarnings->setToolTip(text);
 }
 
 void CVarduneWindow::WatchLoadedFiles()
@@ -292,9 +313,9 @@ std::unique_ptr<QMenu> CVarduneWindow::CreateSystemMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
     menu->setSeparatorsCollapsible(false);
-    menu->addAction(QStringLiteral("閉じる(&C)"), this, [this] { close(); });
+    menu->addAction(QString::fromUtf8(msg::kMenuClose), this, [this] { close(); });
     menu->addSeparator();
-    menu->addAction(QString::fromUtf8(kAboutEntry), this, [this] { ShowAbout(); });
+    menu->addAction(QString::fromUtf8(msg::InUse(kAboutEntry)), this, [this] { ShowAbout(); });
     return menu;
 }
 

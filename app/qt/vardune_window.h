@@ -71,6 +71,7 @@ private:
     bool CanReload() const;
     bool ReloadFromDisk(bool quiet);
     void WatchLoadedFiles();
+    void ShowWarnings();
 
     HostHooks m_hooks;
     CVarduneDlg m_dlg;
@@ -81,6 +82,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_heldMessages;
     CLiveReload* m_liveReload = nullptr;
     QProgressBar* m_progress = nullptr;
+    QLabel* m_labelWarnings = nullptr;
     QPointer<QWidget> m_focusBeforeBusy;
 
     CViewWidget* m_stSrcView = nullptr;

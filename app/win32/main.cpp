@@ -6,9 +6,11 @@
 
 #include "app/win32/command_line.h"
 #include "app/win32/vardune_window.h"
+#include "core/language.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
+    msg::UseUserLanguage();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     {
         CVarduneWindow window;

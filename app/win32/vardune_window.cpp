@@ -153,7 +153,7 @@ void CVarduneWindow::AddAboutEntry()
     // Without minimise and maximise boxes their entries would only stand greyed.
     for (UINT command : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) DeleteMenu(menu, command, MF_BYCOMMAND);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kAboutCommand, platform::Widen(kAboutEntry).c_str());
+    AppendMenuW(menu, MF_STRING, kAboutCommand, platform::Widen(msg::InUse(kAboutEntry)).c_str());
 }
 
 void CVarduneWindow::BuildControls()

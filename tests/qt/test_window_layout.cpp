@@ -1,5 +1,8 @@
 // The main window as dialog 102 shows it: controls, start values, views, tab order,
 // resizing, the About entry, and the host's own boxes and pickers.
+#include <algorithm>
+#include <cstring>
+
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -8,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/dialog_layout.h"
 #include "app/qt/about_dlg.h"
+#include "core/messages.h"
 #include "tests/qt/window_fixture.h"
 #include "vardune_version.h"
 
@@ -17,6 +22,7 @@ class TestWindowLayout : public QObject {
 private slots:
     void startValues();
     void captionsAndPlaces();
+    void captionsInEnglishFit();
     void viewsAtFixedRectangles();
     void tabOrderIsTemplateOrder();
     void resizingMovesNothing();
@@ -92,6 +98,38 @@ void TestWindowLayout::captionsAndPlaces()
         const QWidget* next = w.childAt(right - 1, l->y() + 2);
         QVERIFY2(next == l, qPrintable(l->text()));
     }
+}
+
+// The same window in English: every caption from the catalogue, and each fits its place.
+void TestWindowLayout::captionsInEnglishFit()
+{
+    msg::UseLanguage(msg::Language::English);
+    Script script;
+    CVarduneWindow w(script.Hooks());
+    QStringList labels;
+    for (const layout::ControlRow& c : layout::kTemplate102) {
+        if (*c.caption == '\0') continue;
+        const QString text = QString::fromUtf8(msg::InUse(c.caption));
+        const auto inCatalogue = [&](const msg::Entry& e) { return std::strcmp(e.ja, c.caption) == 0; };
+        QVERIFY2(std::any_of(std::begin(msg::kCatalogue), std::end(msg::kCatalogue), inCatalogue), c.caption);
+        if (c.kind == layout::ControlKind::Label) {
+            labels << text;
+            continue;
+        }
+        auto* control = Control<QWidget>(w, c.name);
+        const QString shown = control->property("text").toString();
+        QCOMPARE(shown, text);
+        QVERIFY2(control->fontMetrics().horizontalAdvance(shown) <= control->width(), c.name);
+    }
+    QStringList shownLabels;
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+        if (!l->objectName().isEmpty()) continue;
+        shownLabels << l->text();
+        const int right = l->x() + l->fontMetrics().horizontalAdvance(l->text());
+        QVERIFY2(w.childAt(right - 1, l->y() + 2) == l, qPrintable(l->text()));
+    }
+    QCOMPARE(shownLabels, labels);
+    msg::UseLanguage(msg::Language::Japanese);
 }
 
 void TestWindowLayout::viewsAtFixedRectangles()
