@@ -40,6 +40,12 @@ inline constexpr const char* kOverwriteQuestion = "は既存です。上書き�
 inline constexpr const char* kInputIsOutput = "入力ファイルが出力ファイルと同じです。別の出力先を指定してください。";
 inline constexpr const char* kLogSaveFailed = "ログファイルの保存に失敗しました。";
 inline constexpr const char* kSaved = "チップ画像とBGパターンを保存しました。";
+inline constexpr const char* kWaitingForFolder = "別の変換がこの出力先に保存し終えるのを待っています…";
+inline constexpr const char* kWaitingForFolderCli =
+    "vardune-cli: waiting for another run into this folder... (Ctrl-C cancels)";
+// Log lines of a run that found what an earlier, killed run left in its folder.
+inline constexpr const char* kLeftoverRemoved = "前回の中断された変換の一時ファイルを削除しました：%s\n";
+inline constexpr const char* kLeftoverRestored = "前回の中断された変換で退避されたファイルを戻しました：%s\n";
 
 // Dialog: loading and inputs
 inline constexpr const char* kNoSourceFile = "変換元ビットマップ画像のファイルを指定してください。";

@@ -139,7 +139,7 @@ TEST_F(Cli, ExistingOutputsWithoutTerminalAreNotOverwrittenUnlessForced)
     EXPECT_EQ(no.status, 1);
     EXPECT_EQ(no.out, "");
     std::string question;
-    for (const char* s : {".bmp", ".mdt", ".log", "_code.bmp", "_def.bmp", ".pwm", "_pworld.csv"})
+    for (const char* s : {".bmp", "_a.bmp", ".mdt", ".log", "_code.bmp", "_def.bmp", ".pwm", "_pworld.csv"})
         question += "out" + std::string(1, platform::kSeparator) + "st" + s + "\n";
     EXPECT_EQ(no.err.rfind(question + msg::kOverwriteQuestion + "\n", 0), 0u) << no.err;
     EXPECT_EQ(Snap(out), before);

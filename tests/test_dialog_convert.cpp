@@ -52,7 +52,7 @@ TEST_F(ConvertDialog, ChecksRunInOrderAndTheFirstFailingIsTheOnlyMessage)
 TEST_F(ConvertDialog, QuestionListsExistingOutputsInOrderAndNoLeavesDiskUnchanged)
 {
     Load();
-    // The mask is no member of the set; the others are named in table order, not creation order.
+    // Every file of the run is named, the mask too, in table order, not creation order.
     testsupport::WriteAll(Out("st_pworld.csv"), "old csv");
     testsupport::WriteAll(Out("st.log"), "old log");
     testsupport::WriteAll(Out("st.bmp"), "old bmp");
@@ -61,20 +61,24 @@ TEST_F(ConvertDialog, QuestionListsExistingOutputsInOrderAndNoLeavesDiskUnchange
     host.answers = {false};
     host.controls.m_strPatternOffset = "zz";
     dlg.OnConvertAndSave();
-    const std::string question = Out("st.bmp") + "\n" + Out("st.log") + "\n" + Out("st_pworld.csv") + "\n"
-                                 + "は既存です。上書きしますか？";
+    const std::string question = Out("st.bmp") + "\n" + Out("st_a.bmp") + "\n" + Out("st.log") + "\n"
+                                 + Out("st_pworld.csv") + "\n" + "は既存です。上書きしますか？";
     EXPECT_EQ(host.boxes, (Boxes{{question, "確認", true}}));
     EXPECT_EQ(Snap(out), before);
     EXPECT_EQ(dlg.m_strPatternOffset, "zz"); // ended before the offset was read
 }
 
-TEST_F(ConvertDialog, ExistingMaskAloneRaisesNoQuestion)
+// A mask left out of the question was replaced without a word.
+TEST_F(ConvertDialog, ExistingMaskAloneIsAskedAboutAndNoKeepsIt)
 {
     Load();
     testsupport::WriteAll(Out("st_a.bmp"), "old mask");
-    dlg.OnConvertAndSave();
-    for (const RecordedBox& b : host.boxes) EXPECT_FALSE(b.question);
-    EXPECT_NE(testsupport::ReadAll(Out("st_a.bmp")), "old mask");
+    host.answers = {false};
+    EXPECT_EQ(dlg.OnConvertAndSave(), Outcome::Declined);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_TRUE(host.boxes[0].question);
+    EXPECT_EQ(host.boxes[0].text, Out("st_a.bmp") + "\n" + msg::kOverwriteQuestion);
+    EXPECT_EQ(testsupport::ReadAll(Out("st_a.bmp")), "old mask");
 }
 
 TEST_F(ConvertDialog, YesOverwritesAndTheLogIsClosedBeforeTheSuccessMessage)

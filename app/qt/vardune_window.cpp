@@ -98,6 +98,10 @@ CVarduneWindow::CVarduneWindow(HostHooks hooks, QWidget* parent)
     m_progress->setTextVisible(false);
     m_progress->setGeometry(m_labelConvStatus->geometry());
     m_progress->hide();
+    m_waiting = new QLabel(this);
+    m_waiting->setObjectName(QStringLiteral("waiting"));
+    m_waiting->setGeometry(m_labelSrcStatus->geometry());
+    m_waiting->hide();
 
     setAcceptDrops(true);
     m_liveReload = new CLiveReload([this](bool quiet) { return ReloadFromDisk(quiet); }, [this] { return CanReload(); },
@@ -174,6 +178,7 @@ void CVarduneWindow::RunHandler(Handler handler)
     if (m_busy) return;
     if (handler) handler(m_dlg);
     update(); // the views show the surfaces the dialog logic rendered
+    CloseIfAsked();
 }
 
 // A load that read its files starts following them on disk.
@@ -182,6 +187,19 @@ void CVarduneWindow::RunLoad()
     if (m_busy) return;
     if (m_dlg.OnLoad() == Outcome::Success) WatchLoadedFiles();
     update();
+    CloseIfAsked();
+}
+
+void CVarduneWindow::CloseIfAsked()
+{
+    if (m_closeRequested.exchange(false)) close();
+}
+
+void CVarduneWindow::ShowWaiting(const std::string& text)
+{
+    m_waiting->setText(QString::fromStdString(text));
+    m_waiting->show();
+    m_labelSrcStatus->hide();
 }
 
 void CVarduneWindow::RunLongStep(const std::function<void()>& step)
@@ -214,6 +232,10 @@ void CVarduneWindow::SetBusy(bool busy)
             w->setEnabled(!busy);
     m_progress->setVisible(busy);
     m_labelConvStatus->setVisible(!busy);
+    if (!busy) {
+        m_waiting->hide();
+        m_labelSrcStatus->show();
+    }
     if (busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return;
@@ -303,6 +325,7 @@ void CVarduneWindow::contextMenuEvent(QContextMenuEvent* event)
 void CVarduneWindow::closeEvent(QCloseEvent* event)
 {
     if (m_busy) {
+        m_closeRequested = true;
         event->ignore();
         return;
     }

@@ -227,7 +227,7 @@ void TestWindowRoads::overwriteQuestionAndBothAnswers()
     QVERIFY(m_script.questions.empty());
 
     std::string question;
-    for (const char* suffix : {".bmp", ".mdt", ".log", "_code.bmp", "_def.bmp", ".pwm", "_pworld.csv"})
+    for (const char* suffix : {".bmp", "_a.bmp", ".mdt", ".log", "_code.bmp", "_def.bmp", ".pwm", "_pworld.csv"})
         question += (m_outDir + QStringLiteral("/BG_ST1")).toStdString() + suffix + "\n";
     question += "は既存です。上書きしますか？";
 
