@@ -5,9 +5,7 @@
 
 #include "core/messages.h"
 
-RunTransaction::RunTransaction(const run::PathSet& paths) : m_paths(paths), m_folder(platform::FolderOf(paths[0]))
-{
-}
+RunTransaction::RunTransaction(const run::PathSet& paths) : m_paths(paths), m_folder(platform::FolderOf(paths[0])) {}
 
 CRes RunTransaction::FailureOf(run::File f)
 {

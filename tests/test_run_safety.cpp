@@ -190,6 +190,7 @@ TEST_F(RunSafety, ALockedRunClearsTheLeftoversOfItsFilesAndLogsThem)
 {
     const char* const removed[] = {".st.bmp.vardune-Ab12Cd", ".st.log.vardune-zz99zz", ".st.mdt.vardune-Q1w2E3-old"};
     const char* const kept[] = {".other.bmp.vardune-Ab12Cd", ".st.bmp.vardune-short", "st.bmp.vardune-Ab12Cd"};
+    const std::string in = out + testsupport::Native("/");
     for (const char* n : removed) testsupport::WriteAll(out + "/" + n, "left");
     for (const char* n : kept) testsupport::WriteAll(out + "/" + n, "kept");
     testsupport::WriteAll(out + "/st.mdt", "older map");
@@ -200,7 +201,7 @@ TEST_F(RunSafety, ALockedRunClearsTheLeftoversOfItsFilesAndLogsThem)
     dlg.OnConvertAndSave();
     ASSERT_EQ(host.boxes.size(), 3u);
     // The restored footing file was not there when the first question was asked.
-    EXPECT_NE(host.boxes[1].text.find(out + "/st.pwm\n"), std::string::npos) << host.boxes[1].text;
+    EXPECT_NE(host.boxes[1].text.find(in + "st.pwm\n"), std::string::npos) << host.boxes[1].text;
     EXPECT_EQ(host.boxes[2].text, msg::kSaved);
     const Snapshot now = Snap(out);
     for (const char* n : removed) EXPECT_EQ(now.count(n), 0u) << n;
@@ -209,11 +210,11 @@ TEST_F(RunSafety, ALockedRunClearsTheLeftoversOfItsFilesAndLogsThem)
     const std::string log = testsupport::ReadAll(out + "/st.log");
     for (const char* n : removed) {
         char line[512];
-        std::snprintf(line, sizeof line, msg::kLeftoverRemoved, (out + "/" + n).c_str());
+        std::snprintf(line, sizeof line, msg::kLeftoverRemoved, (in + n).c_str());
         EXPECT_NE(log.find(platform::Utf8ToCp932(platform::ToTextFile(line))), std::string::npos) << n;
     }
     char line[512];
-    std::snprintf(line, sizeof line, msg::kLeftoverRestored, (out + "/.st.pwm.vardune-x1y2z3-old").c_str());
+    std::snprintf(line, sizeof line, msg::kLeftoverRestored, (in + ".st.pwm.vardune-x1y2z3-old").c_str());
     EXPECT_NE(log.find(platform::Utf8ToCp932(platform::ToTextFile(line))), std::string::npos);
 }
 

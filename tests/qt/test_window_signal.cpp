@@ -17,8 +17,8 @@
 
 namespace {
 
-const char* const kFiles[] = {"st.bmp",        "st_a.bmp",    "st.mdt",     "st.log",
-                              "st_code.bmp",   "st_def.bmp",  "st.pwm",     "st_pworld.csv"};
+const char* const kFiles[] = {"st.bmp",      "st_a.bmp",   "st.mdt", "st.log",
+                              "st_code.bmp", "st_def.bmp", "st.pwm", "st_pworld.csv"};
 
 // The child: converts into dir; as the third file moves, SIGTERM goes to `target`.
 int RunChild(int argc, char** argv)
