@@ -85,7 +85,7 @@ private:
     // What each output was when the user was asked: a later change asks again.
     using OutputStamps = std::array<std::optional<platform::FileStamp>, run::kFileCount>;
     static OutputStamps StampsOf(const paths::OutputPathSet& outputs);
-    bool ConfirmOverwrite(const paths::OutputPathSet& outputs, OutputStamps& seen);
+    bool ConfirmOverwrite(const paths::OutputPathSet& outputs);
     Outcome LockRunFolder(RunTransaction& txn);
     bool CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs);
     void PassWarnings();

@@ -21,14 +21,13 @@ Outcome CVarduneDlg::OnConvertAndSave()
         return Outcome::Refused;
     }
     if (!CheckInputsAreNotOutputs(outputs)) return Outcome::Refused;
-    OutputStamps asked;
-    if (!ConfirmOverwrite(outputs, asked)) return Outcome::Declined;
+    const OutputStamps asked = StampsOf(outputs);
+    if (!ConfirmOverwrite(outputs)) return Outcome::Declined;
     const Outcome locked = LockRunFolder(txn);
     if (locked != Outcome::Success) return locked;
     txn.ClearLeftovers();
     // Another run may have committed into the folder while this one waited: ask again.
-    OutputStamps now;
-    if (StampsOf(outputs) != asked && !ConfirmOverwrite(outputs, now)) return Outcome::Declined;
+    if (StampsOf(outputs) != asked && !ConfirmOverwrite(outputs)) return Outcome::Declined;
     res = txn.Open();
     if (res.m_bOK) res = RunConversion(txn);
     res = RunLong([&] { return txn.Commit(res); });
@@ -91,9 +90,8 @@ bool CVarduneDlg::CheckConvertInputs()
     return true;
 }
 
-bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs, OutputStamps& seen)
+bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
 {
-    seen = StampsOf(outputs);
     std::string question;
     for (std::size_t i = 0; i < outputs.size(); ++i)
         if (run::kFiles[i].asked && m_host.Exists(outputs[i])) question += outputs[i] + "\n";
