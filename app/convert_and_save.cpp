@@ -46,10 +46,12 @@ Outcome CVarduneDlg::LockRunFolder(RunTransaction& txn)
 {
     bool busy = false;
     CRes res = txn.TryLock(busy);
-    if (res.m_bOK && busy) {
-        m_host.ShowWaiting(msg::kWaitingForFolder);
+    if (res.m_bOK && busy) m_host.ShowWaiting(msg::kWaitingForFolder);
+    // The wait may run on a worker; the lock is taken here, where the run keeps it.
+    while (res.m_bOK && busy) {
         res = RunLong([&] { return txn.WaitLock([this] { return m_host.CancelRequested(); }); });
         if (txn.Cancelled()) return Outcome::Declined;
+        if (res.m_bOK) res = txn.TryLock(busy);
     }
     if (!res.m_bOK) {
         FailRun(res);

@@ -25,7 +25,8 @@ public:
     CRes CheckNames();
     // Takes the lock of the files' folder; busy when another run holds it.
     CRes TryLock(bool& busy);
-    // After a busy TryLock: until the lock is taken, or cancelled() tells to give up.
+    // After a busy TryLock: until the lock is free, or cancelled() tells to give up; then
+    // TryLock again on the thread that keeps the lock.
     CRes WaitLock(const std::function<bool()>& cancelled);
     bool Cancelled() const { return m_cancelled; }
     // With the lock held: removes what killed runs left of these files (an older file one

@@ -28,8 +28,9 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
     // Takes the lock if no other run holds it; busy tells that one does (error 0).
     bool TryLock(const std::string& folder, bool& busy, int& error);
-    // After a busy TryLock: waits until the lock is taken, or until cancelled() says to
-    // stop (false, error ECANCELED). On Windows the lock belongs to the thread that took it.
+    // After a busy TryLock: waits until the lock is free, or until cancelled() says to stop
+    // (false, error ECANCELED). A Windows lock belongs to the thread that takes it, so the
+    // wait (maybe on a worker) only sees it free; TryLock again on the thread that keeps it.
     bool Wait(const std::function<bool()>& cancelled, int& error);
 
 private:

@@ -63,7 +63,7 @@ bool FolderLock::Wait(const std::function<bool()>& cancelled, int& error)
     for (;;) {
         const DWORD waited = ::WaitForSingleObject(reinterpret_cast<HANDLE>(m_handle), 50);
         if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
-            m_held = true;
+            ::ReleaseMutex(reinterpret_cast<HANDLE>(m_handle)); // free: TryLock takes it
             return true;
         }
         if (waited != WAIT_TIMEOUT) {
