@@ -45,6 +45,10 @@ public:
     // Runs an engine step that may take long and returns when it is done. A window may run
     // it off its UI thread to keep repainting; the step touches no control and shows no box.
     virtual void RunLongStep(const std::function<void()>& step) { step(); }
+    // A run must wait for another run into its folder: said at once, before the wait.
+    virtual void ShowWaiting(const std::string& text) { (void)text; }
+    // Asked from the worker during a wait: true when the user gave the run up (closed the window).
+    virtual bool CancelRequested() { return false; }
     // An input was read as it stands but maybe not as meant; the log says so too.
     virtual void Warn(const std::string& text) { (void)text; }
 };

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/DialogHost.h"
@@ -8,7 +10,7 @@
 #include "core/ChipMaker.h"
 #include "platform/surface.h"
 
-struct RunFiles;
+class RunTransaction;
 
 // How a road ended: what a command line turns into its exit status (the window shows
 // the boxes and needs nothing more). Refused: an input or field was refused before any
@@ -84,13 +86,17 @@ private:
 
     // Steps of the convert and viewing roads; false when a message ended the road.
     bool CheckConvertInputs();
+    // What each output was when the user was asked: a later change asks again.
+    using OutputStamps = std::array<std::optional<platform::FileStamp>, run::kFileCount>;
+    static OutputStamps StampsOf(const paths::OutputPathSet& outputs);
     bool ConfirmOverwrite(const paths::OutputPathSet& outputs);
+    Outcome LockRunFolder(RunTransaction& txn);
     bool CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs);
     void PassWarnings();
     void Warn(Warning warning);
     // A preset's patterns from 1 on are replaced when the offset is 000.
     void WarnIfPresetReplaced(bool hasPreset, int offset);
-    CRes RunConversion(RunFiles& files, CLogFile& log);
+    CRes RunConversion(RunTransaction& txn);
     // Views and both status lines as the engine now stands, shown in the fields.
     void ShowState();
     bool FailRun(const CRes& res);

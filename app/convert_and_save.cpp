@@ -1,127 +1,36 @@
 // The convert-and-save road: checks, overwrite question, and one run that commits all
 // of its files or none of them.
-#include <array>
 #include <cerrno>
-#include <vector>
 
 #include "app/VarduneDlg.h"
 #include "app/paths.h"
 #include "core/messages.h"
-#include "platform/commit.h"
+#include "core/run_transaction.h"
 #include "platform/fs.h"
-
-namespace {
-enum RunFile { kChip, kMask, kMdt, kPwm, kCsv, kCode, kDef, kRunFileCount };
-} // namespace
-
-// The run's files, each written under a temporary name in the output folder.
-struct RunFiles {
-    std::array<platform::AtomicFile, kRunFileCount> out;
-    platform::AtomicFile log;
-};
-
-namespace {
-
-// The message of each file when it cannot be written.
-constexpr std::array<msg::Id, kRunFileCount> kFailures = {msg::Id::kChipSaveFailed,
-                                                          msg::Id::kChipSaveFailed,
-                                                          msg::Id::kMdtOpenFailed,
-                                                          msg::Id::kPwmOpenFailed,
-                                                          msg::Id::kCsvOpenFailed,
-                                                          msg::Id::kCodeImageSaveFailed,
-                                                          msg::Id::kDefinitionImageSaveFailed};
-
-std::string MaskPathOf(const std::string& chipPath) { return chipPath.substr(0, chipPath.size() - 4) + "_a.bmp"; }
-
-std::array<std::string, kRunFileCount> RunPaths(const paths::OutputPathSet& o)
-{
-    using namespace paths;
-    return {o[kChipBmp], MaskPathOf(o[kChipBmp]), o[kMapData], o[kFootingData], o[kFootingGrid], o[kCodeBmp],
-            o[kDefBmp]};
-}
-
-CRes OpenAll(RunFiles& files, const paths::OutputPathSet& outputs)
-{
-    const auto paths = RunPaths(outputs);
-    for (std::size_t i = 0; i < files.out.size(); ++i)
-        if (!files.out[i].Open(paths[i])) return CRes::Failure(msg::Text(kFailures[i]), files.out[i].Detail());
-    return CRes::Success();
-}
-
-// A writer's failure, with the path and reason of the file that refused its bytes.
-CRes WithDetail(const CRes& res, const RunFiles& files)
-{
-    if (res.m_bOK) return res;
-    for (const platform::AtomicFile& f : files.out)
-        if (f.Failed()) return CRes::Failure(res.m_strMsg.c_str(), f.Detail());
-    return res;
-}
-
-void DiscardAll(RunFiles& files)
-{
-    for (platform::AtomicFile& f : files.out) f.Discard();
-}
-
-// Every output and the log complete on disk, then all moved into place and the folder
-// flushed. A failed run (or a failed output) commits the log alone; a log that cannot be
-// written commits nothing.
-CRes CommitRun(CRes res, RunFiles& files, CLogFile& log, const std::string& folder)
-{
-    for (std::size_t i = 0; res.m_bOK && i < files.out.size(); ++i)
-        if (!files.out[i].Finish()) res = CRes::Failure(msg::Text(kFailures[i]), files.out[i].Detail());
-    if (log.Failed() || !files.log.Finish()) {
-        DiscardAll(files);
-        const CRes logRes = CRes::Failure(msg::kLogSaveFailed, files.log.Detail());
-        if (res.m_bOK) return logRes;
-        res.m_strMsg += "\n" + logRes.m_strMsg;
-        return res;
-    }
-    std::vector<platform::AtomicFile*> group;
-    if (res.m_bOK)
-        for (platform::AtomicFile& f : files.out) group.push_back(&f);
-    else DiscardAll(files);
-    group.push_back(&files.log);
-    std::size_t failed = 0;
-    if (!platform::MoveAllIntoPlace(group, failed)) {
-        const bool isLog = group[failed] == &files.log;
-        const char* text = isLog ? msg::kLogSaveFailed : msg::Text(kFailures[failed]);
-        const CRes moveRes = CRes::Failure(text, group[failed]->Detail());
-        if (res.m_bOK) return moveRes;
-        res.m_strMsg += "\n" + moveRes.m_strMsg;
-        return res;
-    }
-    int error = 0;
-    platform::SyncFolder(folder, error);
-    return res;
-}
-
-} // namespace
 
 Outcome CVarduneDlg::OnConvertAndSave()
 {
     UpdateData(true);
     if (!CheckConvertInputs()) return Outcome::Refused;
     const paths::OutputPathSet outputs = paths::ComposeOutputPaths(m_strOutDir, m_strOutName);
+    RunTransaction txn(outputs);
+    // A name too long for its folder would fail only when the files move: refused now.
+    CRes res = txn.CheckNames();
+    if (!res.m_bOK) {
+        FailRun(res);
+        return Outcome::Refused;
+    }
     if (!CheckInputsAreNotOutputs(outputs)) return Outcome::Refused;
+    const OutputStamps asked = StampsOf(outputs);
     if (!ConfirmOverwrite(outputs)) return Outcome::Declined;
-    // Two runs into one folder take turns, so the final set is never a mix of both.
-    platform::FolderLock lock;
-    int error = 0;
-    if (!lock.Lock(m_strOutDir, error)) {
-        FailRun(CRes::Failure(msg::kOutDirMissing, platform::ErrorDetail(m_strOutDir, error)));
-        return Outcome::Failed;
-    }
-    RunFiles files;
-    if (!files.log.Open(outputs[paths::kLog])) {
-        FailRun(CRes::Failure(msg::kLogSaveFailed, files.log.Detail()));
-        return Outcome::Failed;
-    }
-    CLogFile log;
-    log.Attach(&files.log);
-    log.Enable();
-    CRes res = OpenAll(files, outputs);
-    if (res.m_bOK) res = WithDetail(RunConversion(files, log), files);
-    res = RunLong([&] { return CommitRun(res, files, log, m_strOutDir); });
+    const Outcome locked = LockRunFolder(txn);
+    if (locked != Outcome::Success) return locked;
+    txn.ClearLeftovers();
+    // Another run may have committed into the folder while this one waited: ask again.
+    if (StampsOf(outputs) != asked && !ConfirmOverwrite(outputs)) return Outcome::Declined;
+    res = txn.Open();
+    if (res.m_bOK) res = RunConversion(txn);
+    res = RunLong([&] { return txn.Commit(res); });
     if (!res.m_bOK) {
         FailRun(res);
         return Outcome::Failed;
@@ -129,6 +38,33 @@ Outcome CVarduneDlg::OnConvertAndSave()
     ShowState();
     Notify(msg::kSaved);
     return Outcome::Success;
+}
+
+// Two runs into one folder take turns, so the final set is never a mix of both. A run
+// that must wait says so at once; closing the window gives it up.
+Outcome CVarduneDlg::LockRunFolder(RunTransaction& txn)
+{
+    bool busy = false;
+    CRes res = txn.TryLock(busy);
+    if (res.m_bOK && busy) m_host.ShowWaiting(msg::kWaitingForFolder);
+    // The wait may run on a worker; the lock is taken here, where the run keeps it.
+    while (res.m_bOK && busy) {
+        res = RunLong([&] { return txn.WaitLock([this] { return m_host.CancelRequested(); }); });
+        if (txn.Cancelled()) return Outcome::Declined;
+        if (res.m_bOK) res = txn.TryLock(busy);
+    }
+    if (!res.m_bOK) {
+        FailRun(res);
+        return Outcome::Failed;
+    }
+    return Outcome::Success;
+}
+
+CVarduneDlg::OutputStamps CVarduneDlg::StampsOf(const paths::OutputPathSet& outputs)
+{
+    OutputStamps stamps;
+    for (std::size_t i = 0; i < outputs.size(); ++i) stamps[i] = platform::StampFile(outputs[i]);
+    return stamps;
 }
 
 bool CVarduneDlg::CheckConvertInputs()
@@ -158,19 +94,17 @@ bool CVarduneDlg::CheckConvertInputs()
 
 bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
 {
-    // Every file the run replaces, the mask (named after the chip image) included.
-    std::vector<std::string> written(outputs.begin(), outputs.end());
-    written.insert(written.begin() + paths::kChipBmp + 1, MaskPathOf(outputs[paths::kChipBmp]));
     std::string question;
-    for (const std::string& path : written)
-        if (m_host.Exists(path)) question += path + "\n";
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (run::kFiles[i].asked && m_host.Exists(outputs[i])) question += outputs[i] + "\n";
     if (question.empty()) return true;
     question += msg::kOverwriteQuestion;
     return m_host.AskYesNo(question, msg::kConfirmCaption);
 }
 
-CRes CVarduneDlg::RunConversion(RunFiles& files, CLogFile& log)
+CRes CVarduneDlg::RunConversion(RunTransaction& txn)
 {
+    CLogFile& log = txn.Log();
     if (m_chipMaker.Source().m_bTruncated) log.Printf("%s\n", msg::ja::kBitmapShortWarning);
     // An emptied field means no footing codes, whatever an earlier run read.
     CRes res = m_chipMaker.LoadFootingCsv(m_strFootingCsv, &log);
@@ -193,14 +127,14 @@ CRes CVarduneDlg::RunConversion(RunFiles& files, CLogFile& log)
     if (!res.m_bOK) return res;
     // Every warning is known once the map is built: a strict run stops before any output.
     if (m_bStrict && !m_warnings.empty()) return CRes::Failure(msg::kStrictFailed);
-    auto& out = files.out;
     res = RunLong([&] {
-        return m_chipMaker.SaveChipAndMap(MapSinks{out[kChip], out[kMask], out[kMdt], out[kPwm], out[kCsv]});
+        return m_chipMaker.SaveChipAndMap(MapSinks{txn.File(run::kChip), txn.File(run::kMask), txn.File(run::kMdt),
+                                                   txn.File(run::kPwm), txn.File(run::kCsv)});
     });
     if (!res.m_bOK) return res;
-    res = RunLong([&] { return m_chipMaker.MakeCodeImage(out[kCode], &m_mismatchSet, &log); });
+    res = RunLong([&] { return m_chipMaker.MakeCodeImage(txn.File(run::kCode), &m_mismatchSet, &log); });
     if (!res.m_bOK) return res;
-    return RunLong([&] { return m_chipMaker.SaveDefinitionImage(out[kDef]); });
+    return RunLong([&] { return m_chipMaker.SaveDefinitionImage(txn.File(run::kDef)); });
 }
 
 bool CVarduneDlg::FailRun(const CRes& res)

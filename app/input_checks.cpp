@@ -5,12 +5,6 @@
 #include "core/messages.h"
 #include "platform/fs.h"
 
-namespace {
-
-std::string MaskPathOf(const std::string& chipPath) { return chipPath.substr(0, chipPath.size() - 4) + "_a.bmp"; }
-
-} // namespace
-
 // An input that is one of the outputs (through any link) would be emptied or replaced
 // by the run that reads it.
 bool CVarduneDlg::CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs)
@@ -18,7 +12,6 @@ bool CVarduneDlg::CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs)
     std::vector<platform::FileId> written;
     for (const std::string& path : outputs)
         if (const auto id = platform::IdentifyFile(path)) written.push_back(*id);
-    if (const auto id = platform::IdentifyFile(MaskPathOf(outputs[paths::kChipBmp]))) written.push_back(*id);
     for (const std::string* input : {&m_strSrcBmp, &m_strPresetBmp, &m_strFootingCsv}) {
         const auto id = platform::IdentifyFile(*input);
         if (!id) continue;

@@ -79,7 +79,7 @@ std::string ComposeOutputPath(std::string_view dir, std::string_view name, std::
 OutputPathSet ComposeOutputPaths(std::string_view dir, std::string_view name)
 {
     OutputPathSet set;
-    for (std::size_t i = 0; i < set.size(); ++i) set[i] = ComposeOutputPath(dir, name, kOutputSuffixes[i]);
+    for (std::size_t i = 0; i < set.size(); ++i) set[i] = ComposeOutputPath(dir, name, run::kFiles[i].suffix);
     return set;
 }
 

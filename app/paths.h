@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/run_files.h"
+
 // Path helpers of the dialog: output path composition and the auto-set cuts, on UTF-8
 // text with platform::kSeparator (on Windows also '/' and drive colons where the cuts apply).
 namespace paths {
@@ -13,13 +15,8 @@ std::string CleanSeparators(std::string_view path);
 // dir + separator + name + suffix, then cleaned.
 std::string ComposeOutputPath(std::string_view dir, std::string_view name, std::string_view suffix);
 
-// The outputs of a convert run that are tested for existence, in the order they are composed and asked about.
-// The mask image is not one of them: its path is derived from the chip image's.
-// kFootingGrid is the footing grid the run writes, not the footing CSV it reads.
-enum OutputFile { kChipBmp, kMapData, kLog, kCodeBmp, kDefBmp, kFootingData, kFootingGrid, kOutputFileCount };
-inline constexpr std::array<const char*, kOutputFileCount> kOutputSuffixes{
-    ".bmp", ".mdt", ".log", "_code.bmp", "_def.bmp", ".pwm", "_pworld.csv"};
-using OutputPathSet = std::array<std::string, kOutputFileCount>;
+// The run's files (core/run_files.h), composed in the table's order.
+using OutputPathSet = run::PathSet;
 OutputPathSet ComposeOutputPaths(std::string_view dir, std::string_view name);
 
 // The directory part, cut off before the last separator as the Windows shell does:

@@ -53,8 +53,15 @@ void CVarduneDlg::ShowState()
     UpdateData(false);
 }
 
-CRes CVarduneDlg::LoadSource() { return views::LoadSource(m_chipMaker, m_strSrcBmp, Views()); }
+// Reading and decoding a picture can take long: off the window's thread like the other steps.
+CRes CVarduneDlg::LoadSource()
+{
+    return views::LoadSource(m_chipMaker, m_strSrcBmp, Views(), [this](const auto& step) { return RunLong(step); });
+}
 
-CRes CVarduneDlg::LoadPreset() { return views::LoadPreset(m_chipMaker, m_strPresetBmp, Views()); }
+CRes CVarduneDlg::LoadPreset()
+{
+    return views::LoadPreset(m_chipMaker, m_strPresetBmp, Views(), [this](const auto& step) { return RunLong(step); });
+}
 
 void CVarduneDlg::Notify(const std::string& text) { m_host.ShowMessage(text, msg::kAppName); }

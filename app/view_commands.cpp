@@ -23,10 +23,10 @@ void CVarduneDlg::OnOpenOutDir()
     m_host.OpenPath(m_strOutDir, ShowMode::Normal);
 }
 
-void CVarduneDlg::OnViewLog() { OpenOutputFile(paths::kLog, msg::kLogMissing, ShowMode::Normal); }
+void CVarduneDlg::OnViewLog() { OpenOutputFile(run::kLog, msg::kLogMissing, ShowMode::Normal); }
 
 // The code image comes up minimised.
-void CVarduneDlg::OnViewCodeImage() { OpenOutputFile(paths::kCodeBmp, msg::kCodeImageMissing, ShowMode::Minimized); }
+void CVarduneDlg::OnViewCodeImage() { OpenOutputFile(run::kCode, msg::kCodeImageMissing, ShowMode::Minimized); }
 
 bool CVarduneDlg::OpenOutputFile(int which, const char* missingMessage, ShowMode mode)
 {
@@ -36,7 +36,7 @@ bool CVarduneDlg::OpenOutputFile(int which, const char* missingMessage, ShowMode
         return false;
     }
     if (!CheckOutputDirGiven()) return false;
-    const std::string path = paths::ComposeOutputPath(m_strOutDir, m_strOutName, paths::kOutputSuffixes[which]);
+    const std::string path = paths::ComposeOutputPath(m_strOutDir, m_strOutName, run::kFiles[which].suffix);
     if (!m_host.Exists(path)) {
         Error(missingMessage);
         return false;

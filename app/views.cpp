@@ -64,19 +64,21 @@ void Render(const ChipMaker& cm, const Targets& views)
     DrawSwatches(cm.Chip(), cm.Source().BitCount(), views.pal);
 }
 
-CRes LoadSource(ChipMaker& cm, const std::string& path, const Targets& views)
+CRes LoadSource(ChipMaker& cm, const std::string& path, const Targets& views, const StepRunner& run)
 {
     views.src.Clear();
-    const CRes res = cm.LoadSourceBmp(path);
+    const auto load = [&] { return cm.LoadSourceBmp(path); };
+    const CRes res = run ? run(load) : load();
     if (res.m_bOK) views.pal.Clear();
     Render(cm, views);
     return res;
 }
 
-CRes LoadPreset(ChipMaker& cm, const std::string& path, const Targets& views)
+CRes LoadPreset(ChipMaker& cm, const std::string& path, const Targets& views, const StepRunner& run)
 {
     views.conv.Clear();
-    const CRes res = cm.LoadPresetBmp(path);
+    const auto load = [&] { return cm.LoadPresetBmp(path); };
+    const CRes res = run ? run(load) : load();
     Render(cm, views);
     return res;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "core/ChipMaker.h"
@@ -33,7 +34,10 @@ void Render(const ChipMaker& cm, const Targets& views);
 
 // The engine's loads with what they show: the view of the picture being replaced turns
 // black first, and a new source remakes the swatch sheet black before it is drawn.
-CRes LoadSource(ChipMaker& cm, const std::string& path, const Targets& views);
-CRes LoadPreset(ChipMaker& cm, const std::string& path, const Targets& views);
+// The reading and decoding goes through run (a window's worker thread); the views are
+// cleared and drawn by the caller's thread.
+using StepRunner = std::function<CRes(const std::function<CRes()>&)>;
+CRes LoadSource(ChipMaker& cm, const std::string& path, const Targets& views, const StepRunner& run = {});
+CRes LoadPreset(ChipMaker& cm, const std::string& path, const Targets& views, const StepRunner& run = {});
 
 } // namespace views

@@ -54,6 +54,9 @@ void CliHost::ShowFailure(const CRes& res)
 
 void CliHost::Warn(const std::string& text) { PrintLine(stderr, text); }
 
+// The window's Japanese status line has a command-line counterpart that says how to stop.
+void CliHost::ShowWaiting(const std::string&) { PrintLine(stderr, msg::kWaitingForFolderCli); }
+
 bool CliHost::AskYesNo(const std::string& text, const std::string&)
 {
     if (m_force) return true;

@@ -20,6 +20,8 @@ public:
     std::optional<std::string> PickFolder(const std::string&) override { return std::nullopt; }
     void OpenPath(const std::string&, ShowMode) override {}
     void Warn(const std::string& text) override;
+    // On stderr at once; Ctrl-C ends the wait as it ends any run.
+    void ShowWaiting(const std::string& text) override;
 
     // Prints the two status lines the controls show.
     void PrintStatus() const;

@@ -65,11 +65,7 @@ void WriteFiles(JsonWriter& j, const CVarduneDlg& dlg, bool written)
 {
     j.Key("files").BeginArray();
     if (written) {
-        const paths::OutputPathSet outputs = paths::ComposeOutputPaths(dlg.m_strOutDir, dlg.m_strOutName);
-        std::vector<std::string> names(outputs.begin(), outputs.end());
-        const std::string& chip = outputs[paths::kChipBmp];
-        names.insert(names.begin() + 1, chip.substr(0, chip.size() - 4) + "_a.bmp");
-        for (const std::string& path : names) {
+        for (const std::string& path : paths::ComposeOutputPaths(dlg.m_strOutDir, dlg.m_strOutName)) {
             const auto size = platform::FileSize(path);
             j.BeginObject().Key("path").String(path).Key("bytes");
             if (size) j.Int(static_cast<std::int64_t>(*size));

@@ -5,16 +5,8 @@
 
 #include "core/ChipMaker.h"
 #include "core/messages.h"
+#include "core/run_files.h"
 #include "platform/fs.h"
-
-namespace {
-
-std::string MaskPath(const std::string& chipPath)
-{
-    return (chipPath.size() < 4 ? std::string() : chipPath.substr(0, chipPath.size() - 4)) + "_a.bmp";
-}
-
-} // namespace
 
 CRes ChipMaker::SaveChipAndMap(const std::string& chipPath, const std::string& mdtPath, const std::string& pwmPath,
                                const std::string& csvPath)
@@ -25,7 +17,7 @@ CRes ChipMaker::SaveChipAndMap(const std::string& chipPath, const std::string& m
         platform::AtomicFile file;
     };
     Output outputs[] = {
-        {chipPath, msg::kChipSaveFailed, {}}, {MaskPath(chipPath), msg::kChipSaveFailed, {}},
+        {chipPath, msg::kChipSaveFailed, {}}, {run::MaskPathOf(chipPath), msg::kChipSaveFailed, {}},
         {mdtPath, msg::kMdtOpenFailed, {}},   {pwmPath, msg::kPwmOpenFailed, {}},
         {csvPath, msg::kCsvOpenFailed, {}},
     };

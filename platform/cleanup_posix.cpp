@@ -4,7 +4,10 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
+#include <pthread.h>
 #include <unistd.h>
+
+#include "platform/cleanup_hold.h"
 
 namespace platform {
 namespace {
@@ -25,7 +28,17 @@ void RemoveTempsAndDie(int sig)
     for (Slot& s : g_slots)
         if (s.used.load()) ::unlink(s.path);
     std::signal(sig, SIG_DFL);
+    // The thread ending a hold may have the signal blocked by its owner; it must land here.
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     ::raise(sig);
+}
+
+void OnSignal(int sig)
+{
+    if (hold::ActNow(sig)) RemoveTempsAndDie(sig);
 }
 
 void InstallHandlers()
@@ -37,7 +50,8 @@ void InstallHandlers()
             ::sigaction(sig, nullptr, &old);
             if (old.sa_handler == SIG_IGN) continue; // nohup and friends asked us to ignore it
             struct sigaction sa {};
-            sa.sa_handler = RemoveTempsAndDie;
+            sa.sa_handler = OnSignal;
+            sa.sa_flags = SA_RESTART; // a pending signal must not cut a file call short
             sigemptyset(&sa.sa_mask);
             for (int other : kSignals) sigaddset(&sa.sa_mask, other);
             ::sigaction(sig, &sa, nullptr);
@@ -72,13 +86,13 @@ void UnregisterTemp(const std::string& path)
 
 SignalHold::SignalHold()
 {
-    static_assert(sizeof(m_saved) >= sizeof(sigset_t));
-    sigset_t block;
-    sigemptyset(&block);
-    for (int sig : kSignals) sigaddset(&block, sig);
-    ::pthread_sigmask(SIG_BLOCK, &block, reinterpret_cast<sigset_t*>(m_saved));
+    InstallHandlers(); // a signal during the hold must reach OnSignal to wait for it
+    hold::Enter();
 }
 
-SignalHold::~SignalHold() { ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(m_saved), nullptr); }
+SignalHold::~SignalHold()
+{
+    if (const int sig = hold::Leave()) RemoveTempsAndDie(sig);
+}
 
 } // namespace platform

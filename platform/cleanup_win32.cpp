@@ -5,6 +5,7 @@
 #include <vector>
 #include <windows.h>
 
+#include "platform/cleanup_hold.h"
 #include "platform/wide_win32.h"
 
 namespace platform {
@@ -13,23 +14,35 @@ namespace {
 // The console's handler runs on a thread of its own, so plain locks serve here.
 std::mutex g_mutex;
 std::vector<std::wstring> g_temps;
-std::recursive_mutex g_hold; // held while a group of moves runs
 
-BOOL WINAPI RemoveTemps(DWORD)
+[[noreturn]] void RemoveTempsAndExit()
 {
-    const std::lock_guard hold(g_hold);
-    const std::lock_guard lock(g_mutex);
-    for (const std::wstring& t : g_temps) ::DeleteFileW(t.c_str());
-    g_temps.clear();
-    return FALSE; // the default handler still ends the process
+    {
+        const std::lock_guard lock(g_mutex);
+        for (const std::wstring& t : g_temps) ::DeleteFileW(t.c_str());
+        g_temps.clear();
+    }
+    ::ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+BOOL WINAPI OnConsoleEvent(DWORD event)
+{
+    if (hold::ActNow(static_cast<int>(event) + 1)) RemoveTempsAndExit();
+    // The last hold to end acts on it; this thread waits to be ended with the process.
+    for (;;) ::Sleep(INFINITE);
+}
+
+void InstallHandler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE); });
 }
 
 } // namespace
 
 void RegisterTemp(const std::string& path)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { ::SetConsoleCtrlHandler(RemoveTemps, TRUE); });
+    InstallHandler();
     const std::lock_guard lock(g_mutex);
     g_temps.push_back(Widen(path));
 }
@@ -45,7 +58,15 @@ void UnregisterTemp(const std::string& path)
         }
 }
 
-SignalHold::SignalHold() { g_hold.lock(); }
-SignalHold::~SignalHold() { g_hold.unlock(); }
+SignalHold::SignalHold()
+{
+    InstallHandler();
+    hold::Enter();
+}
+
+SignalHold::~SignalHold()
+{
+    if (hold::Leave() != 0) RemoveTempsAndExit();
+}
 
 } // namespace platform

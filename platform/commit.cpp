@@ -1,51 +1,85 @@
 #include "commit.h"
 
+#include <cerrno>
+
 #include "platform/cleanup.h"
 #include "platform/fs_internal.h"
 
 namespace platform {
 namespace {
 
-// A second link to the file the move will replace; empty when there is none to keep.
-std::string KeepOlder(const AtomicFile& file)
+// Where the older file of one final name is while its group moves.
+struct Older {
+    std::string path;   // its second name; empty when there is none (yet)
+    bool aside = false; // no link could be made: the file itself goes there at its turn
+};
+
+Older KeepByLink(const AtomicFile& file)
 {
     if (!Exists(file.Path())) return {};
-    std::string backup = file.TempPath() + "-old";
-    RegisterTemp(backup);
-    if (!LinkFile(file.Path(), backup)) {
-        UnregisterTemp(backup);
-        return {};
-    }
-    return backup;
+    Older older{file.TempPath() + "-old", false};
+    RegisterTemp(older.path);
+    if (InjectedFault(FileStep::Link, file.Path()) == 0 && LinkFile(file.Path(), older.path)) return older;
+    UnregisterTemp(older.path);
+    return {{}, true};
 }
 
-void Forget(const std::string& backup)
+// The older file goes back to its name; when even that fails it stays under its second
+// name, listed nowhere, so nothing removes the only copy.
+void PutBack(const AtomicFile& file, Older& older)
 {
-    if (backup.empty()) return;
-    RemoveFile(backup);
-    UnregisterTemp(backup);
+    if (older.path.empty()) {
+        if (!older.aside) RemoveFile(file.Path()); // there was no older file
+        return;
+    }
+    RenameFile(older.path, file.Path());
+    UnregisterTemp(older.path);
+    older.path.clear();
+}
+
+bool MoveOne(AtomicFile& file, Older& older)
+{
+    if (older.aside) {
+        older.path = file.TempPath() + "-old";
+        RegisterTemp(older.path);
+        if (!RenameFile(file.Path(), older.path)) {
+            UnregisterTemp(older.path);
+            older.path.clear();
+            file.SetFailed(LastFileError());
+            file.Discard();
+            return false;
+        }
+    }
+    if (file.MoveIntoPlace()) return true;
+    // A linked older file never left its name; one moved aside goes back.
+    if (older.aside) PutBack(file, older);
+    return false;
+}
+
+void Forget(const Older& older)
+{
+    if (older.path.empty()) return;
+    RemoveFile(older.path);
+    UnregisterTemp(older.path);
 }
 
 } // namespace
 
 bool MoveAllIntoPlace(const std::vector<AtomicFile*>& files, std::size_t& failed)
 {
-    std::vector<std::string> backups;
-    for (const AtomicFile* f : files) backups.push_back(KeepOlder(*f));
+    std::vector<Older> older;
+    for (const AtomicFile* f : files) older.push_back(KeepByLink(*f));
     const SignalHold hold; // an interrupt waits until the set is whole again
     std::size_t moved = 0;
     for (; moved < files.size(); ++moved)
-        if (!files[moved]->MoveIntoPlace()) break;
+        if (!MoveOne(*files[moved], older[moved])) break;
     const bool ok = moved == files.size();
     if (!ok) {
         failed = moved;
         for (std::size_t i = moved; i < files.size(); ++i) files[i]->Discard();
-        for (std::size_t i = 0; i < moved; ++i) {
-            if (backups[i].empty()) RemoveFile(files[i]->Path());
-            else if (RenameFile(backups[i], files[i]->Path())) UnregisterTemp(backups[i]);
-        }
+        for (std::size_t i = 0; i < moved; ++i) PutBack(*files[i], older[i]);
     }
-    for (const std::string& b : backups) Forget(b);
+    for (const Older& o : older) Forget(o);
     return ok;
 }
 

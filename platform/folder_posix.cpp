@@ -26,21 +26,49 @@ FolderLock::~FolderLock()
     if (m_handle >= 0) ::close(static_cast<int>(m_handle));
 }
 
-bool FolderLock::Lock(const std::string& folder, int& error)
+bool FolderLock::TryLock(const std::string& folder, bool& busy, int& error)
 {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return false;
+    busy = false;
+    if (m_handle < 0) {
+        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            error = errno;
+            return false;
+        }
+        m_handle = fd;
     }
-    while (::flock(fd, LOCK_EX) != 0) {
+    while (::flock(static_cast<int>(m_handle), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
-        error = errno;
-        ::close(fd);
+        busy = errno == EWOULDBLOCK;
+        error = busy ? 0 : errno;
         return false;
     }
-    m_handle = fd;
+    m_held = true;
     return true;
+}
+
+bool FolderLock::Wait(const std::function<bool()>& cancelled, int& error)
+{
+    if (m_handle < 0) {
+        error = EBADF;
+        return false;
+    }
+    // Polled, so the wait ends as soon as its run is given up.
+    for (;;) {
+        if (::flock(static_cast<int>(m_handle), LOCK_EX | LOCK_NB) == 0) {
+            m_held = true;
+            return true;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            error = errno;
+            return false;
+        }
+        if (cancelled && cancelled()) {
+            error = ECANCELED;
+            return false;
+        }
+        ::usleep(50 * 1000);
+    }
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/byte_sink.h"
 
@@ -26,6 +27,9 @@ std::optional<std::uint64_t> FileSize(const std::string& path);
 // Our own error number for an input that is neither a regular file nor a folder.
 inline constexpr int kNotRegularFile = -1;
 
+// The folder part of a path with its last separator ("" for a bare name in the current one).
+std::string FolderOf(const std::string& path);
+
 // A relative path joined to the current folder; an absolute or empty one as it is.
 std::string AbsolutePath(const std::string& path);
 
@@ -44,9 +48,19 @@ struct FileId {
 };
 std::optional<FileId> IdentifyFile(const std::string& path);
 
+// Identity, size and last change of an existing entry: a file replaced by another has a new one.
+struct FileStamp {
+    FileId id;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0; // nanoseconds (POSIX) or 100-ns ticks (Windows)
+    bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> StampFile(const std::string& path);
+
 // Test seam: before each of these calls on a written file the hook may return an error
 // number, which the call then fails with as if the system had reported it.
-enum class FileStep { Open, Write, Flush, Fsync, Close, Rename };
+// Link is the second name that keeps an older file while a group moves.
+enum class FileStep { Open, Write, Flush, Fsync, Close, Rename, Link };
 using FaultHook = std::function<int(FileStep step, const std::string& finalPath)>;
 void SetFaultHook(FaultHook hook);
 
@@ -72,6 +86,8 @@ public:
     const std::string& TempPath() const { return m_tempPath; }
     // The system's reason for the first failure, with the final path.
     std::string Detail() const { return ErrorDetail(m_path, m_error); }
+    // A failure of the group this file moves with, found outside the file's own calls.
+    void SetFailed(int error) { Fail(error); }
 
 private:
     bool Fail(int error);
@@ -82,7 +98,20 @@ private:
     int m_error = 0;
 };
 
-// Prefix of every temporary name, so a user recognises a leftover.
-inline constexpr const char* kTempPrefix = ".vardune-";
+// Every temporary name is ".NAME.vardune-XXXXXX" beside NAME (a kept older file adds
+// "-old"), so a leftover says what it belongs to and a later run can find it.
+inline constexpr const char* kTempMark = ".vardune-";
+
+// 0 when the temporary names of `path` fit its folder's name and path limits (so the
+// final name does too), else ENAMETOOLONG.
+int CheckTempNameFits(const std::string& path);
+
+// What a run found of earlier runs' temporary files for one final path.
+struct Leftovers {
+    std::vector<std::string> removed;  // unfinished files and second names, deleted
+    std::vector<std::string> restored; // an older file a killed run had moved aside, put back
+};
+// Call only while holding the folder's lock, so no live run's file is touched.
+Leftovers ClearLeftovers(const std::string& path);
 
 } // namespace platform

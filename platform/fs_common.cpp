@@ -1,4 +1,5 @@
 // The parts of the file layer that every OS shares; errors are errno numbers on all of them.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,56 @@ int InjectedFault(FileStep step, const std::string& path)
 }
 
 void SetFaultHook(FaultHook hook) { TheFaultHook() = std::move(hook); }
+
+std::string TempStemFor(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    return folder + "." + path.substr(folder.size()) + kTempMark;
+}
+
+int CheckTempNameFits(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    const std::string name = path.substr(folder.size());
+    if (name.empty()) return EISDIR;
+    const bool fits = NameFitsFolder(folder, name + std::string(kTempExtraBytes, 'x'), path.size() + kTempExtraBytes);
+    return fits ? 0 : ENAMETOOLONG;
+}
+
+namespace {
+
+bool IsTempTail(const std::string& tail)
+{
+    if (tail.size() != 6) return false;
+    for (char c : tail)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+} // namespace
+
+Leftovers ClearLeftovers(const std::string& path)
+{
+    Leftovers found;
+    const std::string folder = FolderOf(path);
+    const std::string stem = TempStemFor(path).substr(folder.size());
+    for (const std::string& name : ListFolder(folder)) {
+        if (name.compare(0, stem.size(), stem) != 0) continue;
+        std::string tail = name.substr(stem.size());
+        const bool older = tail.size() > 4 && tail.compare(tail.size() - 4, 4, "-old") == 0;
+        if (older) tail.resize(tail.size() - 4);
+        if (!IsTempTail(tail)) continue;
+        const std::string leftover = folder + name;
+        // An older file moved aside by a run that was killed before it could put it back.
+        if (older && !Exists(path) && RenameFile(leftover, path)) {
+            found.restored.push_back(leftover);
+            continue;
+        }
+        RemoveFile(leftover);
+        found.removed.push_back(leftover);
+    }
+    return found;
+}
 
 std::string ErrorDetail(const std::string& path, int error)
 {

@@ -2,6 +2,7 @@
 // What the file layer's shared and per-OS files give one another.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/fs.h"
 
@@ -10,8 +11,17 @@ namespace platform {
 // The error number the test seam injects for this call, 0 for none.
 int InjectedFault(FileStep step, const std::string& path);
 
-// Makes and opens a new temporary file for writing beside `path` (a short name, so it fits
-// wherever the final name fits) and lists it for clean-up. On failure returns null with
+// ".NAME.vardune-" beside NAME: the temporary names of `path` add six characters.
+std::string TempStemFor(const std::string& path);
+// The longest tail a temporary name adds to its final name: ".vardune-XXXXXX-old" and the dot.
+inline constexpr std::size_t kTempExtraBytes = 20;
+// Whether a name (UTF-8) fits the folder's limit for one name, and a whole path the system's.
+bool NameFitsFolder(const std::string& folder, const std::string& name, std::size_t pathBytes);
+// The names in a folder (UTF-8), without "." and "..".
+std::vector<std::string> ListFolder(const std::string& folder);
+
+// Makes and opens a new temporary file for writing beside `path`, named TempStemFor(path)
+// and six characters, and lists it for clean-up. On failure returns null with
 // `error` set; `tempPath` then names a file made before the failure, or is empty.
 std::FILE* CreateTempFileFor(const std::string& path, std::string& tempPath, int& error);
 

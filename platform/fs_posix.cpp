@@ -2,8 +2,10 @@
 #include "platform/fs.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +14,6 @@
 #include "platform/fs_internal.h"
 
 namespace platform {
-namespace {
 
 std::string FolderOf(const std::string& path)
 {
@@ -20,7 +21,27 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-} // namespace
+bool NameFitsFolder(const std::string& folder, const std::string& name, std::size_t pathBytes)
+{
+    const char* where = folder.empty() ? "." : folder.c_str();
+    const long nameMax = ::pathconf(where, _PC_NAME_MAX);
+    const long pathMax = ::pathconf(where, _PC_PATH_MAX);
+    if (name.size() > static_cast<std::size_t>(nameMax > 0 ? nameMax : NAME_MAX)) return false;
+    return pathBytes < static_cast<std::size_t>(pathMax > 0 ? pathMax : PATH_MAX);
+}
+
+std::vector<std::string> ListFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
 
 bool Exists(const std::string& path)
 {
@@ -58,6 +79,15 @@ std::optional<FileId> IdentifyFile(const std::string& path)
     struct stat st;
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
     return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::optional<FileStamp> StampFile(const std::string& path)
+{
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileStamp{{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+                     static_cast<std::uint64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxBytes, int* error)
@@ -102,7 +132,7 @@ bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxB
 
 std::FILE* CreateTempFileFor(const std::string& path, std::string& tempPath, int& error)
 {
-    tempPath = FolderOf(path) + kTempPrefix + "XXXXXX";
+    tempPath = TempStemFor(path) + "XXXXXX";
     int fd = -1;
     {
         // Made and listed for clean-up as one step: an interrupt between the two would

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <random>
+#include <vector>
 #include <windows.h>
 
 #include "platform/cleanup.h"
@@ -58,22 +59,43 @@ bool IsAbsolute(const std::string& path)
     return path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
 }
 
+// Six random characters after the stem, as mkstemp makes them.
+std::string TempNameFrom(const std::string& stem)
+{
+    static thread_local std::mt19937 rng{std::random_device{}()};
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = stem;
+    for (int i = 0; i < 6; ++i) name += kChars[rng() % 36];
+    return name;
+}
+
+} // namespace
+
 std::string FolderOf(const std::string& path)
 {
     const std::size_t cut = path.find_last_of("\\/:");
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-std::string TempNameIn(const std::string& folder)
+// Windows counts a name's limit (255) in UTF-16 units; long paths take the \\?\ prefix.
+bool NameFitsFolder(const std::string&, const std::string& name, std::size_t pathBytes)
 {
-    static thread_local std::mt19937 rng{std::random_device{}()};
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = folder + kTempPrefix;
-    for (int i = 0; i < 6; ++i) name += kChars[rng() % 36];
-    return name;
+    return Widen(name).size() <= 255 && pathBytes < 32767;
 }
 
-} // namespace
+std::vector<std::string> ListFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW data;
+    const HANDLE find = ::FindFirstFileW(Widen((folder.empty() ? std::string(".\\") : folder) + "*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = Narrow(data.cFileName);
+        if (name != "." && name != "..") names.push_back(name);
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    return names;
+}
 
 bool Exists(const std::string& path) { return AttributesOf(path) != INVALID_FILE_ATTRIBUTES; }
 
@@ -119,6 +141,24 @@ std::optional<FileId> IdentifyFile(const std::string& path)
     if (!ok) return std::nullopt;
     return FileId{info.dwVolumeSerialNumber,
                   (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::optional<FileStamp> StampFile(const std::string& path)
+{
+    const std::wstring wide = Widen(path);
+    if (wide.empty()) return std::nullopt;
+    const HANDLE h = ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+    ::CloseHandle(h);
+    if (!ok) return std::nullopt;
+    const auto high = [](DWORD hi, DWORD lo) { return (static_cast<std::uint64_t>(hi) << 32) | lo; };
+    return FileStamp{
+        {info.dwVolumeSerialNumber, high(info.nFileIndexHigh, info.nFileIndexLow)},
+        high(info.nFileSizeHigh, info.nFileSizeLow),
+        static_cast<std::int64_t>(high(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime))};
 }
 
 bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxBytes, int* error)
@@ -169,7 +209,7 @@ std::FILE* CreateTempFileFor(const std::string& path, std::string& tempPath, int
 {
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 16 && h == INVALID_HANDLE_VALUE; ++attempt) {
-        tempPath = TempNameIn(FolderOf(path));
+        tempPath = TempNameFrom(TempStemFor(path));
         h = ::CreateFileW(Widen(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                           nullptr);
         if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;

@@ -36,6 +36,16 @@ public:
     std::function<bool(const std::string&)> exists;
     // Runs when a box is shown, before the host returns.
     std::function<void(const RecordedBox&)> onBox;
+    // What a waiting run said; cancel answers whether the user gave the wait up.
+    std::vector<std::string> waits;
+    std::function<bool()> cancel;
+
+    void ShowWaiting(const std::string& text) override
+    {
+        events.push_back("wait");
+        waits.push_back(text);
+    }
+    bool CancelRequested() override { return cancel && cancel(); }
 
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override
     {

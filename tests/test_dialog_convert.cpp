@@ -52,7 +52,7 @@ TEST_F(ConvertDialog, ChecksRunInOrderAndTheFirstFailingIsTheOnlyMessage)
 TEST_F(ConvertDialog, QuestionListsExistingOutputsInOrderAndNoLeavesDiskUnchanged)
 {
     Load();
-    // Named in table order (the mask after its chip image), not creation order.
+    // Every file of the run is named, the mask too, in table order, not creation order.
     testsupport::WriteAll(Out("st_pworld.csv"), "old csv");
     testsupport::WriteAll(Out("st.log"), "old log");
     testsupport::WriteAll(Out("st.bmp"), "old bmp");
@@ -68,13 +68,16 @@ TEST_F(ConvertDialog, QuestionListsExistingOutputsInOrderAndNoLeavesDiskUnchange
     EXPECT_EQ(dlg.m_strPatternOffset, "zz"); // ended before the offset was read
 }
 
-TEST_F(ConvertDialog, ExistingMaskAloneIsAskedAbout)
+// A mask left out of the question was replaced without a word.
+TEST_F(ConvertDialog, ExistingMaskAloneIsAskedAboutAndNoKeepsIt)
 {
     Load();
     testsupport::WriteAll(Out("st_a.bmp"), "old mask");
     host.answers = {false};
-    dlg.OnConvertAndSave();
-    EXPECT_EQ(host.boxes, (Boxes{{Out("st_a.bmp") + "\n" + msg::kOverwriteQuestion, msg::kConfirmCaption, true}}));
+    EXPECT_EQ(dlg.OnConvertAndSave(), Outcome::Declined);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_TRUE(host.boxes[0].question);
+    EXPECT_EQ(host.boxes[0].text, Out("st_a.bmp") + "\n" + msg::kOverwriteQuestion);
     EXPECT_EQ(testsupport::ReadAll(Out("st_a.bmp")), "old mask");
 }
 

@@ -54,7 +54,8 @@ TEST(LongSteps, EveryRoadKeepsItsBoxesOutsideTheSteps)
         Events events;
     };
     const Row rows[] = {
-        {"load", false, false, false, {"read", "step", "show"}},
+        // Reading the source, then the preview's build.
+        {"load", false, false, false, {"read", "step", "step", "show"}},
         // Build, three writers, then the commit of every file.
         {"convert", false, false, true, {"read", "step", "step", "step", "step", "step", "show", "box"}},
         {"convert over old files",
@@ -62,8 +63,8 @@ TEST(LongSteps, EveryRoadKeepsItsBoxesOutsideTheSteps)
          false,
          true,
          {"read", "ask", "step", "step", "step", "step", "step", "show", "box"}},
-        // The map data's file cannot be opened, so no writer runs; the commit keeps the log only.
-        {"convert whose save fails", false, true, true, {"read", "ask", "step", "box"}},
+        // A folder where the map data goes: refused before the question, nothing written.
+        {"convert whose save fails", false, true, true, {"read", "box"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <thread>
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -16,6 +17,8 @@
 
 #include "core/messages.h"
 #include "dialog_fixture.h"
+#include "platform/commit.h"
+#include "platform/encoding.h"
 #include "platform/fs.h"
 #include "run_cli.h"
 
@@ -25,7 +28,7 @@ namespace fs = std::filesystem;
 bool HasTempFiles(const std::string& folder)
 {
     for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().rfind(platform::kTempPrefix, 0) == 0) return true;
+        if (e.path().filename().string().find(platform::kTempMark) != std::string::npos) return true;
     return false;
 }
 
@@ -99,6 +102,138 @@ TEST_F(RunSafety, AFailureAtAnyStepOfAnyFileReplacesNoOlderOutput)
             testsupport::WriteAll(out + "/st.log", older.at("st.log"));
         }
     }
+}
+
+// Where the file system refuses a second link (FAT, exFAT, some shares, another user's file
+// under protected hard links) an older file is moved aside instead: a later failed move
+// still puts every older file back.
+TEST_F(RunSafety, WithoutLinksAFailedMoveOfAnyFilePutsEveryOlderFileBack)
+{
+    Convert("000");
+    const Snapshot older = Snap(out);
+    ASSERT_EQ(older.size(), 8u);
+    for (const FileFault& f : kFiles) {
+        platform::SetFaultHook([&](platform::FileStep s, const std::string& path) {
+            if (s == platform::FileStep::Link) return EPERM;
+            return s == platform::FileStep::Rename && fs::path(path).filename() == f.file ? ENOSPC : 0;
+        });
+        Convert("010");
+        platform::SetFaultHook(nullptr);
+        ASSERT_FALSE(host.boxes.empty()) << f.file;
+        EXPECT_EQ(testsupport::Headline(host.boxes.back().text), f.message) << f.file;
+        EXPECT_EQ(Snap(out), older) << f.file;
+        EXPECT_FALSE(HasTempFiles(out)) << f.file;
+    }
+    // With no fault but the links, the new set is whole.
+    platform::SetFaultHook(
+        [](platform::FileStep s, const std::string&) { return s == platform::FileStep::Link ? EPERM : 0; });
+    Convert("010");
+    platform::SetFaultHook(nullptr);
+    ASSERT_FALSE(host.boxes.empty());
+    EXPECT_EQ(host.boxes.back().text, msg::kSaved);
+    EXPECT_NE(Snap(out)["st.mdt"], older.at("st.mdt"));
+    EXPECT_EQ(Snap(out).size(), 8u);
+    EXPECT_FALSE(HasTempFiles(out));
+}
+
+// A name whose longer forms do not fit the folder used to fail only at the moves, after
+// half of the set had moved; now it is refused before anything is written.
+TEST_F(RunSafety, ANameTooLongForItsFolderIsRefusedBeforeAnythingIsWritten)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "a 255-byte limit per name of POSIX file systems";
+#else
+    const std::string name(245, 'n');
+    Convert("000");
+    for (const FileFault& f : kFiles) // the older set: every file whose name fits
+        if (std::string(f.file).size() - 2 + name.size() <= 255)
+            testsupport::WriteAll(out + "/" + name + (f.file + 2), "older");
+    const Snapshot older = Snap(out);
+    platform::SetFaultHook(
+        [](platform::FileStep s, const std::string&) { return s == platform::FileStep::Link ? EPERM : 0; });
+    host.controls.m_strOutName = name;
+    Convert("010");
+    platform::SetFaultHook(nullptr);
+    ASSERT_FALSE(host.boxes.empty());
+    const std::string& text = host.boxes.back().text;
+    EXPECT_EQ(testsupport::Headline(text), msg::kChipSaveFailed);
+    EXPECT_NE(text.find(name + ".bmp: " + std::strerror(ENAMETOOLONG)), std::string::npos) << text;
+    EXPECT_EQ(Snap(out), older);
+    EXPECT_FALSE(HasTempFiles(out));
+#endif
+}
+
+TEST_F(RunSafety, EveryTemporaryFileCarriesItsOutputName)
+{
+    std::map<std::string, std::string> seen; // output name -> its temporary's name
+    platform::SetFaultHook([&](platform::FileStep s, const std::string& path) {
+        if (s != platform::FileStep::Write) return 0;
+        const std::string file = fs::path(path).filename().string();
+        for (const auto& e : fs::directory_iterator(out)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("." + file + platform::kTempMark, 0) == 0) seen[file] = name;
+        }
+        return 0;
+    });
+    Convert("000");
+    platform::SetFaultHook(nullptr);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    for (const FileFault& f : kFiles) {
+        ASSERT_EQ(seen.count(f.file), 1u) << f.file;
+        EXPECT_EQ(seen[f.file].size(), std::string(f.file).size() + 16) << seen[f.file];
+    }
+}
+
+// What a killed run left of this run's files goes, and the log says so; an older file it
+// had moved aside comes back first, so the user is asked about it; other names stay.
+TEST_F(RunSafety, ALockedRunClearsTheLeftoversOfItsFilesAndLogsThem)
+{
+    const char* const removed[] = {".st.bmp.vardune-Ab12Cd", ".st.log.vardune-zz99zz", ".st.mdt.vardune-Q1w2E3-old"};
+    const char* const kept[] = {".other.bmp.vardune-Ab12Cd", ".st.bmp.vardune-short", "st.bmp.vardune-Ab12Cd"};
+    const std::string in = out + testsupport::Native("/");
+    for (const char* n : removed) testsupport::WriteAll(out + "/" + n, "left");
+    for (const char* n : kept) testsupport::WriteAll(out + "/" + n, "kept");
+    testsupport::WriteAll(out + "/st.mdt", "older map");
+    testsupport::WriteAll(out + "/.st.pwm.vardune-x1y2z3-old", "older footing");
+    dlg.OnLoad();
+    host.boxes.clear();
+    host.answers = {true, true};
+    dlg.OnConvertAndSave();
+    ASSERT_EQ(host.boxes.size(), 3u);
+    // The restored footing file was not there when the first question was asked.
+    EXPECT_NE(host.boxes[1].text.find(in + "st.pwm\n"), std::string::npos) << host.boxes[1].text;
+    EXPECT_EQ(host.boxes[2].text, msg::kSaved);
+    const Snapshot now = Snap(out);
+    for (const char* n : removed) EXPECT_EQ(now.count(n), 0u) << n;
+    for (const char* n : kept) EXPECT_EQ(now.at(n), "kept") << n;
+    EXPECT_EQ(now.count(".st.pwm.vardune-x1y2z3-old"), 0u);
+    const std::string log = testsupport::ReadAll(out + "/st.log");
+    for (const char* n : removed) {
+        char line[512];
+        std::snprintf(line, sizeof line, msg::ja::kLeftoverRemoved, (in + n).c_str());
+        EXPECT_NE(log.find(platform::Utf8ToCp932(platform::ToTextFile(line))), std::string::npos) << n;
+    }
+    char line[512];
+    std::snprintf(line, sizeof line, msg::ja::kLeftoverRestored, (in + ".st.pwm.vardune-x1y2z3-old").c_str());
+    EXPECT_NE(log.find(platform::Utf8ToCp932(platform::ToTextFile(line))), std::string::npos);
+}
+
+// A run whose folder is held by another says so and can be given up: nothing is written.
+TEST_F(RunSafety, AWaitingRunSaysSoAndCanBeGivenUp)
+{
+    platform::FolderLock other;
+    bool busy = false;
+    int error = 0;
+    ASSERT_TRUE(other.TryLock(out, busy, error));
+    dlg.OnLoad();
+    host.boxes.clear();
+    int asked = 0;
+    host.cancel = [&] { return ++asked == 3; };
+    EXPECT_EQ(dlg.OnConvertAndSave(), Outcome::Declined);
+    EXPECT_EQ(host.waits, std::vector<std::string>{msg::kWaitingForFolder});
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_TRUE(Snap(out).empty());
 }
 
 // The same faults through the command line: what a script sees is exit status 1, the
@@ -243,6 +378,56 @@ TEST(RunSafetyCli, ConcurrentRunsIntoOneFolderTakeTurns)
         const Snapshot both = Snap(dir / "both");
         EXPECT_TRUE(both == a || both == b) << "round " << round;
     }
+}
+
+// Runs into one folder by two spellings (--out-dir d --name sub/st, --out-dir d/sub --name st)
+// take turns: the lock is on the folder the files go to. The waiting run says so at once.
+TEST(RunSafetyCli, TheLockIsOnTheFolderTheFilesGoToAndAWaitingRunSaysSo)
+{
+    testsupport::TempDir dir;
+    WriteSmallSource(dir / "src.bmp");
+    fs::create_directories(dir / "d/sub");
+    auto other = std::make_unique<platform::FolderLock>(); // another run into d/sub
+    bool busy = false;
+    int error = 0;
+    ASSERT_TRUE(other->TryLock(dir / "d/sub", busy, error));
+    CliRun run;
+    std::thread t([&] {
+        run = RunCli({"convert", dir / "src.bmp", "--out-dir", dir / "d", "--name", "sub/st", "--force", "--quiet"},
+                     dir.str());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_FALSE(fs::exists(dir / "d/sub/st.bmp")); // still waiting
+    other.reset();
+    t.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(msg::kWaitingForFolderCli), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::exists(dir / "d/sub/st.bmp"));
+}
+
+// What another run committed while this one waited is asked about again: without
+// --force and a terminal it is not overwritten.
+TEST(RunSafetyCli, FilesCommittedWhileARunWaitedAreNotOverwrittenWithoutForce)
+{
+    testsupport::TempDir dir;
+    WriteSmallSource(dir / "src.bmp");
+    fs::create_directory(dir / "out");
+    auto other = std::make_unique<platform::FolderLock>();
+    bool busy = false;
+    int error = 0;
+    ASSERT_TRUE(other->TryLock(dir / "out", busy, error));
+    CliRun run;
+    std::thread t([&] {
+        run = RunCli({"convert", dir / "src.bmp", "--out-dir", dir / "out", "--name", "st"}, dir.str());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    testsupport::WriteAll((dir / "out") + "/st_def.bmp", "theirs");
+    other.reset();
+    t.join();
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("nothing overwritten"), std::string::npos) << run.err;
+    EXPECT_EQ(testsupport::ReadAll((dir / "out") + "/st_def.bmp"), "theirs");
+    EXPECT_EQ(Snap(dir / "out").size(), 1u);
 }
 
 // Ctrl-C during a large run leaves one whole set of outputs and no temporary file.

@@ -107,6 +107,10 @@ CVarduneWindow::CVarduneWindow(HostHooks hooks, QWidget* parent)
     m_progress->setTextVisible(false);
     m_progress->setGeometry(m_labelConvStatus->geometry());
     m_progress->hide();
+    m_waiting = new QLabel(this);
+    m_waiting->setObjectName(QStringLiteral("waiting"));
+    m_waiting->setGeometry(m_labelSrcStatus->geometry());
+    m_waiting->hide();
 
     // The last road's warnings, beside the palette view where the template leaves room.
     m_labelWarnings = new QLabel(this);
@@ -193,6 +197,7 @@ void CVarduneWindow::RunHandler(Handler handler)
     if (handler) handler(m_dlg);
     ShowWarnings();
     update(); // the views show the surfaces the dialog logic rendered
+    CloseIfAsked();
 }
 
 // A load that read its files starts following them on disk.
@@ -202,6 +207,19 @@ void CVarduneWindow::RunLoad()
     if (m_dlg.OnLoad() == Outcome::Success) WatchLoadedFiles();
     ShowWarnings();
     update();
+    CloseIfAsked();
+}
+
+void CVarduneWindow::CloseIfAsked()
+{
+    if (m_closeRequested.exchange(false)) close();
+}
+
+void CVarduneWindow::ShowWaiting(const std::string& text)
+{
+    m_waiting->setText(QString::fromStdString(text));
+    m_waiting->show();
+    m_labelSrcStatus->hide();
 }
 
 void CVarduneWindow::RunLongStep(const std::function<void()>& step)
@@ -234,6 +252,10 @@ void CVarduneWindow::SetBusy(bool busy)
             w->setEnabled(!busy);
     m_progress->setVisible(busy);
     m_labelConvStatus->setVisible(!busy);
+    if (!busy) {
+        m_waiting->hide();
+        m_labelSrcStatus->show();
+    }
     if (busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return;
@@ -334,6 +356,7 @@ void CVarduneWindow::contextMenuEvent(QContextMenuEvent* event)
 void CVarduneWindow::closeEvent(QCloseEvent* event)
 {
     if (m_busy) {
+        m_closeRequested = true;
         event->ignore();
         return;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -50,6 +51,10 @@ public:
     void OpenPath(const std::string& path, ShowMode mode) override;
     // Off the UI thread, with the window repainting and its controls disabled meanwhile.
     void RunLongStep(const std::function<void()>& step) override;
+    // In the status lines' place until the wait is over.
+    void ShowWaiting(const std::string& text) override;
+    // The window's close during a wait gives the run up; the window then closes.
+    bool CancelRequested() override { return m_closeRequested.load(); }
 
 public slots:
     void accept() override;
@@ -68,6 +73,7 @@ private:
     void RunHandler(void (*handler)(CVarduneDlg&));
     void RunLoad();
     void SetBusy(bool busy);
+    void CloseIfAsked();
     bool CanReload() const;
     bool ReloadFromDisk(bool quiet);
     void WatchLoadedFiles();
@@ -77,12 +83,15 @@ private:
     CVarduneDlg m_dlg;
     bool m_ending = false;
     bool m_busy = false;
+    // Set by a close while a step runs: asked from the worker, acted on when it is over.
+    std::atomic<bool> m_closeRequested{false};
     // A quiet reload holds its boxes back: they are shown only if the load read.
     bool m_quiet = false;
     std::vector<std::pair<std::string, std::string>> m_heldMessages;
     CLiveReload* m_liveReload = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_labelWarnings = nullptr;
+    QLabel* m_waiting = nullptr;
     QPointer<QWidget> m_focusBeforeBusy;
 
     CViewWidget* m_stSrcView = nullptr;

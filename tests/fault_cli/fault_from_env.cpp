@@ -17,7 +17,8 @@ bool StepNamed(const std::string& name, platform::FileStep& step)
         const char* name;
         FileStep step;
     } steps[] = {{"open", FileStep::Open},   {"write", FileStep::Write}, {"flush", FileStep::Flush},
-                 {"fsync", FileStep::Fsync}, {"close", FileStep::Close}, {"rename", FileStep::Rename}};
+                 {"fsync", FileStep::Fsync}, {"close", FileStep::Close}, {"rename", FileStep::Rename},
+                 {"link", FileStep::Link}};
     for (const auto& s : steps) {
         if (name == s.name) {
             step = s.step;

@@ -20,6 +20,7 @@
 
 #include "app/qt/live_reload.h"
 #include "core/messages.h"
+#include "platform/commit.h"
 #include "tests/qt/window_fixture.h"
 
 namespace {
@@ -85,6 +86,7 @@ private slots:
     void halfWrittenSourceIsRetriedQuietly();
     void sourceThatStaysBrokenShowsTheLoadMessage();
     void longStepsLeaveTheWindowRepaintingAndItsControlsDisabled();
+    void aRunWaitingForItsFolderSaysSoAndClosingGivesItUp();
 
 private:
     std::unique_ptr<CVarduneWindow> NewWindow(HostHooks hooks);
@@ -353,7 +355,7 @@ void TestWindowDesktop::longStepsLeaveTheWindowRepaintingAndItsControlsDisabled(
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     Control<QPushButton>(*w, "OnLoad")->setFocus();
     Click(*w, "OnLoad");
-    QCOMPARE(seen.held, 1);
+    QCOMPARE(seen.held, 2); // reading the source, then the preview's build
     QCOMPARE(QApplication::focusWidget(), Control<QWidget>(*w, "OnLoad")); // back where it was
     QCOMPARE(Text(*w, "m_strConvStatus"), QStringLiteral("BGパターン数：3"));
     Click(*w, "OnConvertAndSave");
@@ -374,6 +376,41 @@ void TestWindowDesktop::longStepsLeaveTheWindowRepaintingAndItsControlsDisabled(
     QVERIFY(!Control<QProgressBar>(*w, "progress")->isVisible());
     QVERIFY(Control<QLabel>(*w, "m_strConvStatus")->isVisible());
     QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+// Another run holds the output folder: the window says so in its status while it waits,
+// busy like any long step, and its close gives the run up without writing anything.
+void TestWindowDesktop::aRunWaitingForItsFolderSaysSoAndClosingGivesItUp()
+{
+    auto w = NewWindow(m_script.Hooks());
+    const QString outDir = m_dir->filePath(QStringLiteral("out"));
+    QDir().mkpath(outDir);
+    LoadSource(*w);
+    SetText(*w, "m_strOutDir", outDir.toStdString());
+    SetText(*w, "m_strOutName", "BG_ST1");
+    platform::FolderLock other;
+    bool busy = false;
+    int error = 0;
+    QVERIFY(other.TryLock(outDir.toStdString(), busy, error));
+    QString shown;
+    bool wasBusy = false;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, [&] {
+        auto* waiting = Control<QLabel>(*w, "waiting");
+        if (!waiting->isVisible() || !shown.isEmpty()) return;
+        shown = waiting->text();
+        wasBusy = w->Busy() && Control<QProgressBar>(*w, "progress")->isVisible();
+        w->close();
+    });
+    closer.start();
+    Click(*w, "OnConvertAndSave");
+    closer.stop();
+    QCOMPARE(shown, QString::fromUtf8(msg::kWaitingForFolder));
+    QVERIFY(wasBusy);
+    QVERIFY(!w->isVisible()); // closed once the wait was given up
+    QVERIFY(m_script.messages.empty());
+    QVERIFY(QDir(outDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_MAIN(TestWindowDesktop)
