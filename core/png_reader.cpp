@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/png_bounds.h"
 #include "core/png_format.h"
 
 // libpng reports errors by longjmp, so every call that may fail runs in a function that
@@ -12,6 +13,13 @@
 namespace {
 
 constexpr std::size_t kSignatureBytes = 8;
+// libpng's own usual cap on one chunk other than IDAT; a larger one is refused.
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+
+// Every ancillary chunk libpng knows, skipped unread as the unknown ones are: none changes
+// the picture, so none is ever held in memory.
+constexpr png_byte kIgnoredChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+                                      "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0tRNS\0zTXt";
 
 struct MemoryReader {
     const unsigned char* data;
@@ -35,6 +43,7 @@ struct Header {
     png_uint_32 height = 0;
     int depth = 0;
     int colourType = 0;
+    int interlace = 0;
     int paletteSize = 0;
     png_color palette[256];
 };
@@ -43,8 +52,7 @@ bool ReadHeader(png_structp png, png_infop info, Header* h)
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
-    int interlace = 0;
-    png_get_IHDR(png, info, &h->width, &h->height, &h->depth, &h->colourType, &interlace, nullptr, nullptr);
+    png_get_IHDR(png, info, &h->width, &h->height, &h->depth, &h->colourType, &h->interlace, nullptr, nullptr);
     png_colorp plte = nullptr;
     int n = 0;
     if (h->colourType == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &plte, &n) != 0) {
@@ -114,13 +122,21 @@ void FillHeaders(const Header& h, int bits, std::uint64_t pixelBytes, DecodedBmp
 
 PictureRead DecodeChecked(std::string_view file, DecodedBmp& out)
 {
+    std::vector<std::string_view> idat;
+    if (!WalkPngChunks(file, idat)) return PictureRead::Unreadable;
     ReadSession s;
     if (!s.png() || !s.info()) return PictureRead::Unreadable;
     MemoryReader reader{reinterpret_cast<const unsigned char*>(file.data()), file.size(), 0};
     png_set_read_fn(s.png(), &reader, ReadFromMemory);
     // An index past PLTE reads as a black entry, as in a BMP with a short table.
     png_set_check_for_invalid_index(s.png(), 0);
-    png_set_benign_errors(s.png(), 1);
+    // Whatever libpng would only warn about is damage here: a bad CRC in any chunk, a chunk
+    // over the cap, data past the last row.
+    png_set_benign_errors(s.png(), 0);
+    png_set_crc_action(s.png(), PNG_CRC_DEFAULT, PNG_CRC_ERROR_QUIT);
+    png_set_chunk_malloc_max(s.png(), kMaxChunkBytes);
+    png_set_keep_unknown_chunks(s.png(), PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(s.png(), PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, sizeof kIgnoredChunks / 5);
     Header h;
     if (!ReadHeader(s.png(), s.info(), &h)) return PictureRead::Unreadable;
     if (h.colourType != PNG_COLOR_TYPE_PALETTE) return PictureRead::NotIndexed;
@@ -129,6 +145,8 @@ PictureRead DecodeChecked(std::string_view file, DecodedBmp& out)
     const int bits = h.depth == 2 ? 4 : h.depth;
     const std::uint64_t rowBytes = RowBytesFor(h.width, bits);
     if (rowBytes > kMaxPixelBytes || rowBytes * h.height > kMaxPixelBytes) return PictureRead::Unreadable;
+    if (!PngDataEndsWithRows(idat, PngInflatedBytes(h.width, h.height, h.depth, h.interlace != PNG_INTERLACE_NONE)))
+        return PictureRead::Unreadable;
     const std::size_t fileRowBytes = png_get_rowbytes(s.png(), s.info());
     std::vector<std::uint8_t> packed(fileRowBytes * h.height);
     std::vector<png_bytep> rows(h.height);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 
 #include "core/ChipMaker.h"
@@ -119,6 +120,9 @@ TEST(PngReader, RefusedFilesGetTheBmpMessages)
     badCrc[idat + 9] ^= 0x40; // data changed, CRC left
     std::string badPlteCrc = file;
     badPlteCrc[plte + 8] ^= 0x01;
+    std::string badText = file; // an ignored chunk, damaged all the same
+    badText.insert(idat, pngtest::Chunk("tEXt", std::string("Comment\0made elsewhere", 21)));
+    badText[idat + 12] ^= 0x01;
     std::string badZlib = file;
     badZlib[idat + 8] = 0x7F; // not a deflate header
     pngtest::FixCrc(badZlib, idat);
@@ -140,6 +144,7 @@ TEST(PngReader, RefusedFilesGetTheBmpMessages)
         {save("rgba.png", EncodePng(pngtest::Packed(4, 4, 8, 6, RandomIndices(16, 8, 1)))), msg::kTooManyColours},
         {save("crc.png", badCrc), msg::kBitmapReadFailed},
         {save("plte.png", badPlteCrc), msg::kBitmapReadFailed},
+        {save("text.png", badText), msg::kBitmapReadFailed},
         {save("zlib.png", badZlib), msg::kBitmapReadFailed},
         {save("cut.png", file.substr(0, idat + 30)), msg::kBitmapReadFailed},
         {save("sig.png", file.substr(0, 8)), msg::kBitmapReadFailed},
@@ -150,6 +155,65 @@ TEST(PngReader, RefusedFilesGetTheBmpMessages)
         EXPECT_EQ(e.cm.LoadSourceBmp(r.path).m_strMsg, r.message) << r.path;
         EXPECT_FALSE(e.cm.Source().m_bValid) << r.path;
         EXPECT_EQ(e.cm.LoadPresetBmp(r.path).m_strMsg, r.message) << r.path;
+    }
+}
+
+#ifdef __linux__
+// Peak resident bytes since the last call: the kernel's high-water mark, reset each time.
+std::uint64_t PeakResidentSinceLast()
+{
+    std::uint64_t kb = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) kb = std::stoull(line.substr(6));
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return kb << 10;
+}
+#endif
+
+// A chunk that claims 2^31-1 bytes in a file of a few hundred is refused before anything is
+// allocated for it, whichever ancillary type it has.
+TEST(PngReader, ChunkClaimingMoreThanTheFileIsRefusedUnallocated)
+{
+#ifndef __linux__
+    GTEST_SKIP() << "reads the peak from /proc";
+#else
+    PngPicture p = pngtest::Packed(8, 8, 8, 3, RandomIndices(64, 8, 5));
+    p.palette = Colours(256);
+    const std::string good = EncodePng(p);
+    const std::size_t idat = pngtest::FindChunk(good, "IDAT");
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
+        std::string bomb = good.substr(0, idat) + std::string("\x7F\xFF\xFF\xFF", 4) + type + "k" + std::string(40, '\0');
+        bomb += good.substr(idat);
+        DecodedBmp out;
+        const std::uint64_t before = PeakResidentSinceLast();
+        EXPECT_EQ(DecodePng(bomb, out), PictureRead::Unreadable) << type;
+        const std::uint64_t peak = PeakResidentSinceLast();
+        EXPECT_LT(peak, before + (64u << 20)) << type;
+    }
+#endif
+}
+
+// Image data that inflates past the last row is refused (not decoded to its end); the same
+// rows alone read.
+TEST(PngReader, DataPastTheLastRowIsRefused)
+{
+    const std::uint32_t w = 8, h = 8;
+    PngPicture p = pngtest::Packed(w, h, 8, 3, RandomIndices(w * h, 8, 11));
+    p.palette = Colours(256);
+    const std::string file = EncodePng(p);
+    std::string rows;
+    for (std::uint32_t y = 0; y < h; ++y)
+        rows += '\0' + std::string(reinterpret_cast<const char*>(p.rows.data()) + y * w, w);
+    struct Row {
+        std::size_t extra;
+        PictureRead result;
+    };
+    const Row table[] = {{0, PictureRead::Ok}, {1, PictureRead::Unreadable}, {64u << 20, PictureRead::Unreadable}};
+    for (const Row& r : table) {
+        DecodedBmp out;
+        EXPECT_EQ(DecodePng(pngtest::WithImageData(file, rows + std::string(r.extra, '\0')), out), r.result)
+            << r.extra;
     }
 }
 
