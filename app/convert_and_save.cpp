@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/VarduneDlg.h"
+#include "app/out_dir.h"
+#include "app/output_bytes.h"
 #include "app/paths.h"
 #include "core/messages.h"
 #include "platform/commit.h"
@@ -103,12 +105,13 @@ Outcome CVarduneDlg::OnConvertAndSave()
     if (!CheckConvertInputs()) return Outcome::Refused;
     const paths::OutputPathSet outputs = paths::ComposeOutputPaths(m_strOutDir, m_strOutName);
     if (!CheckInputsAreNotOutputs(outputs)) return Outcome::Refused;
+    if (!ConfirmLargeOutput(m_host, m_chipMaker)) return Outcome::Declined;
     if (!ConfirmOverwrite(outputs)) return Outcome::Declined;
     // Two runs into one folder take turns, so the final set is never a mix of both.
     platform::FolderLock lock;
     int error = 0;
     if (!lock.Lock(m_strOutDir, error)) {
-        FailRun(CRes::Failure(msg::kOutDirMissing, platform::ErrorDetail(m_strOutDir, error)));
+        FailRun(OutDirFailure(m_strOutDir, error));
         return Outcome::Failed;
     }
     RunFiles files;

@@ -8,7 +8,7 @@ const char* const kUsage =
     "usage: vardune-cli convert SOURCE.bmp --out-dir DIR --name NAME [--preset FILE] [--footing FILE]\n"
     "                           [--offset HEX] [--match-block] [--auto] [--force] [--quiet] [--json]\n"
     "       vardune-cli info SOURCE.bmp [--preset FILE] [--offset HEX] [--match-block] [--json]\n"
-    "       vardune-cli reverse CHIP.bmp MAP.mdt (--columns N | --source PICTURE) -o OUT.bmp|OUT.png\n"
+    "       vardune-cli reverse CHIP.bmp MAP.mdt (--columns N | --source PICTURE) -o OUT.bmp|OUT.png [--force]\n"
     "       vardune-cli verify SOURCE.bmp --out-dir DIR --name NAME [--json]\n"
     "       vardune-cli --help | --version\n"
     "A source or preset may be an indexed PNG wherever a BMP is named.\n";

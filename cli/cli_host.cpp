@@ -61,13 +61,18 @@ bool CliHost::AskYesNo(const std::string& text, const std::string&)
     if (m_force) return true;
     PrintLine(stderr, text);
     if (!platform::IsTerminal(0) || !platform::IsTerminal(2)) {
-        PrintLine(stderr, "vardune-cli: nothing overwritten (no terminal to ask; --force overwrites)");
+        m_lastError = "vardune-cli: no terminal to ask, so the answer is No: nothing written (--force answers Yes)";
+        PrintLine(stderr, m_lastError);
         return false;
     }
     platform::WriteText(stderr, "[y/N] ");
     std::string answer;
     std::getline(std::cin, answer);
     const bool yes = answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" || answer == "YES";
+    if (!yes) {
+        m_lastError = msg::kOverwriteDeclined;
+        PrintLine(stderr, m_lastError);
+    }
     return yes;
 }
 

@@ -1,6 +1,9 @@
 #include "ChipMaker.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "convert/code_image.h"
 #include "convert/footing_csv.h"
@@ -16,6 +19,21 @@ CRes ReadFailure(const std::string& path, int error)
 {
     return error != 0 ? CRes::Failure(msg::kBitmapReadFailed, platform::ErrorDetail(path, error))
                       : CRes::Failure(msg::kBitmapReadFailed);
+}
+
+// An RLE run or deflate gives at most a few hundred pixel bytes per file byte for real
+// pictures; far more means a picture that is nearly all one value, and outputs that may
+// be gigabytes. Read as it is, but said.
+constexpr std::uint64_t kPlausibleExpansion = 1000;
+
+std::string FarLargerWarning(const DibImage& picture, std::uint64_t fileBytes, const std::string& path)
+{
+    const std::string file = std::to_string(fileBytes);
+    const std::string pixels = std::to_string(picture.m_bits.size());
+    std::vector<char> text(std::string_view(msg::kPictureFarLargerThanFile).size() + file.size() + pixels.size() + 32);
+    std::snprintf(text.data(), text.size(), msg::kPictureFarLargerThanFile, file.c_str(), picture.Width(),
+                  picture.Height(), pixels.c_str());
+    return text.data() + ("\n" + path);
 }
 
 } // namespace
@@ -56,6 +74,9 @@ CRes ChipMaker::LoadSourceBmp(const std::string& path)
         return CRes::Failure(msg::kSourceTooLarge);
     }
     if (m_srcImage.m_bTruncated) m_warnings.push_back(msg::kBitmapShortWarning + ("\n" + path));
+    const auto fileBytes = platform::FileSize(path);
+    if (fileBytes && m_srcImage.m_bits.size() > kPlausibleExpansion * std::max<std::uint64_t>(*fileBytes, 1))
+        m_warnings.push_back(FarLargerWarning(m_srcImage, *fileBytes, path));
     return PrepareImages();
 }
 

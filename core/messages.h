@@ -11,6 +11,9 @@ inline constexpr const char* kSourceTooLarge =
     "変換元画像が大きすぎます。BGマップコード画像（縦横2倍、24ビット）がBMPの上限4GiB（4294967295バイト）を超えます。";
 inline constexpr const char* kBitmapShortWarning =
     "警告：ビットマップの画素データが途中で終わっています。残りは0として読みました。";
+// The file's bytes, the picture's width and height, its pixel bytes.
+inline constexpr const char* kPictureFarLargerThanFile =
+    "警告：ファイル（%sバイト）に比べて画像が極端に大きくなっています（%d×%dピクセル、画素データ%sバイト）。";
 
 // Status lines
 inline constexpr const char* kNotLoaded = "未読込";
@@ -20,6 +23,7 @@ inline constexpr const char* kNotConverted = "未変換";
 inline constexpr const char* kFootingCsvOpenFailed = "足場コード指定のCSVファイルを開けませんでした。";
 inline constexpr const char* kFootingValueFormat = "コード値を取り込めませんでした。[%s]\n";
 inline constexpr const char* kFootingLeftoverWarning = "警告：コード値の後ろの文字は読み飛ばしました。[%s]\n";
+inline constexpr const char* kFootingNulWarning = "警告：NUL文字から行末までは読み飛ばしました。[%s]\n";
 
 // Construction and saving
 inline constexpr const char* kTooManyPatterns = "BG定義のパターンが1024を超えました。";
@@ -37,6 +41,11 @@ inline constexpr const char* kNoOutName = "出力先の主ファイル名を指�
 inline constexpr const char* kNoOutDir = "出力先のディレクトリを指定してください。";
 inline constexpr const char* kOutDirMissing = "指定された出力先ディレクトリが存在しません。";
 inline constexpr const char* kOverwriteQuestion = "は既存です。上書きしますか？";
+inline constexpr const char* kOverwriteDeclined = "上書きを取り止めました。ファイルは書き込んでいません。";
+// The bytes the outputs will take; asked above kLargeOutputBytes.
+inline constexpr const char* kLargeOutputQuestion = "出力ファイルの合計が%sバイトになります（1GiB超）。変換しますか？";
+inline constexpr const char* kOutputBytesLine = "出力ファイル合計：%sバイト";
+inline constexpr const char* kOutDirUnreadable = "指定された出力先ディレクトリを開けませんでした。";
 inline constexpr const char* kInputIsOutput = "入力ファイルが出力ファイルと同じです。別の出力先を指定してください。";
 inline constexpr const char* kLogSaveFailed = "ログファイルの保存に失敗しました。";
 inline constexpr const char* kSaved = "チップ画像とBGパターンを保存しました。";

@@ -50,7 +50,7 @@ std::uint64_t PngInflatedBytes(std::uint32_t width, std::uint32_t height, int de
     return total;
 }
 
-bool PngDataEndsWithRows(const std::vector<std::string_view>& idat, std::uint64_t rowBytes)
+bool PngDataHoldsExactlyRows(const std::vector<std::string_view>& idat, std::uint64_t rowBytes)
 {
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return false;
@@ -72,6 +72,5 @@ bool PngDataEndsWithRows(const std::vector<std::string_view>& idat, std::uint64_
         if (ret == Z_BUF_ERROR) ret = Z_OK; // wants the next chunk's bytes
     }
     inflateEnd(&z);
-    // A damaged or short stream is left to libpng, which refuses it as well.
-    return !over;
+    return produced == rowBytes;
 }

@@ -12,6 +12,7 @@ bool WalkPngChunks(std::string_view file, std::vector<std::string_view>& idat);
 // Bytes the image data inflates to: each row (each Adam7 pass's rows) with its filter byte.
 std::uint64_t PngInflatedBytes(std::uint32_t width, std::uint32_t height, int depth, bool interlaced);
 
-// Inflates the IDAT data, stopping as soon as it gives more than `rowBytes`: false then, so
-// compressed data past the last row is refused without being inflated to its end.
-bool PngDataEndsWithRows(const std::vector<std::string_view>& idat, std::uint64_t rowBytes);
+// Inflates the IDAT data, stopping as soon as it gives more than `rowBytes`: true only when
+// it gives exactly that. So compressed data past the last row is refused without being
+// inflated to its end, and a file too short for its rows before any row is allocated.
+bool PngDataHoldsExactlyRows(const std::vector<std::string_view>& idat, std::uint64_t rowBytes);

@@ -145,7 +145,7 @@ PictureRead DecodeChecked(std::string_view file, DecodedBmp& out)
     const int bits = h.depth == 2 ? 4 : h.depth;
     const std::uint64_t rowBytes = RowBytesFor(h.width, bits);
     if (rowBytes > kMaxPixelBytes || rowBytes * h.height > kMaxPixelBytes) return PictureRead::Unreadable;
-    if (!PngDataEndsWithRows(idat, PngInflatedBytes(h.width, h.height, h.depth, h.interlace != PNG_INTERLACE_NONE)))
+    if (!PngDataHoldsExactlyRows(idat, PngInflatedBytes(h.width, h.height, h.depth, h.interlace != PNG_INTERLACE_NONE)))
         return PictureRead::Unreadable;
     const std::size_t fileRowBytes = png_get_rowbytes(s.png(), s.info());
     std::vector<std::uint8_t> packed(fileRowBytes * h.height);

@@ -194,9 +194,9 @@ TEST(PngReader, ChunkClaimingMoreThanTheFileIsRefusedUnallocated)
 #endif
 }
 
-// Image data that inflates past the last row is refused (not decoded to its end); the same
-// rows alone read.
-TEST(PngReader, DataPastTheLastRowIsRefused)
+// Image data must inflate to exactly the declared rows: data past the last row is refused
+// (not decoded to its end), and so is data short of them; the rows alone read.
+TEST(PngReader, DataPastOrShortOfTheLastRowIsRefused)
 {
     const std::uint32_t w = 8, h = 8;
     PngPicture p = pngtest::Packed(w, h, 8, 3, RandomIndices(w * h, 8, 11));
@@ -205,15 +205,18 @@ TEST(PngReader, DataPastTheLastRowIsRefused)
     std::string rows;
     for (std::uint32_t y = 0; y < h; ++y)
         rows += '\0' + std::string(reinterpret_cast<const char*>(p.rows.data()) + y * w, w);
-    struct Row {
-        std::size_t extra;
+    const struct {
+        std::string data;
         PictureRead result;
+    } table[] = {
+        {rows, PictureRead::Ok},
+        {rows + '\0', PictureRead::Unreadable},
+        {rows + std::string(64u << 20, '\0'), PictureRead::Unreadable},
+        {rows.substr(0, rows.size() - 1), PictureRead::Unreadable},
     };
-    const Row table[] = {{0, PictureRead::Ok}, {1, PictureRead::Unreadable}, {64u << 20, PictureRead::Unreadable}};
-    for (const Row& r : table) {
+    for (const auto& r : table) {
         DecodedBmp out;
-        EXPECT_EQ(DecodePng(pngtest::WithImageData(file, rows + std::string(r.extra, '\0')), out), r.result)
-            << r.extra;
+        EXPECT_EQ(DecodePng(pngtest::WithImageData(file, r.data), out), r.result) << r.data.size();
     }
 }
 
