@@ -56,5 +56,6 @@ std::string OutputBytesLine(const ChipMaker& cm) { return WithBytes(msg::kOutput
 bool ConfirmLargeOutput(IDialogHost& host, const ChipMaker& cm)
 {
     const std::uint64_t bytes = PlannedOutputBytes(cm);
-    return bytes <= kLargeOutputBytes || host.AskYesNo(WithBytes(msg::kLargeOutputQuestion, bytes), msg::kConfirmCaption);
+    return bytes <= kLargeOutputBytes
+           || host.AskYesNo(WithBytes(msg::kLargeOutputQuestion, bytes), msg::kConfirmCaption);
 }

@@ -49,8 +49,9 @@ Outcome CheckNoCells(const std::string& dir, const std::string& name)
     if (chip.ReadPicture(chipPath) != PictureRead::Ok)
         o.message = "the chip image cannot be read as an indexed picture: " + chipPath;
     else if (!platform::ReadFileBytes(mapPath, map, 0))
-        o.message = platform::FileSize(mapPath) ? "the source has no whole cell, but the map file is not empty: " + mapPath
-                                                : "the map file cannot be read: " + mapPath;
+        o.message = platform::FileSize(mapPath)
+                        ? "the source has no whole cell, but the map file is not empty: " + mapPath
+                        : "the map file cannot be read: " + mapPath;
     if (!o.message.empty()) return o;
     o.patterns = LoggedPatternCount(paths::ComposeOutputPath(dir, name, ".log"));
     o.status = kToolOk;

@@ -257,7 +257,8 @@ TEST_F(Cli, InfoPrintsTheTwoStatusLinesAndTheBytesToWrite)
     const CliRun r = Run({"info", "src.bmp", "--match-block", "--offset", "10"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, "サイズ：(16, 8) 色数：256, BGサイズ：(2, 1)\nBGパターン数：18\n出力ファイル合計：1116970バイト\n");
+    EXPECT_EQ(r.out,
+              "サイズ：(16, 8) 色数：256, BGサイズ：(2, 1)\nBGパターン数：18\n出力ファイル合計：1116970バイト\n");
     EXPECT_TRUE(Snap(out).empty());
 }
 

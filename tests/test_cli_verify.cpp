@@ -372,7 +372,8 @@ TEST(CliJson, InfoStatesTheBytesTheRunWrites)
         if (!f["path"].get<std::string>().ends_with(".log")) written += f["bytes"].get<std::uint64_t>();
     EXPECT_EQ(info["outputBytes"], written);
     EXPECT_EQ(converted["outputBytes"], written);
-    EXPECT_NE(text.out.find("出力ファイル合計：" + std::to_string(written) + "バイト\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("出力ファイル合計：" + std::to_string(written) + "バイト\n"), std::string::npos)
+        << text.out;
 }
 
 } // namespace

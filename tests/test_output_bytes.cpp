@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -23,8 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-const char* const kOutputs[] = {"st.bmp",        "st_a.bmp",    "st.mdt",    "st.pwm",
-                                "st_pworld.csv", "st_code.bmp", "st_def.bmp"};
+const char* const kOutputs[] = {"st.bmp", "st_a.bmp", "st.mdt", "st.pwm", "st_pworld.csv", "st_code.bmp", "st_def.bmp"};
 
 // A blank 1-bit picture of 10240 x 9000: an 11 MB file whose code image alone is over 1 GiB.
 void WriteHugeBlank(const std::string& path)
@@ -57,8 +57,11 @@ struct OutputBytesDialog : DialogFixture {
 TEST_F(OutputBytesDialog, PlannedBytesAreTheBytesWritten)
 {
     std::string everyKey;
-    for (int block = 0; block < 16; ++block)
-        for (int code = 0; code < 256; ++code) everyKey += std::to_string(block) + ":" + std::to_string(code) + ":150\n";
+    for (int key = 0; key < 0x1000; ++key) {
+        char field[24];
+        std::snprintf(field, sizeof field, "%x:%x:150\n", key >> 8, key & 0xFF);
+        everyKey += field;
+    }
     testsupport::WriteAll(dir / "all150.csv", everyKey);
     for (const std::string& footing : {std::string(), dir / "all150.csv"}) {
         SCOPED_TRACE(footing);
@@ -69,6 +72,7 @@ TEST_F(OutputBytesDialog, PlannedBytesAreTheBytesWritten)
         ASSERT_TRUE(dlg.LoadInputs(keep));
         ASSERT_EQ(dlg.OnConvertAndSave(), Outcome::Success);
         EXPECT_EQ(PlannedOutputBytes(dlg.m_chipMaker), WrittenBytes());
+        EXPECT_EQ(testsupport::ReadAll(out + "/st_pworld.csv"), footing.empty() ? "00, 00\r\n" : "150, 150\r\n");
     }
 }
 

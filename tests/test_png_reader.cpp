@@ -183,7 +183,8 @@ TEST(PngReader, ChunkClaimingMoreThanTheFileIsRefusedUnallocated)
     const std::string good = EncodePng(p);
     const std::size_t idat = pngtest::FindChunk(good, "IDAT");
     for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
-        std::string bomb = good.substr(0, idat) + std::string("\x7F\xFF\xFF\xFF", 4) + type + "k" + std::string(40, '\0');
+        std::string bomb = good.substr(0, idat) + std::string("\x7F\xFF\xFF\xFF", 4) + type + "k"
+                           + std::string(40, '\0');
         bomb += good.substr(idat);
         DecodedBmp out;
         const std::uint64_t before = PeakResidentSinceLast();
