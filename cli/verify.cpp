@@ -87,6 +87,11 @@ Outcome Check(const std::string& sourcePath, const std::string& dir, const std::
     return o;
 }
 
+std::string DifferingText(const reverse::Comparison& c)
+{
+    return std::to_string(c.differingCells) + " of " + std::to_string(c.cells) + " cells differ from the source";
+}
+
 bool Over256(const Outcome& o) { return o.patterns && *o.patterns > 256; }
 
 void PrintText(const Outcome& o)
@@ -104,7 +109,7 @@ void PrintText(const Outcome& o)
         std::printf("All %d cells match the source.\n", c.cells);
         return;
     }
-    std::printf("%d of %d cells differ from the source; the first %zu:\n", c.differingCells, c.cells, c.first.size());
+    std::printf("%s; the first %zu:\n", DifferingText(c).c_str(), c.first.size());
     for (const reverse::CellDifference& d : c.first)
         std::printf("  cell (%d, %d), pixel (%d, %d): the source has index %d, the outputs give %d\n", d.cellX, d.cellY,
                     d.pixelX, d.pixelY, d.source, d.drawn);
@@ -119,6 +124,7 @@ std::string Report(const Outcome& o)
         return j.Text() + "\n";
     }
     const reverse::Comparison& c = o.comparison;
+    if (c.differingCells > 0) j.Key("message").String(DifferingText(c));
     j.Key("cells").Int(c.cells).Key("differingCells").Int(c.differingCells);
     j.Key("patterns");
     if (o.patterns) j.Int(*o.patterns);

@@ -126,6 +126,7 @@ TEST(CliVerify, CatchesADamagedMapByteAndADamagedChipPixel)
     Patch(map, code, static_cast<char>((goodMap[code] + 1) % 9));
     json r = Verify(dir, 1);
     EXPECT_EQ(r["differingCells"], 1);
+    EXPECT_EQ(r["message"], "1 of 63 cells differ from the source");
     EXPECT_EQ(r["differences"][0]["cell"], json({4, 5}));
     testsupport::WriteAll(map, goodMap);
 
