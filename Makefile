@@ -71,4 +71,5 @@ clean:
 # Not part of `make test`: runs the libFuzzer targets for FUZZ_SECONDS each.
 FUZZ_SECONDS ?= 60
 fuzz:
+	VARDUNE_SETUP_EXTRA="clang libclang-rt-14-dev" scripts/setup.sh
 	scripts/fuzz.sh $(FUZZ_SECONDS)

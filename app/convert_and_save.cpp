@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "app/VarduneDlg.h"
+#include "app/output_bytes.h"
 #include "app/paths.h"
 #include "core/messages.h"
 #include "core/run_transaction.h"
@@ -21,6 +22,7 @@ Outcome CVarduneDlg::OnConvertAndSave()
         return Outcome::Refused;
     }
     if (!CheckInputsAreNotOutputs(outputs)) return Outcome::Refused;
+    if (!ConfirmLargeOutput(m_host, m_chipMaker)) return Outcome::Declined;
     const OutputStamps asked = StampsOf(outputs);
     if (!ConfirmOverwrite(outputs)) return Outcome::Declined;
     const Outcome locked = LockRunFolder(txn);

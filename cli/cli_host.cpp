@@ -62,13 +62,18 @@ bool CliHost::AskYesNo(const std::string& text, const std::string&)
     if (m_force) return true;
     PrintLine(stderr, text);
     if (!platform::IsTerminal(0) || !platform::IsTerminal(2)) {
-        PrintLine(stderr, msg::kCliNothingOverwritten);
+        m_lastError = msg::kCliNothingOverwritten;
+        PrintLine(stderr, m_lastError);
         return false;
     }
     platform::WriteText(stderr, msg::kCliAskYesNo);
     std::string answer;
     std::getline(std::cin, answer);
     const bool yes = answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" || answer == "YES";
+    if (!yes) {
+        m_lastError = msg::kOverwriteDeclined;
+        PrintLine(stderr, m_lastError);
+    }
     return yes;
 }
 

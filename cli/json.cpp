@@ -1,96 +1,75 @@
 #include "cli/json.h"
 
-#include <cstdio>
-
-void JsonWriter::BeforeValue()
+void JsonWriter::Put(nlohmann::ordered_json value)
 {
-    if (m_needComma) m_out += ',';
-    m_needComma = true;
+    const bool container = value.is_structured();
+    nlohmann::ordered_json* placed = &m_root;
+    if (m_open.empty()) {
+        m_root = std::move(value);
+    } else if (m_open.back()->is_object()) {
+        placed = &((*m_open.back())[m_key] = std::move(value));
+    } else {
+        m_open.back()->push_back(std::move(value));
+        placed = &m_open.back()->back();
+    }
+    if (container) m_open.push_back(placed);
 }
 
 JsonWriter& JsonWriter::BeginObject()
 {
-    BeforeValue();
-    m_out += '{';
-    m_needComma = false;
+    Put(nlohmann::ordered_json::object());
     return *this;
 }
 
 JsonWriter& JsonWriter::EndObject()
 {
-    m_out += '}';
-    m_needComma = true;
+    m_open.pop_back();
     return *this;
 }
 
 JsonWriter& JsonWriter::BeginArray()
 {
-    BeforeValue();
-    m_out += '[';
-    m_needComma = false;
+    Put(nlohmann::ordered_json::array());
     return *this;
 }
 
 JsonWriter& JsonWriter::EndArray()
 {
-    m_out += ']';
-    m_needComma = true;
+    m_open.pop_back();
     return *this;
 }
 
 JsonWriter& JsonWriter::Key(std::string_view key)
 {
-    String(key);
-    m_out += ':';
-    m_needComma = false;
+    m_key = key;
     return *this;
 }
 
-// Bytes of 0x80 and above pass as they are: the texts are UTF-8 already.
 JsonWriter& JsonWriter::String(std::string_view value)
 {
-    BeforeValue();
-    m_out += '"';
-    for (const char ch : value) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            m_out += '\\';
-            m_out += ch;
-        } else if (c == '\n') {
-            m_out += "\\n";
-        } else if (c == '\r') {
-            m_out += "\\r";
-        } else if (c == '\t') {
-            m_out += "\\t";
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            m_out += buf;
-        } else {
-            m_out += ch;
-        }
-    }
-    m_out += '"';
+    Put(std::string(value));
     return *this;
 }
 
 JsonWriter& JsonWriter::Int(std::int64_t value)
 {
-    BeforeValue();
-    m_out += std::to_string(value);
+    Put(value);
     return *this;
 }
 
 JsonWriter& JsonWriter::Bool(bool value)
 {
-    BeforeValue();
-    m_out += value ? "true" : "false";
+    Put(value);
     return *this;
 }
 
 JsonWriter& JsonWriter::Null()
 {
-    BeforeValue();
-    m_out += "null";
+    Put(nullptr);
     return *this;
+}
+
+std::string JsonWriter::Text() const
+{
+    return m_root.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

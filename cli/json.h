@@ -1,9 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// A JSON text built front to back: output only, UTF-8 strings escaped, commas placed.
+// A JSON object built front to back into nlohmann-json, keys in the order given. The
+// text is always UTF-8: a byte that is no part of valid UTF-8 (a path in another
+// encoding) comes out as U+FFFD.
 class JsonWriter {
 public:
     JsonWriter& BeginObject();
@@ -18,11 +22,14 @@ public:
     // [x, y], the form of every position.
     JsonWriter& Pair(int x, int y) { return BeginArray().Int(x).Int(y).EndArray(); }
 
-    const std::string& Text() const { return m_out; }
+    std::string Text() const;
 
 private:
-    void BeforeValue();
+    void Put(nlohmann::ordered_json value);
 
-    std::string m_out;
-    bool m_needComma = false;
+    nlohmann::ordered_json m_root;
+    // The open objects and arrays, innermost last; only the innermost grows, so the
+    // pointers to the outer ones stay valid.
+    std::vector<nlohmann::ordered_json*> m_open;
+    std::string m_key;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/VarduneDlg.h"
+#include "app/output_bytes.h"
 #include "cli/args.h"
 #include "cli/cli_host.h"
 #include "cli/report.h"
@@ -73,7 +74,10 @@ int RunInfo(const CliArgs& args)
         status = kExitFailed;
     }
     if (args.json) return Finish(status, InfoReport(dlg, host, status));
-    if (status == kExitOk) host.PrintStatus();
+    if (status == kExitOk) {
+        host.PrintStatus();
+        platform::WriteText(stdout, OutputBytesLine(dlg.m_chipMaker) + "\n");
+    }
     return status;
 }
 

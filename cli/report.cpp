@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/output_bytes.h"
 #include "app/paths.h"
 #include "cli/json.h"
 #include "core/footing_table.h"
@@ -95,6 +96,7 @@ std::string Report(const char* command, const CVarduneDlg& dlg, const CliHost& h
     const ChipMaker& cm = dlg.m_chipMaker;
     if (cm.Source().m_bValid) {
         WritePicture(j, cm);
+        j.Key("outputBytes").Int(static_cast<std::int64_t>(PlannedOutputBytes(cm)));
         if (status == 0) WriteCounts(j, cm);
     }
     WriteWarnings(j, dlg);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/cli_host.h"
 #include "cli/stage_io.h"
 #include "cli/tools.h"
 #include "core/messages.h"
@@ -36,12 +37,22 @@ int Fail(const CRes& res)
     return kToolFailed;
 }
 
+// Writing over an input (through any link to it) would destroy what the picture is drawn from.
+CRes CheckNotAnInput(const std::string& outPath, const std::vector<std::string>& inputs)
+{
+    const auto out = platform::IdentifyFile(outPath);
+    if (!out) return CRes::Success();
+    for (const std::string& input : inputs)
+        if (platform::IdentifyFile(input) == out) return CRes::Failure(std::string(msg::kInputIsOutput) + "\n" + input);
+    return CRes::Success();
+}
+
 } // namespace
 
 int RunReverse(const std::vector<std::string>& args)
 {
     std::string error;
-    const auto a = ParseToolArgs(args, {"--columns", "--source", "-o", "--output"}, false, error);
+    const auto a = ParseToolArgs(args, {"--columns", "--source", "-o", "--output"}, {"--force"}, error);
     if (!a) return ToolUsageError(error);
     if (a->help) return ToolUsageError("reverse: the chip image, the map file, the map width and -o are needed");
     if (a->words.size() != 2) return ToolUsageError("reverse needs the chip image and the map file");
@@ -56,6 +67,10 @@ int RunReverse(const std::vector<std::string>& args)
     const bool png = EndsWith(outPath, ".PNG");
     if (!png && !EndsWith(outPath, ".BMP")) return ToolUsageError("-o takes a .bmp or .png name: " + outPath);
 
+    std::vector<std::string> inputs = a->words;
+    if (sourceArg != a->values.end()) inputs.push_back(sourceArg->second);
+    if (const CRes res = CheckNotAnInput(outPath, inputs); !res.m_bOK) return Fail(res);
+
     int columns = 0;
     if (columnsArg != a->values.end()) {
         if (!ParseColumns(columnsArg->second, columns))
@@ -66,6 +81,10 @@ int RunReverse(const std::vector<std::string>& args)
     DibImage stage;
     if (const CRes res = DrawRunOutputs(a->words[0], a->words[1], columns, stage); !res.m_bOK) return Fail(res);
     const std::string bytes = png ? stage.EncodePng() : stage.EncodeBmp();
+    // Asked as convert asks: on a terminal, or not at all without --force.
+    CliHost host(a->Has("--force"), false);
+    if (platform::Exists(outPath) && !host.AskYesNo(outPath + "\n" + msg::kOverwriteQuestion, msg::kConfirmCaption))
+        return kToolFailed;
     platform::AtomicFile out;
     if (bytes.empty() || !out.Open(outPath) || !out.Write(bytes) || !out.Commit())
         return Fail(CRes::Failure("the stage picture could not be written: " + outPath));

@@ -5,8 +5,8 @@
 #include "cli/tools.h"
 
 std::optional<ToolArgs> ParseToolArgs(const std::vector<std::string>& args,
-                                      const std::vector<std::string>& valueOptions, bool jsonAllowed,
-                                      std::string& error)
+                                      const std::vector<std::string>& valueOptions,
+                                      const std::vector<std::string>& flagOptions, std::string& error)
 {
     ToolArgs out;
     bool optionsEnded = false;
@@ -20,8 +20,8 @@ std::optional<ToolArgs> ParseToolArgs(const std::vector<std::string>& args,
             optionsEnded = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
-        } else if (a == "--json" && jsonAllowed) {
-            out.json = true;
+        } else if (std::find(flagOptions.begin(), flagOptions.end(), a) != flagOptions.end()) {
+            out.flags.insert(a);
         } else {
             const std::string name = a.substr(0, a.find('='));
             if (std::find(valueOptions.begin(), valueOptions.end(), name) == valueOptions.end()) {

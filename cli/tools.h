@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,16 @@ int RunVerify(const std::vector<std::string>& args);
 struct ToolArgs {
     std::vector<std::string> words;
     std::map<std::string, std::string> values;
-    bool json = false;
+    std::set<std::string> flags;
     bool help = false;
+    bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
 };
 
 // args[0] is the command. nullopt with a reason when an option is not one of `valueOptions`
-// or "--json" (when jsonAllowed), or lacks its value.
+// or `flagOptions`, or lacks its value.
 std::optional<ToolArgs> ParseToolArgs(const std::vector<std::string>& args,
-                                      const std::vector<std::string>& valueOptions, bool jsonAllowed,
-                                      std::string& error);
+                                      const std::vector<std::string>& valueOptions,
+                                      const std::vector<std::string>& flagOptions, std::string& error);
 
 inline constexpr int kToolOk = 0;
 inline constexpr int kToolFailed = 1;

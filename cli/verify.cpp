@@ -37,6 +37,27 @@ struct Outcome {
     std::optional<int> patterns;
 };
 
+// A source without a whole cell converts to an empty map: nothing to compare, and the
+// outputs are right when the map is empty and the chip image reads.
+Outcome CheckNoCells(const std::string& dir, const std::string& name)
+{
+    Outcome o;
+    const std::string chipPath = paths::ComposeOutputPath(dir, name, ".bmp");
+    const std::string mapPath = paths::ComposeOutputPath(dir, name, ".mdt");
+    DibImage chip;
+    std::string map;
+    if (chip.ReadPicture(chipPath) != PictureRead::Ok)
+        o.message = "the chip image cannot be read as an indexed picture: " + chipPath;
+    else if (!platform::ReadFileBytes(mapPath, map, 0))
+        o.message = platform::FileSize(mapPath)
+                        ? "the source has no whole cell, but the map file is not empty: " + mapPath
+                        : "the map file cannot be read: " + mapPath;
+    if (!o.message.empty()) return o;
+    o.patterns = LoggedPatternCount(paths::ComposeOutputPath(dir, name, ".log"));
+    o.status = kToolOk;
+    return o;
+}
+
 Outcome Check(const std::string& sourcePath, const std::string& dir, const std::string& name)
 {
     Outcome o;
@@ -47,10 +68,10 @@ Outcome Check(const std::string& sourcePath, const std::string& dir, const std::
     }
     const int columns = source.Width() / 8;
     const int rows = source.Height() / 8;
+    if (columns == 0 || rows == 0) return CheckNoCells(dir, name);
     DibImage stage;
-    const CRes res = columns == 0 ? CRes::Failure("the source picture is narrower than one cell")
-                                  : DrawRunOutputs(paths::ComposeOutputPath(dir, name, ".bmp"),
-                                                   paths::ComposeOutputPath(dir, name, ".mdt"), columns, stage);
+    const CRes res = DrawRunOutputs(paths::ComposeOutputPath(dir, name, ".bmp"),
+                                    paths::ComposeOutputPath(dir, name, ".mdt"), columns, stage);
     if (!res.m_bOK) {
         o.message = res.m_strMsg;
         return o;
@@ -64,6 +85,11 @@ Outcome Check(const std::string& sourcePath, const std::string& dir, const std::
     o.comparison = reverse::CompareStage(source, stage, kListedCells);
     o.status = o.comparison.differingCells == 0 ? kToolOk : kToolFailed;
     return o;
+}
+
+std::string DifferingText(const reverse::Comparison& c)
+{
+    return std::to_string(c.differingCells) + " of " + std::to_string(c.cells) + " cells differ from the source";
 }
 
 bool Over256(const Outcome& o) { return o.patterns && *o.patterns > 256; }
@@ -83,7 +109,7 @@ void PrintText(const Outcome& o)
         std::printf("All %d cells match the source.\n", c.cells);
         return;
     }
-    std::printf("%d of %d cells differ from the source; the first %zu:\n", c.differingCells, c.cells, c.first.size());
+    std::printf("%s; the first %zu:\n", DifferingText(c).c_str(), c.first.size());
     for (const reverse::CellDifference& d : c.first)
         std::printf("  cell (%d, %d), pixel (%d, %d): the source has index %d, the outputs give %d\n", d.cellX, d.cellY,
                     d.pixelX, d.pixelY, d.source, d.drawn);
@@ -98,6 +124,7 @@ std::string Report(const Outcome& o)
         return j.Text() + "\n";
     }
     const reverse::Comparison& c = o.comparison;
+    if (c.differingCells > 0) j.Key("message").String(DifferingText(c));
     j.Key("cells").Int(c.cells).Key("differingCells").Int(c.differingCells);
     j.Key("patterns");
     if (o.patterns) j.Int(*o.patterns);
@@ -117,7 +144,7 @@ std::string Report(const Outcome& o)
 int RunVerify(const std::vector<std::string>& args)
 {
     std::string error;
-    const auto a = ParseToolArgs(args, {"--out-dir", "--name"}, true, error);
+    const auto a = ParseToolArgs(args, {"--out-dir", "--name"}, {"--json"}, error);
     if (!a) return ToolUsageError(error);
     if (a->help) return ToolUsageError("verify: the source, --out-dir and --name are needed");
     if (a->words.size() != 1) return ToolUsageError("verify needs one source picture");
@@ -126,7 +153,7 @@ int RunVerify(const std::vector<std::string>& args)
     if (dir == a->values.end() || name == a->values.end()) return ToolUsageError("verify needs --out-dir and --name");
 
     const Outcome o = Check(a->words[0], dir->second, name->second);
-    if (a->json) {
+    if (a->Has("--json")) {
         if (!o.message.empty()) std::fprintf(stderr, "%s\n", o.message.c_str());
         std::fputs(Report(o).c_str(), stdout);
     } else {

@@ -47,20 +47,28 @@ std::string NormaliseLineEnds(std::string_view bytes)
     return out;
 }
 
+struct Piece {
+    std::string text;
+    bool cutAtNul = false; // the read saw the rest of the piece as past its end
+};
+
 // The pieces a line-by-line read with a 255-byte buffer yields; each is a C string,
 // so a NUL byte ends it.
-std::vector<std::string> CutPieces(const std::string& text)
+std::vector<Piece> CutPieces(const std::string& text)
 {
-    std::vector<std::string> pieces;
+    std::vector<Piece> pieces;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = pos;
         while (end < text.size() && end - pos < kPieceBytes) {
             if (text[end++] == '\n') break;
         }
-        std::string piece = text.substr(pos, end - pos);
-        const std::size_t nul = piece.find('\0');
-        if (nul != std::string::npos) piece.resize(nul);
+        Piece piece{text.substr(pos, end - pos)};
+        const std::size_t nul = piece.text.find('\0');
+        if (nul != std::string::npos) {
+            piece.text.resize(nul);
+            piece.cutAtNul = true;
+        }
         pieces.push_back(std::move(piece));
         pos = end;
     }
@@ -207,7 +215,9 @@ FootingRead ParseFootingCsv(std::string_view bytes, CLogFile* log)
     FootingRead read;
     if (log) log->Printf("足場コード：");
     int accepted = 0;
-    for (const std::string& piece : CutPieces(NormaliseLineEnds(bytes))) {
+    for (const Piece& cut : CutPieces(NormaliseLineEnds(bytes))) {
+        const std::string& piece = cut.text;
+        if (cut.cutAtNul) read.warnings.push_back(WithField(msg::kFootingNulWarning, piece));
         if (!piece.empty() && piece[0] == '#') continue;
         for (const std::string& field : SplitFields(piece)) {
             const std::string cleaned = CleanField(field);

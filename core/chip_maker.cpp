@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "convert/code_image.h"
 #include "convert/footing_csv.h"
@@ -31,6 +33,21 @@ int FirstTableDifference(const DibImage& a, const DibImage& b)
         if (x.rgbRed != y.rgbRed || x.rgbGreen != y.rgbGreen || x.rgbBlue != y.rgbBlue) return static_cast<int>(i);
     }
     return -1;
+}
+
+// An RLE run or deflate gives at most a few hundred pixel bytes per file byte for real
+// pictures; far more means a picture that is nearly all one value, and outputs that may
+// be gigabytes. Read as it is, but said.
+constexpr std::uint64_t kPlausibleExpansion = 1000;
+
+std::string FarLargerWarning(const DibImage& picture, std::uint64_t fileBytes, const std::string& path)
+{
+    const std::string file = std::to_string(fileBytes);
+    const std::string pixels = std::to_string(picture.m_bits.size());
+    std::vector<char> text(std::string_view(msg::kPictureFarLargerThanFile).size() + file.size() + pixels.size() + 32);
+    std::snprintf(text.data(), text.size(), msg::kPictureFarLargerThanFile, file.c_str(), picture.Width(),
+                  picture.Height(), pixels.c_str());
+    return text.data() + ("\n" + path);
 }
 
 } // namespace
@@ -75,6 +92,9 @@ CRes ChipMaker::LoadSourceBmp(const std::string& path)
     const int h = m_srcImage.Height();
     if (w % 8 != 0 || h % 8 != 0)
         m_warnings.push_back({"edge-dropped", msg::Format(msg::kWarnEdgeDropped, w, h, w % 8, h % 8)});
+    const auto fileBytes = platform::FileSize(path);
+    if (fileBytes && m_srcImage.m_bits.size() > kPlausibleExpansion * std::max<std::uint64_t>(*fileBytes, 1))
+        m_warnings.push_back({"picture-far-larger", FarLargerWarning(m_srcImage, *fileBytes, path)});
     return PrepareImages();
 }
 

@@ -17,7 +17,7 @@ struct PngLayout {
     std::vector<RgbQuad> palette; // PLTE, cut to 2^depth entries
 };
 
-// Walks the chunks up to IEND: signature, lengths, names, the CRC of every critical
+// Walks the chunks up to IEND: signature, lengths, names, the CRC of every
 // chunk, IHDR's fields and limits, one PLTE before the image data. A valid picture
 // without a palette is NotIndexed, as soon as its image data starts.
 PictureRead ReadPngLayout(std::string_view file, PngLayout& out);

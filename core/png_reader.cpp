@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/png_bounds.h"
 #include "core/png_layout.h"
 
 namespace {
@@ -39,6 +40,13 @@ PictureRead DecodeChecked(std::string_view file, DecodedBmp& out)
 {
     PngLayout l;
     if (const PictureRead r = ReadPngLayout(file, l); r != PictureRead::Ok) return r;
+    // The image data must inflate to exactly its rows: data past the last row is refused
+    // without being inflated to its end, and a file too short for its rows before they
+    // are allocated.
+    std::vector<std::string_view> idat;
+    if (!WalkPngChunks(file, idat)) return PictureRead::Unreadable;
+    if (!PngDataHoldsExactlyRows(idat, PngInflatedBytes(l.width, l.height, l.depth, l.interlaced)))
+        return PictureRead::Unreadable;
     const int bits = l.depth == 2 ? 4 : l.depth;
     const std::uint64_t rowBytes = RowBytesFor(l.width, bits);
     const std::size_t fileRowBytes = static_cast<std::size_t>(PngRowBytes(l.width, l.depth));

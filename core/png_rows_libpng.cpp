@@ -11,6 +11,14 @@
 // holds no object with a destructor; the C++ side allocates between those calls.
 namespace {
 
+// libpng's own usual cap on one chunk other than IDAT.
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+
+// Every ancillary chunk libpng knows, skipped unread as the unknown ones are: none changes
+// the picture.
+constexpr png_byte kIgnoredChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+                                      "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0tRNS\0zTXt";
+
 struct MemoryReader {
     const unsigned char* data;
     std::size_t size;
@@ -81,6 +89,10 @@ bool ReadPngRows(std::string_view file, const PngLayout& layout, std::uint8_t* r
     // Indices past PLTE are kept; the plain form draws them black.
     png_set_check_for_invalid_index(s.png(), 0);
     png_set_benign_errors(s.png(), 1);
+    // Nothing but the rows is wanted: no ancillary chunk is ever held in memory.
+    png_set_chunk_malloc_max(s.png(), kMaxChunkBytes);
+    png_set_keep_unknown_chunks(s.png(), PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(s.png(), PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, sizeof kIgnoredChunks / 5);
     if (!ReadHeader(s.png(), s.info(), &layout)) return false;
     const std::size_t rowBytes = static_cast<std::size_t>(PngRowBytes(layout.width, layout.depth));
     if (png_get_rowbytes(s.png(), s.info()) != rowBytes) return false;

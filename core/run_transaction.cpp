@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "core/out_dir.h"
 
 RunTransaction::RunTransaction(const run::PathSet& paths) : m_paths(paths), m_folder(platform::FolderOf(paths[0])) {}
 
@@ -31,7 +32,7 @@ CRes RunTransaction::TryLock(bool& busy)
 {
     int error = 0;
     if (m_lock.TryLock(m_folder, busy, error) || busy) return CRes::Success();
-    return CRes::Failure(msg::kOutDirMissing, platform::ErrorDetail(m_folder.empty() ? "." : m_folder, error));
+    return OutDirFailure(m_folder.empty() ? "." : m_folder, error);
 }
 
 CRes RunTransaction::WaitLock(const std::function<bool()>& cancelled)
@@ -39,7 +40,7 @@ CRes RunTransaction::WaitLock(const std::function<bool()>& cancelled)
     int error = 0;
     if (m_lock.Wait(cancelled, error)) return CRes::Success();
     m_cancelled = error == ECANCELED;
-    return CRes::Failure(msg::kOutDirMissing, platform::ErrorDetail(m_folder.empty() ? "." : m_folder, error));
+    return OutDirFailure(m_folder.empty() ? "." : m_folder, error);
 }
 
 void RunTransaction::ClearLeftovers()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for a while.
+# Builds the libFuzzer targets (CMake option VARDUNE_FUZZ: clang, ASan + UBSan, the engine
+# library instrumented) and runs each for a while on a corpus seeded from the tree.
 # Usage: scripts/fuzz.sh [seconds-per-target] [target...]   (needs clang and libclang-rt-14-dev)
 # Give one target per call to run several side by side.
 set -euo pipefail
@@ -7,16 +8,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=${*:-fuzz_bmp fuzz_png fuzz_footing}
-out="$root/build-fuzz"
-mkdir -p "$out"
-engine=$(ls "$root"/core/*.cpp "$root"/convert/*.cpp "$root"/output/*.cpp "$root"/platform/*.cpp)
+out=${FUZZ_BUILD:-"$root/build-fuzz"}
+cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVARDUNE_FUZZ=ON \
+  -DVARDUNE_WITH_QT=OFF -DVARDUNE_WITH_BENCH=OFF -DVARDUNE_WITH_TESTS=OFF >/dev/null
+# shellcheck disable=SC2086
+cmake --build "$out" -j "${JOBS:-2}" --target $targets
 for target in $targets; do
-  clang++ -std=c++20 -pthread -O1 -g -fsanitize=fuzzer,address,undefined -I "$root" \
-    "$root/tests/fuzz/$target.cpp" $engine -lpng -o "$out/$target"
   corpus="$out/corpus-$target"
   mkdir -p "$corpus"
   if [ "$target" = fuzz_bmp ]; then cp -n "$root"/tests/data/bmpsuite/*/*.bmp "$corpus"/ 2>/dev/null || true; fi
-  if [ "$target" = fuzz_png ]; then cp -n "$root"/res/*.png "$root"/docs/*.png "$corpus"/ 2>/dev/null || true; fi
+  if [ "$target" = fuzz_png ]; then cp -n "$root"/res/*.png "$corpus"/ 2>/dev/null || true; fi
   if [ "$target" = fuzz_footing ]; then
     for f in "$root"/tests/data/reference/*/footing.csv; do cp "$f" "$corpus/$(basename "$(dirname "$f")").csv"; done
   fi

@@ -177,4 +177,27 @@ inline void FixCrc(std::string& file, std::size_t chunk)
     for (int i = 0; i < 4; ++i) file[chunk + 8 + len + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
 }
 
+// One chunk: length, type, data and CRC.
+inline std::string Chunk(const std::string& type, const std::string& data)
+{
+    std::string c(4, '\0');
+    for (int i = 0; i < 4; ++i) c[i] = static_cast<char>((data.size() >> (24 - 8 * i)) & 0xFF);
+    c += type + data + std::string(4, '\0');
+    FixCrc(c, 0);
+    return c;
+}
+
+// The file with its IDAT chunk replaced by one holding `rows` (filter bytes included) deflated.
+inline std::string WithImageData(const std::string& file, const std::string& rows)
+{
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    std::string z(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
+              static_cast<uLong>(rows.size()), 9);
+    z.resize(size);
+    const std::size_t idat = FindChunk(file, "IDAT");
+    const std::size_t iend = FindChunk(file, "IEND");
+    return file.substr(0, idat) + Chunk("IDAT", z) + file.substr(iend);
+}
+
 } // namespace pngtest

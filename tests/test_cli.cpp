@@ -268,12 +268,15 @@ TEST_F(Cli, JapaneseNamesWithSpacesConvertAndAreOverwrittenWhenForced)
     EXPECT_EQ(names.size(), 10u) << "source, footing CSV and the eight outputs, no temporary left";
 }
 
-TEST_F(Cli, InfoPrintsTheTwoStatusLines)
+// The two status lines, then the bytes a conversion writes: chip image 66614, mask 262266,
+// definition image 786486, code image 1590, map files 4 + 2 + 8.
+TEST_F(Cli, InfoPrintsTheTwoStatusLinesAndTheBytesToWrite)
 {
     const CliRun r = Run({"info", "src.bmp", "--match-block", "--offset", "10"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, "サイズ：(16, 8) 色数：256, BGサイズ：(2, 1)\nBGパターン数：18\n");
+    EXPECT_EQ(r.out,
+              "サイズ：(16, 8) 色数：256, BGサイズ：(2, 1)\nBGパターン数：18\n出力ファイル合計：1116970バイト\n");
     EXPECT_TRUE(Snap(out).empty());
 }
 

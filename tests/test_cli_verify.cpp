@@ -169,6 +169,7 @@ TEST(CliVerify, CatchesADamagedMapByteAndADamagedChipPixel)
     Patch(map, code, static_cast<char>((goodMap[code] + 1) % 9));
     json r = Verify(dir, 1);
     EXPECT_EQ(r["differingCells"], 1);
+    EXPECT_EQ(r["message"], "1 of 63 cells differ from the source");
     EXPECT_EQ(r["differences"][0]["cell"], json({4, 5}));
     testsupport::WriteAll(map, goodMap);
 
@@ -295,6 +296,184 @@ TEST(CliReverse, RefusesWhatItCannotDraw)
         EXPECT_FALSE(run.err.empty());
         EXPECT_FALSE(fs::exists(dir / "x.bmp"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// -o naming one of the inputs, by another spelling or through a hard link, is refused
+// before anything is drawn, --force or not; every input keeps its bytes.
+TEST(CliReverse, RefusesAnOutputThatIsOneOfItsInputs)
+{
+    TempDir dir;
+    ConvertBasic(dir);
+    fs::create_hard_link(fs::path(dir / "out/st.mdt"), fs::path(dir / "map-link.bmp"));
+    const std::vector<std::string> inputs = {"out/st.bmp", "out/st.mdt", "source.bmp"};
+    std::vector<std::string> before;
+    for (const std::string& f : inputs) before.push_back(testsupport::ReadAll(dir / f));
+    const struct {
+        std::vector<std::string> args;
+        const char* input;
+    } rows[] = {
+        {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "-o", "out/st.bmp"}, "out/st.bmp"},
+        {{"reverse", "out/st.bmp", "out/st.mdt", "--source", "source.bmp", "-o", "out/../source.bmp", "--force"},
+         "source.bmp"},
+        {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "-o", "map-link.bmp", "--force"}, "out/st.mdt"},
+    };
+    for (const auto& r : rows) {
+        const CliRun run = RunCli(r.args, dir.str());
+        EXPECT_EQ(run.status, 1) << r.input;
+        EXPECT_EQ(run.err, std::string(msg::kInputIsOutput) + "\n" + r.input + "\n");
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            EXPECT_EQ(testsupport::ReadAll(dir / inputs[i]), before[i]) << inputs[i];
+    }
+}
+
+// An existing -o is replaced only after a Yes: typed on a terminal, or --force; without a
+// terminal to ask, the answer is No. The file is replaced whole or not at all.
+TEST(CliReverse, AsksBeforeReplacingAFileAsConvertDoes)
+{
+    TempDir dir;
+    ConvertBasic(dir);
+    const std::vector<std::string> args = {"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "-o", "back.bmp"};
+    const struct {
+        bool force;
+        const char* typed; // nullptr: no terminal
+        bool replaced;
+    } rows[] = {
+        {false, nullptr, false},
+        {true, nullptr, true},
+#ifndef _WIN32
+        {false, "n\n", false},
+        {false, "y\n", true},
+#endif
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.force ? "--force " : "") + (r.typed ? r.typed : "no terminal"));
+        testsupport::WriteAll(dir / "back.bmp", "old");
+        std::vector<std::string> a = args;
+        if (r.force) a.push_back("--force");
+        std::string shown;
+        int status = -1;
+        if (r.typed) {
+#ifndef _WIN32
+            const CliRun run = RunCliOnTerminal(a, dir.str(), r.typed);
+            status = run.status;
+            shown = run.out;
+            EXPECT_NE(shown.find("[y/N]"), std::string::npos) << shown;
+#endif
+        } else {
+            const CliRun run = RunCli(a, dir.str());
+            status = run.status;
+            shown = run.err;
+        }
+        EXPECT_EQ(status, r.replaced ? 0 : 1) << shown;
+        EXPECT_EQ(shown.find(msg::kOverwriteQuestion) != std::string::npos, !r.force) << shown;
+        DibImage back;
+        if (r.replaced) {
+            EXPECT_TRUE(back.ReadBmp(dir / "back.bmp"));
+        } else {
+            EXPECT_EQ(testsupport::ReadAll(dir / "back.bmp"), "old");
+        }
+    }
+}
+
+// A source less than one cell high (or wide) converts to an empty map; verify accepts it.
+TEST(CliVerify, AcceptsTheEmptyMapOfASourceWithoutAWholeCell)
+{
+    for (const auto& [w, h] : {std::pair{16, 4}, std::pair{5, 16}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        TempDir dir;
+        enginetest::Indexed src(w, h);
+        for (int& v : src.pixels) v = 3;
+        enginetest::WriteFile(dir / "source.bmp", enginetest::BmpBytes(src));
+        fs::create_directory(fs::path(dir / "out"));
+        const CliRun c = RunCli({"convert", "source.bmp", "--out-dir", "out", "--name", "st"}, dir.str());
+        ASSERT_EQ(c.status, 0) << c.err;
+        ASSERT_EQ(fs::file_size(fs::path(dir / "out/st.mdt")), 0u);
+        const json r = Verify(dir, 0);
+        EXPECT_EQ(r["cells"], 0);
+        EXPECT_EQ(r["differingCells"], 0);
+        testsupport::WriteAll(dir / "out/st.mdt", std::string(2, '\1')); // a map where none can be
+        Verify(dir, 1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Names that are no UTF-8 (Latin-1 here) come out with U+FFFD in their place: every
+// report parses, on success and on failure alike.
+TEST(CliJson, ReportsAreUtf8WhateverThePathsAre)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16: every one converts";
+#else
+    TempDir dir;
+    const std::string latin = "caf\xE9";
+    fs::copy_file(kBasic / "source.bmp", fs::path(dir.str() + "/" + latin + ".bmp"));
+    fs::create_directory(fs::path(dir.str() + "/" + latin));
+    const std::string replaced = "caf\xEF\xBF\xBD";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } rows[] = {
+        {{"convert", latin + ".bmp", "--out-dir", latin, "--name", latin, "--json"}, 0},
+        {{"convert", latin + ".bmp", "--out-dir", latin, "--name", latin, "--json"}, 1}, // the overwrite refused
+        {{"info", latin + "-missing.bmp", "--json"}, 1},
+        {{"verify", latin + ".bmp", "--out-dir", latin, "--name", latin, "--json"}, 0},
+        {{"verify", latin + ".bmp", "--out-dir", latin, "--name", "other\x80", "--json"}, 1},
+        {{"convert", "\xFF.bmp", "--out-dir", ".", "--name", "x", "--json"}, 1},
+    };
+    for (const auto& r : rows) {
+        const CliRun run = RunCli(r.args, dir.str());
+        EXPECT_EQ(run.status, r.status) << run.err;
+        json j;
+        ASSERT_NO_THROW(j = json::parse(run.out)) << run.out;
+        if (r.status != 0) {
+            EXPECT_FALSE(j["message"].get<std::string>().empty()) << run.out;
+        }
+        for (const json& f : j.value("files", json::array())) {
+            EXPECT_EQ(f["path"].get<std::string>().rfind(replaced + "/" + replaced, 0), 0u) << f;
+        }
+    }
+#endif
+}
+
+// A refused overwrite says why in --json, as it does on stderr.
+TEST(CliJson, ARefusedOverwriteCarriesItsMessage)
+{
+    TempDir dir;
+    ConvertBasic(dir);
+    const CliRun r = RunCli(
+        {"convert", "source.bmp", "--out-dir", "out", "--name", "st", "--footing", "footing.csv", "--json"}, dir.str());
+    EXPECT_EQ(r.status, 1);
+    const json j = json::parse(r.out);
+    const std::string message = j["message"];
+    EXPECT_FALSE(message.empty());
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+}
+
+// info states the bytes a conversion will write; the run writes exactly those (the log aside).
+TEST(CliJson, InfoStatesTheBytesTheRunWrites)
+{
+    TempDir dir;
+    fs::copy_file(kBasic / "source.bmp", dir / "source.bmp");
+    fs::create_directory(fs::path(dir / "out"));
+    const json info = json::parse(RunCli({"info", "source.bmp", "--json"}, dir.str()).out);
+    const CliRun text = RunCli({"info", "source.bmp"}, dir.str());
+    const CliRun run = RunCli({"convert", "source.bmp", "--out-dir", "out", "--name", "st", "--json"}, dir.str());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json converted = json::parse(run.out);
+    std::uint64_t written = 0;
+    for (const json& f : converted["files"])
+        if (!f["path"].get<std::string>().ends_with(".log")) written += f["bytes"].get<std::uint64_t>();
+    EXPECT_EQ(info["outputBytes"], written);
+    EXPECT_EQ(converted["outputBytes"], written);
+    EXPECT_NE(text.out.find("出力ファイル合計：" + std::to_string(written) + "バイト\n"), std::string::npos)
+        << text.out;
 }
 
 } // namespace

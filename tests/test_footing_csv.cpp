@@ -227,4 +227,15 @@ TEST(FootingCsv, ByteOrderMarkLoneCrAndLeftoverCharactersAreReadAsMeant)
     }
 }
 
+// A NUL ends its piece as a C string ends; the fields after it on that line are dropped,
+// and a warning shows what was kept.
+TEST(FootingCsv, NulDropsTheRestOfItsLineAndSaysSo)
+{
+    const std::string csv("1:2A:5\0, 1:2B:6\n1:2C:7\n", 23);
+    const FootingRead read = ParseFootingCsv(csv, nullptr);
+    EXPECT_TRUE(read.result.m_bOK);
+    EXPECT_EQ(read.footingMap, (std::unordered_map<int, int>{{0x12A, 5}, {0x12C, 7}}));
+    EXPECT_EQ(read.warnings, std::vector<std::string>{"警告：NUL文字から行末までは読み飛ばしました。[1:2A:5]\n"});
+}
+
 } // namespace

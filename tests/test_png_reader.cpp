@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 
 #include "core/ChipMaker.h"
@@ -136,6 +137,9 @@ TEST(PngReader, RefusedFilesGetTheBmpMessages)
     badCrc[idat + 9] ^= 0x40; // data changed, CRC left
     std::string badPlteCrc = file;
     badPlteCrc[plte + 8] ^= 0x01;
+    std::string badText = file; // an ignored chunk, damaged all the same
+    badText.insert(idat, pngtest::Chunk("tEXt", std::string("Comment\0made elsewhere", 21)));
+    badText[idat + 12] ^= 0x01;
     std::string badZlib = file;
     badZlib[idat + 8] = 0x7F; // not a deflate header
     pngtest::FixCrc(badZlib, idat);
@@ -157,6 +161,7 @@ TEST(PngReader, RefusedFilesGetTheBmpMessages)
         {save("rgba.png", pngtest::Encode(pngtest::Packed(4, 4, 8, 6, RandomIndices(16, 8, 1)))), msg::kTooManyColours},
         {save("crc.png", badCrc), msg::kBitmapReadFailed},
         {save("plte.png", badPlteCrc), msg::kBitmapReadFailed},
+        {save("text.png", badText), msg::kBitmapReadFailed},
         {save("zlib.png", badZlib), msg::kBitmapReadFailed},
         {save("cut.png", file.substr(0, idat + 30)), msg::kBitmapReadFailed},
         {save("sig.png", file.substr(0, 8)), msg::kBitmapReadFailed},
@@ -226,7 +231,7 @@ TEST(PngReader, ChunkRulesAreTheSameEverywhere)
         {"damaged data without a palette", greyBadData, PictureRead::NotIndexed},
         {"cut in the image data without a palette", greyBadData.substr(0, pngtest::FindChunk(greyBadData, "IDAT") + 9),
          PictureRead::NotIndexed},
-        {"an ancillary chunk with a bad CRC", badTextCrc, PictureRead::Ok},
+        {"an ancillary chunk with a bad CRC", badTextCrc, PictureRead::Unreadable},
         {"an unknown ancillary chunk", with({c[0], {"quXx", "x"}, c[1], c[2], c[3]}), PictureRead::Ok},
         {"IDAT in two chunks",
          with({c[0], c[1], {"IDAT", c[2].data.substr(0, half)}, {"IDAT", c[2].data.substr(half)}, c[3]}),
@@ -244,6 +249,69 @@ TEST(PngReader, ChunkRulesAreTheSameEverywhere)
         EXPECT_EQ(got.bits, want.bits) << r.what;
         EXPECT_EQ(got.table, want.table) << r.what;
         EXPECT_EQ(got.fileColors, 16) << r.what;
+    }
+}
+
+#ifdef __linux__
+// Peak resident bytes since the last call: the kernel's high-water mark, reset each time.
+std::uint64_t PeakResidentSinceLast()
+{
+    std::uint64_t kb = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) kb = std::stoull(line.substr(6));
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return kb << 10;
+}
+#endif
+
+// A chunk that claims 2^31-1 bytes in a file of a few hundred is refused before anything is
+// allocated for it, whichever ancillary type it has.
+TEST(PngReader, ChunkClaimingMoreThanTheFileIsRefusedUnallocated)
+{
+#ifndef __linux__
+    GTEST_SKIP() << "reads the peak from /proc";
+#else
+    PngPicture p = pngtest::Packed(8, 8, 8, 3, RandomIndices(64, 8, 5));
+    p.palette = Colours(256);
+    const std::string good = pngtest::Encode(p);
+    const std::size_t idat = pngtest::FindChunk(good, "IDAT");
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
+        std::string bomb = good.substr(0, idat) + std::string("\x7F\xFF\xFF\xFF", 4) + type + "k"
+                           + std::string(40, '\0');
+        bomb += good.substr(idat);
+        DecodedBmp out;
+        const std::uint64_t before = PeakResidentSinceLast();
+        EXPECT_EQ(DecodePng(bomb, out), PictureRead::Unreadable) << type;
+        const std::uint64_t peak = PeakResidentSinceLast();
+        EXPECT_LT(peak, before + (64u << 20)) << type;
+    }
+#endif
+}
+
+// Image data must inflate to exactly the declared rows: data past the last row is refused
+// (not decoded to its end), and so is data short of them; the rows alone read.
+TEST(PngReader, DataPastOrShortOfTheLastRowIsRefused)
+{
+    const std::uint32_t w = 8, h = 8;
+    PngPicture p = pngtest::Packed(w, h, 8, 3, RandomIndices(w * h, 8, 11));
+    p.palette = Colours(256);
+    const std::string file = pngtest::Encode(p);
+    std::string rows;
+    for (std::uint32_t y = 0; y < h; ++y)
+        rows += '\0' + std::string(reinterpret_cast<const char*>(p.rows.data()) + y * w, w);
+    const struct {
+        std::string data;
+        PictureRead result;
+    } table[] = {
+        {rows, PictureRead::Ok},
+        {rows + '\0', PictureRead::Unreadable},
+        {rows + std::string(64u << 20, '\0'), PictureRead::Unreadable},
+        {rows.substr(0, rows.size() - 1), PictureRead::Unreadable},
+    };
+    for (const auto& r : table) {
+        DecodedBmp out;
+        EXPECT_EQ(DecodePng(pngtest::WithImageData(file, r.data), out), r.result) << r.data.size();
     }
 }
 

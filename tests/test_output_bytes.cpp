@@ -1,0 +1,183 @@
+// What a conversion will write, said before it writes; pictures far larger than their
+// files; the output folder's real failure.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "core/out_dir.h"
+#include "app/output_bytes.h"
+#include "bmp_builder.h"
+#include "core/messages.h"
+#include "dialog_fixture.h"
+#include "run_cli.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+const char* const kOutputs[] = {"st.bmp", "st_a.bmp", "st.mdt", "st.pwm", "st_pworld.csv", "st_code.bmp", "st_def.bmp"};
+
+// A blank 1-bit picture of 10240 x 9000: an 11 MB file whose code image alone is over 1 GiB.
+void WriteHugeBlank(const std::string& path)
+{
+    bmptest::BmpBuilder b;
+    b.width = 10240;
+    b.height = 9000;
+    b.bits = 1;
+    b.colours = {0x000000, 0xFFFFFF};
+    b.pixels.assign(std::size_t{10240 / 8} * 9000, '\0');
+    testsupport::WriteAll(path, b.Bytes());
+}
+
+std::string LargeQuestion(std::uint64_t bytes)
+{
+    return "出力ファイルの合計が" + std::to_string(bytes) + "バイトになります（1GiB超）。変換しますか？";
+}
+
+struct OutputBytesDialog : DialogFixture {
+    std::uint64_t WrittenBytes() const
+    {
+        std::uint64_t sum = 0;
+        for (const char* f : kOutputs) sum += fs::file_size(fs::path(out) / f);
+        return sum;
+    }
+};
+
+// The bytes said before the run are the bytes the run writes (the log aside), also when
+// every footing code takes three digits in _pworld.csv.
+TEST_F(OutputBytesDialog, PlannedBytesAreTheBytesWritten)
+{
+    std::string everyKey;
+    for (int key = 0; key < 0x1000; ++key) {
+        char field[24];
+        std::snprintf(field, sizeof field, "%x:%x:150\n", key >> 8, key & 0xFF);
+        everyKey += field;
+    }
+    testsupport::WriteAll(dir / "all150.csv", everyKey);
+    for (const std::string& footing : {std::string(), dir / "all150.csv"}) {
+        SCOPED_TRACE(footing);
+        host.controls.m_strSrcBmp = dir / "src.bmp";
+        host.controls.m_strFootingCsv = footing;
+        host.answers = {true};
+        bool keep = false;
+        ASSERT_TRUE(dlg.LoadInputs(keep));
+        ASSERT_EQ(dlg.OnConvertAndSave(), Outcome::Success);
+        EXPECT_EQ(PlannedOutputBytes(dlg.m_chipMaker), WrittenBytes());
+        EXPECT_EQ(testsupport::ReadAll(out + "/st_pworld.csv"), footing.empty() ? "00, 00\r\n" : "150, 150\r\n");
+    }
+}
+
+// Over 1 GiB the window asks first: No writes nothing; Yes goes on to the next question.
+TEST_F(OutputBytesDialog, OutputsOverOneGibAreAskedAbout)
+{
+    WriteHugeBlank(dir / "huge.bmp");
+    testsupport::WriteAll(out + "/st.log", "old log");
+    host.controls.m_strSrcBmp = dir / "huge.bmp";
+    bool keep = false;
+    ASSERT_TRUE(dlg.LoadInputs(keep));
+    const std::uint64_t bytes = PlannedOutputBytes(dlg.m_chipMaker);
+    EXPECT_GT(bytes, kLargeOutputBytes);
+    for (const bool yes : {false, true}) {
+        host.boxes.clear();
+        host.answers = {yes, false};
+        EXPECT_EQ(dlg.OnConvertAndSave(), Outcome::Declined);
+        ASSERT_EQ(host.boxes.size(), yes ? 2u : 1u);
+        EXPECT_EQ(host.boxes[0], (RecordedBox{LargeQuestion(bytes), msg::kConfirmCaption, true}));
+        if (yes) {
+            EXPECT_NE(host.boxes[1].text.find(msg::kOverwriteQuestion), std::string::npos);
+        }
+        EXPECT_EQ(Snap(out), (Snapshot{{"st.log", "old log"}}));
+    }
+}
+
+// The command line needs --force for it: without a terminal the answer is No, and --json
+// says why.
+TEST_F(OutputBytesDialog, TheCommandLineRefusesOverOneGibWithoutForce)
+{
+    WriteHugeBlank(dir / "huge.bmp");
+    const CliRun r = RunCli({"convert", "huge.bmp", "--out-dir", "out", "--name", "st", "--json"}, dir.str());
+    EXPECT_EQ(r.status, 1);
+    const json j = json::parse(r.out);
+    EXPECT_EQ(j["ok"], false);
+    EXPECT_FALSE(j["message"].get<std::string>().empty());
+    const std::uint64_t bytes = j["outputBytes"];
+    EXPECT_GT(bytes, kLargeOutputBytes);
+    EXPECT_NE(r.err.find(LargeQuestion(bytes)), std::string::npos) << r.err;
+    EXPECT_TRUE(Snap(out).empty());
+}
+
+// A few hundred bytes that claim 16 MB of pixels are read, with a warning that says so.
+TEST(PictureFarLargerThanFile, IsReadWithAWarning)
+{
+    testsupport::TempDir dir;
+    bmptest::BmpBuilder rle;
+    rle.width = 4096;
+    rle.height = 4096;
+    rle.compression = kBiRle8;
+    rle.colours.assign(256, 0x808080);
+    rle.pixels = std::string("\0\1", 2); // end of picture at once: every pixel 0
+    testsupport::WriteAll(dir / "rle.bmp", rle.Bytes());
+    WriteSmallSource(dir / "small.bmp");
+    const struct {
+        std::string path;
+        bool warned;
+    } rows[] = {{dir / "rle.bmp", true}, {dir / "small.bmp", false}};
+    for (const auto& r : rows) {
+        ChipMaker cm;
+        ASSERT_TRUE(cm.LoadSourceBmp(r.path).m_bOK) << r.path;
+        const std::vector<std::string> warnings = cm.TakeWarnings();
+        const std::string expected = "警告：ファイル（" + std::to_string(fs::file_size(fs::path(r.path)))
+                                     + "バイト）に比べて画像が極端に大きくなっています（4096×4096ピクセル、画素データ"
+                                     + "16777216バイト）。\n" + r.path;
+        if (r.warned) {
+            EXPECT_EQ(warnings, std::vector<std::string>{expected});
+        } else {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+        }
+    }
+}
+
+// "Missing" only when the folder is missing; otherwise the system's reason with its own text.
+TEST(OutDirFailure, SaysMissingOnlyWhenItIs)
+{
+    const struct {
+        int error;
+        const char* message;
+    } rows[] = {{ENOENT, msg::kOutDirMissing},
+                {ENOTDIR, msg::kOutDirMissing},
+                {EACCES, msg::kOutDirUnreadable},
+                {EIO, msg::kOutDirUnreadable}};
+    for (const auto& r : rows) {
+        const std::string text = OutDirFailure("d", r.error).m_strMsg;
+        EXPECT_EQ(text.substr(0, text.find('\n')), r.message) << r.error;
+        EXPECT_EQ(text.substr(text.find('\n') + 1), platform::ErrorDetail("d", r.error));
+    }
+}
+
+TEST_F(OutputBytesDialog, AFolderWithoutReadPermissionIsNotCalledMissing)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX permissions";
+#else
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    host.controls.m_strSrcBmp = dir / "src.bmp";
+    bool keep = false;
+    ASSERT_TRUE(dlg.LoadInputs(keep));
+    ::chmod(out.c_str(), 0300);
+    dlg.OnConvertAndSave();
+    ::chmod(out.c_str(), 0700);
+    ASSERT_FALSE(host.boxes.empty());
+    EXPECT_EQ(host.boxes.back().text, std::string(msg::kOutDirUnreadable) + "\n" + platform::ErrorDetail(out, EACCES));
+#endif
+}
+
+} // namespace
