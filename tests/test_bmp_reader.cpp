@@ -147,6 +147,13 @@ TEST_P(BmpSuite, ReadOrRefusedAsListed)
         if (c.table >= 0) {
             EXPECT_EQ(img.m_nColors, c.table);
         }
+        // The build reads cells through the bulk form; it must see what single pixels give.
+        for (int y = 0; y < c.height; ++y) {
+            std::vector<std::uint8_t> row(static_cast<std::size_t>(c.width));
+            img.ReadIndices(0, y, c.width, row.data());
+            for (int x = 0; x < c.width; ++x)
+                ASSERT_EQ(row[static_cast<std::size_t>(x)], img.GetPixelIndex(x, y)) << x << "," << y;
+        }
         break;
     case Outcome::Unreadable:
         EXPECT_FALSE(res.m_bOK);
@@ -461,6 +468,12 @@ TEST(BmpReaderPixels, RleStreams)
         {"RLE4 absolute run cut by the end of the data", Rle4(6, 1, Rle({0, 6, 0x34})).Bytes(), {{3, 4, 0, 0, 0, 0}}},
         {"RLE ending with half a code", Rle8(3, 1, Rle({3, 7, 0})).Bytes(), {{7, 7, 7}}},
         {"RLE delta cut by the end of the data", Rle8(3, 1, Rle({1, 7, 0, 2, 1})).Bytes(), {{7, 0, 0}}},
+        {"RLE delta onto the row end",
+         Rle8(4, 2, Rle({2, 7, 0, 2, 2, 0, 0, 0, 1, 9, 0, 1})).Bytes(),
+         {{9, 0, 0, 0}, {7, 7, 0, 0}}},
+        {"RLE delta onto the row above the top",
+         Rle8(3, 2, Rle({1, 5, 0, 2, 0, 2, 0, 1})).Bytes(),
+         {{0, 0, 0}, {5, 0, 0}}},
     };
     for (const PixelCase& c : cases) ExpectPixels(c);
 }

@@ -60,9 +60,17 @@ TEST(CliJson, ConvertReportsPictureMapCountsAndFiles)
     for (const auto& [code, n] : r["footingCells"].items()) footingCells += n.get<int>();
     EXPECT_EQ(cells, 63);
     EXPECT_EQ(footingCells, 63);
-    ASSERT_EQ(r["files"].size(), 8u);
-    for (const json& f : r["files"])
-        EXPECT_EQ(f["bytes"].get<std::uint64_t>(), fs::file_size(fs::path(dir.str()) / f["path"].get<std::string>()));
+    // The output path set's order, the mask after its chip image: the overwrite question's order.
+    const std::vector<std::string> order{"st.bmp",      "st_a.bmp",   "st.mdt", "st.log",
+                                         "st_code.bmp", "st_def.bmp", "st.pwm", "st_pworld.csv"};
+    std::vector<std::string> listed;
+    for (const json& f : r["files"]) {
+        const fs::path path = f["path"].get<std::string>();
+        EXPECT_EQ(path.parent_path(), "out");
+        listed.push_back(path.filename().string());
+        EXPECT_EQ(f["bytes"].get<std::uint64_t>(), fs::file_size(fs::path(dir.str()) / path));
+    }
+    EXPECT_EQ(listed, order);
     ASSERT_EQ(r["warnings"].size(), 1u); // b8_basic has mixed-block cells
     EXPECT_EQ(r["warnings"][0]["kind"], "mixed-palette-blocks");
 }
@@ -93,22 +101,53 @@ TEST(CliJson, FailuresCarryTheMessageAndTheStatus)
     }
 }
 
-// 1024 different cells: the last one finds no slot, and the CLI says which one it was.
-TEST(CliJson, ThePatternLimitNamesItsCellAndPixel)
+// A cell that ends the build is named, in the text and in the report, with x before y; a
+// failed run reports no counts and no files.
+TEST(CliJson, TheCellThatEndsTheBuildIsNamedWithItsPixel)
 {
     TempDir dir;
-    enginetest::Indexed src(256, 256);
+    // 1024 different cells: the last one finds no slot.
+    enginetest::Indexed big(256, 256);
     std::mt19937 rng(5);
-    for (int& v : src.pixels) v = 1 + static_cast<int>(rng() % 255);
-    enginetest::WriteFile(dir / "big.bmp", enginetest::BmpBytes(src));
+    for (int& v : big.pixels) v = 1 + static_cast<int>(rng() % 255);
+    enginetest::WriteFile(dir / "big.bmp", enginetest::BmpBytes(big));
+    // Cell (2, 1) of index 0x1E, which a 4-bit preset cannot hold.
+    enginetest::Indexed wide(24, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) wide.At(x, y) = x >= 16 && y >= 8 ? 0x1E : 1;
+    enginetest::WriteFile(dir / "wide.bmp", enginetest::BmpBytes(wide));
+    enginetest::WriteFile(dir / "preset4.bmp", enginetest::BmpBytes(enginetest::Indexed(256, 256, 4)));
+    const struct {
+        std::vector<std::string> inputs;
+        const char* message;
+        int cell[2];
+        int pixel[2];
+    } rows[] = {
+        {{"big.bmp"}, msg::kTooManyPatterns, {31, 31}, {248, 248}},
+        {{"wide.bmp", "--preset", "preset4.bmp"}, msg::kPatternOutsidePreset, {2, 1}, {16, 8}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.inputs[0]);
+        std::vector<std::string> info{"info"};
+        info.insert(info.end(), row.inputs.begin(), row.inputs.end());
+        const CliRun text = RunCli(info, dir.str());
+        EXPECT_EQ(text.status, 1);
+        char where[64];
+        std::snprintf(where, sizeof where, " (cell (%d, %d), pixel (%d, %d))\n", row.cell[0], row.cell[1], row.pixel[0],
+                      row.pixel[1]);
+        EXPECT_EQ(text.err, row.message + std::string(where));
 
-    const CliRun text = RunCli({"info", "big.bmp"}, dir.str());
-    EXPECT_EQ(text.status, 1);
-    EXPECT_EQ(text.err, std::string(msg::kTooManyPatterns) + " (cell (31, 31), pixel (248, 248))\n");
-    const CliRun j = RunCli({"convert", "big.bmp", "--out-dir", ".", "--name", "stage", "--json"}, dir.str());
-    const json r = json::parse(j.out);
-    EXPECT_EQ(r["message"], msg::kTooManyPatterns);
-    EXPECT_EQ(r["place"], (json{{"cell", {31, 31}}, {"pixel", {248, 248}}}));
+        std::vector<std::string> convert{"convert"};
+        convert.insert(convert.end(), row.inputs.begin(), row.inputs.end());
+        // --force: the row before left its log, and the question would end the run first.
+        convert.insert(convert.end(), {"--out-dir", ".", "--name", "stage", "--force", "--json"});
+        const json r = json::parse(RunCli(convert, dir.str()).out);
+        EXPECT_EQ(r["message"], row.message);
+        EXPECT_EQ(r["place"], (json{{"cell", {row.cell[0], row.cell[1]}}, {"pixel", {row.pixel[0], row.pixel[1]}}}));
+        EXPECT_TRUE(r.contains("picture"));
+        for (const char* key : {"patterns", "codeCounts", "footingCells"}) EXPECT_FALSE(r.contains(key)) << key;
+        EXPECT_EQ(r["files"], json::array());
+    }
 }
 
 TEST(CliVerify, CatchesADamagedMapByteAndADamagedChipPixel)
@@ -137,11 +176,67 @@ TEST(CliVerify, CatchesADamagedMapByteAndADamagedChipPixel)
     for (const json& d : r["differences"]) EXPECT_NE(d["source"].get<int>() & 15, d["outputs"].get<int>() & 15);
     testsupport::WriteAll(chip, goodChip);
 
-    // A first byte the tool never writes (block 17) is named with its cell.
-    Patch(map, 2 * (1 * 9 + 3), 0x11);
-    const CliRun bad = RunCli({"verify", "source.bmp", "--out-dir", "out", "--name", "st"}, dir.str());
-    EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.err.find("cell (3, 1)"), std::string::npos) << bad.err;
+    // A first byte the tool never writes (block 17; bit 5, which no flip sets) is named with its cell.
+    const struct {
+        char first;
+        int cx, cy;
+        const char* named;
+    } damaged[] = {{0x11, 3, 1, "cell (3, 1) is damaged"}, {0x21, 5, 2, "cell (5, 2) is damaged"}};
+    for (const auto& d : damaged) {
+        Patch(map, 2 * static_cast<std::size_t>(d.cy * 9 + d.cx), d.first);
+        const CliRun bad = RunCli({"verify", "source.bmp", "--out-dir", "out", "--name", "st"}, dir.str());
+        EXPECT_EQ(bad.status, 1);
+        EXPECT_NE(bad.err.find(d.named), std::string::npos) << bad.err;
+        testsupport::WriteAll(map, goodMap);
+    }
+}
+
+// Conversions at the edges of what a small chip image and the map hold come back whole.
+TEST(CliVerify, EdgeConversionsComeBackWhole)
+{
+    // Patterns 0-4 kept from a 16x16 preset: pattern 4's slot lies past its edge, its pixels
+    // are missing (lower bits 15), and the cells of lower bits 15 use it.
+    enginetest::Indexed pastEdge(24, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 24; ++x) pastEdge.At(x, y) = x < 8 ? 0x0F : x < 16 ? 0x2F : 0;
+    const enginetest::Indexed smallPreset(16, 16);
+    // A blank cell and 255 different ones: patterns 0-255, the most the map can name.
+    enginetest::Indexed full(128, 128);
+    std::mt19937 rng(3);
+    for (int cy = 0; cy < 16; ++cy)
+        for (int cx = 0; cx < 16; ++cx)
+            if (cx + cy > 0) enginetest::PutBlock(full, cx, cy, enginetest::RandomBlock(rng, 0));
+    const struct {
+        const char* what;
+        const enginetest::Indexed& source;
+        const enginetest::Indexed* preset;
+        const char* offset;
+        int cells;
+        int patterns;
+    } rows[] = {
+        {"kept patterns past a small preset's edge", pastEdge, &smallPreset, "005", 3, 5},
+        {"256 patterns", full, nullptr, "000", 256, 256},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        enginetest::WriteFile(dir / "source.bmp", enginetest::BmpBytes(row.source));
+        std::vector<std::string> args{"convert", "source.bmp", "--out-dir", ".",
+                                      "--name",  "st",         "--offset",  row.offset};
+        if (row.preset) {
+            enginetest::WriteFile(dir / "preset.bmp", enginetest::BmpBytes(*row.preset));
+            args.insert(args.end(), {"--preset", "preset.bmp"});
+        }
+        const CliRun c = RunCli(args, dir.str());
+        ASSERT_EQ(c.status, 0) << c.err;
+        const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", ".", "--name", "st", "--json"}, dir.str());
+        EXPECT_EQ(v.status, 0) << v.out;
+        const json r = json::parse(v.out);
+        EXPECT_EQ(r["cells"], row.cells);
+        EXPECT_EQ(r["differingCells"], 0);
+        EXPECT_EQ(r["patterns"], row.patterns);
+        EXPECT_EQ(r["patternsOver256"], false);
+    }
 }
 
 TEST(CliReverse, DrawsTheStageAsBmpOrPngWithTheChipImagesTable)

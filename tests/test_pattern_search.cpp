@@ -160,7 +160,7 @@ TEST(IndexedSearch, NewPatternThatAPresetCannotHoldEndsTheBuild)
     struct Row {
         const char* what;
         int presetW, presetH, presetBits;
-        int index;  // the one colour of the new cell
+        int index;  // the colour of the new cell but for its first pixel
         int offset; // first new pattern
         bool fits;
     };
@@ -170,6 +170,10 @@ TEST(IndexedSearch, NewPatternThatAPresetCannotHoldEndsTheBuild)
         {"slot below a short preset", 256, 8, 8, 0x21, 1, false},
         {"index a 4-bit preset holds", 256, 256, 4, 0x0E, 1, true},
         {"index a 4-bit preset cannot hold", 256, 256, 4, 0x1E, 1, false},
+        {"highest index of a 4-bit preset", 256, 256, 4, 15, 1, true},
+        {"lowest index past a 4-bit preset", 256, 256, 4, 16, 1, false},
+        {"highest index of a 1-bit preset", 256, 256, 1, 1, 1, true},
+        {"lowest index past a 1-bit preset", 256, 256, 1, 2, 1, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -178,6 +182,7 @@ TEST(IndexedSearch, NewPatternThatAPresetCannotHoldEndsTheBuild)
         Indexed src(8, 8);
         src.colours = DistinctColours(256);
         for (int& v : src.pixels) v = r.index;
+        src.At(0, 0) = 1; // lower bits 0 alone (index 16) would match the blank pattern
         LoadSource(cm, dir, src);
         Indexed preset(r.presetW, r.presetH, r.presetBits);
         LoadPreset(cm, dir, preset);

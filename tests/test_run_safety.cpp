@@ -149,20 +149,27 @@ TEST_F(RunSafety, AnInputThatIsAnOutputIsRefusedBeforeAnythingIsWritten)
     fs::create_hard_link(out + "/st.log", dir / "linked.csv", linked);
     ASSERT_FALSE(linked) << linked.message();
     fs::copy_file(dir / "src.bmp", out + "/src.bmp");
+    // The source named as the mask of the run's chip image, which is no member of the path set.
+    fs::copy_file(dir / "src.bmp", out + "/src_a.bmp");
     const struct {
         std::string footing;
+        std::string source;
         std::string name;
         std::string shown;
-    } cases[] = {{dir / "linked.csv", "st", dir / "linked.csv"}, {dir / "f.csv", "src", out + "/src.bmp"}};
+    } cases[] = {{dir / "linked.csv", dir / "src.bmp", "st", dir / "linked.csv"},
+                 {dir / "f.csv", out + "/src.bmp", "src", out + "/src.bmp"},
+                 {dir / "f.csv", out + "/src_a.bmp", "src", out + "/src_a.bmp"}};
     for (const auto& c : cases) {
         host.controls.m_strFootingCsv = c.footing;
+        host.controls.m_strSrcBmp = c.source;
         host.controls.m_strOutName = c.name;
-        if (c.name == "src") host.controls.m_strSrcBmp = out + "/src.bmp";
         Convert("000");
         ASSERT_EQ(host.boxes.size(), 1u);
         EXPECT_EQ(host.boxes[0].text, std::string(msg::kInputIsOutput) + "\n" + c.shown);
         Snapshot now = Snap(out);
+        EXPECT_EQ(now["src_a.bmp"], testsupport::ReadAll(dir / "src.bmp"));
         now.erase("src.bmp");
+        now.erase("src_a.bmp");
         EXPECT_EQ(now, older);
     }
 }
