@@ -1,4 +1,5 @@
 #pragma once
+#include <bitset>
 #include <functional>
 #include <string>
 
@@ -57,6 +58,11 @@ public:
     static constexpr Rect kPalViewRect{420, 276, 548, 396};
 
     ChipMaker m_chipMaker;
+    // Outputs a pipeline leaves out (vardune-cli --skip): at most the two preview pictures,
+    // kCodeBmp and kDefBmp. A left-out file is neither written nor asked about, and an
+    // older one stays as it was. The window leaves none out.
+    std::bitset<paths::kOutputFileCount> m_skippedOutputs;
+    bool Writes(paths::OutputFile f) const { return !m_skippedOutputs[f]; }
     // Patterns whose defining cell mixed palette blocks, from the last convert run.
     MismatchSet m_mismatchSet;
 

@@ -1,6 +1,7 @@
 // The convert-and-save road: checks, overwrite question, and one run that commits all
 // of its files or none of them.
 #include <array>
+#include <bitset>
 #include <cerrno>
 #include <vector>
 
@@ -17,6 +18,7 @@ enum RunFile { kChip, kMask, kMdt, kPwm, kCsv, kCode, kDef, kRunFileCount };
 // The run's files, each written under a temporary name in the output folder.
 struct RunFiles {
     std::array<platform::AtomicFile, kRunFileCount> out;
+    std::array<bool, kRunFileCount> used{}; // false for a file the run leaves out
     platform::AtomicFile log;
 };
 
@@ -40,11 +42,18 @@ std::array<std::string, kRunFileCount> RunPaths(const paths::OutputPathSet& o)
             o[kDefBmp]};
 }
 
-CRes OpenAll(RunFiles& files, const paths::OutputPathSet& outputs)
+// The output each run file is, for the ones a pipeline may leave out.
+constexpr std::array<paths::OutputFile, kRunFileCount> kOutputOf = {
+    paths::kChipBmp,     paths::kChipBmp, paths::kMapData, paths::kFootingData,
+    paths::kFootingGrid, paths::kCodeBmp, paths::kDefBmp};
+
+CRes OpenAll(RunFiles& files, const paths::OutputPathSet& outputs, const std::bitset<paths::kOutputFileCount>& skipped)
 {
     const auto paths = RunPaths(outputs);
-    for (std::size_t i = 0; i < files.out.size(); ++i)
-        if (!files.out[i].Open(paths[i])) return CRes::Failure(kFailures[i], files.out[i].Detail());
+    for (std::size_t i = 0; i < files.out.size(); ++i) {
+        files.used[i] = !skipped[kOutputOf[i]];
+        if (files.used[i] && !files.out[i].Open(paths[i])) return CRes::Failure(kFailures[i], files.out[i].Detail());
+    }
     return CRes::Success();
 }
 
@@ -68,7 +77,7 @@ void DiscardAll(RunFiles& files)
 CRes CommitRun(CRes res, RunFiles& files, CLogFile& log, const std::string& folder)
 {
     for (std::size_t i = 0; res.m_bOK && i < files.out.size(); ++i)
-        if (!files.out[i].Finish()) res = CRes::Failure(kFailures[i], files.out[i].Detail());
+        if (files.used[i] && !files.out[i].Finish()) res = CRes::Failure(kFailures[i], files.out[i].Detail());
     if (log.Failed() || !files.log.Finish()) {
         DiscardAll(files);
         const CRes logRes = CRes::Failure(msg::kLogSaveFailed, files.log.Detail());
@@ -77,14 +86,18 @@ CRes CommitRun(CRes res, RunFiles& files, CLogFile& log, const std::string& fold
         return res;
     }
     std::vector<platform::AtomicFile*> group;
-    if (res.m_bOK)
-        for (platform::AtomicFile& f : files.out) group.push_back(&f);
-    else DiscardAll(files);
+    if (res.m_bOK) {
+        for (std::size_t i = 0; i < files.out.size(); ++i)
+            if (files.used[i]) group.push_back(&files.out[i]);
+    } else {
+        DiscardAll(files);
+    }
     group.push_back(&files.log);
     std::size_t failed = 0;
     if (!platform::MoveAllIntoPlace(group, failed)) {
         const bool isLog = group[failed] == &files.log;
-        const char* text = isLog ? msg::kLogSaveFailed : kFailures[failed];
+        const char* text = isLog ? msg::kLogSaveFailed
+                                 : kFailures[static_cast<std::size_t>(group[failed] - files.out.data())];
         const CRes moveRes = CRes::Failure(text, group[failed]->Detail());
         if (res.m_bOK) return moveRes;
         res.m_strMsg += "\n" + moveRes.m_strMsg;
@@ -119,7 +132,7 @@ Outcome CVarduneDlg::OnConvertAndSave()
     CLogFile log;
     log.Attach(&files.log);
     log.Enable();
-    CRes res = OpenAll(files, outputs);
+    CRes res = OpenAll(files, outputs, m_skippedOutputs);
     if (res.m_bOK) res = WithDetail(RunConversion(files, log), files);
     res = RunLong([&] { return CommitRun(res, files, log, m_strOutDir); });
     if (!res.m_bOK) {
@@ -159,8 +172,8 @@ bool CVarduneDlg::CheckConvertInputs()
 bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
 {
     std::string question;
-    for (const std::string& path : outputs)
-        if (m_host.Exists(path)) question += path + "\n";
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (Writes(static_cast<paths::OutputFile>(i)) && m_host.Exists(outputs[i])) question += outputs[i] + "\n";
     if (question.empty()) return true;
     question += msg::kOverwriteQuestion;
     return m_host.AskYesNo(question, msg::kConfirmCaption);
@@ -191,8 +204,10 @@ CRes CVarduneDlg::RunConversion(RunFiles& files, CLogFile& log)
         return m_chipMaker.SaveChipAndMap(MapSinks{out[kChip], out[kMask], out[kMdt], out[kPwm], out[kCsv]});
     });
     if (!res.m_bOK) return res;
-    res = RunLong([&] { return m_chipMaker.MakeCodeImage(out[kCode], &m_mismatchSet, &log); });
-    if (!res.m_bOK) return res;
+    if (Writes(paths::kCodeBmp))
+        res = RunLong([&] { return m_chipMaker.MakeCodeImage(out[kCode], &m_mismatchSet, &log); });
+    else m_chipMaker.LogCodeCounts(log);
+    if (!res.m_bOK || !Writes(paths::kDefBmp)) return res;
     return RunLong([&] { return m_chipMaker.SaveDefinitionImage(out[kDef]); });
 }
 

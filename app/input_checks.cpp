@@ -14,8 +14,9 @@ std::string MaskPathOf(const std::string& chipPath) { return chipPath.substr(0, 
 bool CVarduneDlg::CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs)
 {
     std::vector<platform::FileId> written;
-    for (const std::string& path : outputs)
-        if (const auto id = platform::IdentifyFile(path)) written.push_back(*id);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (Writes(static_cast<paths::OutputFile>(i)))
+            if (const auto id = platform::IdentifyFile(outputs[i])) written.push_back(*id);
     if (const auto id = platform::IdentifyFile(MaskPathOf(outputs[paths::kChipBmp]))) written.push_back(*id);
     for (const std::string* input : {&m_strSrcBmp, &m_strPresetBmp, &m_strFootingCsv}) {
         const auto id = platform::IdentifyFile(*input);

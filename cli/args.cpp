@@ -7,6 +7,7 @@
 const char* const kUsage =
     "usage: vardune-cli convert SOURCE.bmp --out-dir DIR --name NAME [--preset FILE] [--footing FILE]\n"
     "                           [--offset HEX] [--match-block] [--auto] [--force] [--quiet] [--json]\n"
+    "                           [--skip code,def]\n"
     "       vardune-cli info SOURCE.bmp [--preset FILE] [--offset HEX] [--match-block] [--json]\n"
     "       vardune-cli reverse CHIP.bmp MAP.mdt (--columns N | --source PICTURE) -o OUT.bmp|OUT.png\n"
     "       vardune-cli verify SOURCE.bmp --out-dir DIR --name NAME [--json]\n"
@@ -58,6 +59,34 @@ bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::
     return true;
 }
 
+// The outputs a pipeline may leave out, by the name their suffix gives them: only the two
+// preview pictures, which no later step reads.
+const struct {
+    const char* name;
+    paths::OutputFile file;
+} kSkippable[] = {{"code", paths::kCodeBmp}, {"def", paths::kDefBmp}};
+
+bool ParseSkip(const std::string& list, std::bitset<paths::kOutputFileCount>& skip, std::string& error)
+{
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = list.find(',', from);
+        const std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        bool known = false;
+        for (const auto& s : kSkippable) {
+            if (name != s.name) continue;
+            skip.set(s.file);
+            known = true;
+        }
+        if (!known) {
+            error = "--skip takes code and def (the preview pictures), not '" + name + "'";
+            return false;
+        }
+        if (comma == std::string::npos) return true;
+        from = comma + 1;
+    }
+}
+
 bool Matches(const std::string& arg, const char* opt)
 {
     const std::size_t n = std::strlen(opt);
@@ -77,6 +106,10 @@ bool ParseOption(const std::vector<std::string>& args, std::size_t& i, CliArgs& 
         return true;
     }
     if (Matches(a, "--offset")) return TakeValue(args, i, "--offset", out.offset, error);
+    if (Matches(a, "--skip") && convert) {
+        std::string list;
+        return TakeValue(args, i, "--skip", list, error) && ParseSkip(list, out.skip, error);
+    }
     for (const FlagOption& o : kFlagOptions) {
         if (a != o.name || (o.convertOnly && !convert)) continue;
         out.*o.field = true;

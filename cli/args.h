@@ -1,7 +1,10 @@
 #pragma once
+#include <bitset>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/paths.h"
 
 // The command line of vardune-cli, parsed without touching anything.
 struct CliArgs {
@@ -17,7 +20,8 @@ struct CliArgs {
     bool autoSet = false;
     bool force = false;
     bool quiet = false;
-    bool json = false; // one JSON object on stdout instead of the texts
+    bool json = false;                         // one JSON object on stdout instead of the texts
+    std::bitset<paths::kOutputFileCount> skip; // --skip: outputs the run leaves out
 };
 
 // nullopt with a reason in `error` when the arguments are not a valid use.

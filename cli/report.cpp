@@ -64,7 +64,10 @@ void WriteFiles(JsonWriter& j, const CVarduneDlg& dlg, bool written)
     j.Key("files").BeginArray();
     if (written) {
         const paths::OutputPathSet outputs = paths::ComposeOutputPaths(dlg.m_strOutDir, dlg.m_strOutName);
-        std::vector<std::string> names(outputs.begin(), outputs.end());
+        // What the run wrote: a left-out picture is not listed, even where an older one stays.
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < outputs.size(); ++i)
+            if (dlg.Writes(static_cast<paths::OutputFile>(i))) names.push_back(outputs[i]);
         const std::string& chip = outputs[paths::kChipBmp];
         names.insert(names.begin() + 1, chip.substr(0, chip.size() - 4) + "_a.bmp");
         for (const std::string& path : names) {

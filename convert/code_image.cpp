@@ -81,7 +81,7 @@ void DrawDots(annotation::Band& band, int x0, int y0)
         for (int i = 0; i <= 8; ++i) band.SetClipped(x0 + 2 * i, y0 + 2 * j, kRed);
 }
 
-void LogCodeCounts(const CodeCounts& counts, CLogFile& log)
+void PrintCodeCounts(const CodeCounts& counts, CLogFile& log)
 {
     log.Printf("コード出現回数：\n");
     for (int code = 0x01; code <= 0xFE; ++code) {
@@ -117,6 +117,13 @@ CRes WriteCodeImage(const DibImage& source, const std::vector<BgMapEntry>& map,
     });
 
     // The counts belong to the conversion, so they are logged even when the picture failed.
-    if (log) LogCodeCounts(counts, *log);
+    if (log) PrintCodeCounts(counts, *log);
     return written ? CRes::Success() : CRes::Failure(msg::kCodeImageSaveFailed);
+}
+
+void LogCodeCounts(const DibImage& source, const std::vector<BgMapEntry>& map, CLogFile& log)
+{
+    CodeCounts counts;
+    DecideMarks(map, source.Width() / 8, source.Height() / 8, FootingTable({}), nullptr, counts);
+    PrintCodeCounts(counts, log);
 }

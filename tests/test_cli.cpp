@@ -59,6 +59,10 @@ TEST_F(Cli, HelpVersionAndWrongUsage)
         {{"info", "src.bmp", "--name", "x"}, 2, "", "usage:"},
         {{"info", "src.bmp", "--force"}, 2, "", "usage:"},
         {{"--version", "x"}, 2, "", "usage:"},
+        {{"convert", "src.bmp", "--skip", "chip"}, 2, "", "--skip takes code and def"},
+        {{"convert", "src.bmp", "--skip", "code,"}, 2, "", "--skip takes code and def"},
+        {{"convert", "src.bmp", "--skip"}, 2, "", "usage:"},
+        {{"info", "src.bmp", "--skip", "code"}, 2, "", "usage:"},
     };
     for (const Case& c : cases) {
         const CliRun r = Run(c.args);
