@@ -1,6 +1,7 @@
 #include "convert/annotation.h"
 
 #include <array>
+#include <cassert>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -108,11 +109,18 @@ std::string FileHeaders(int w, int h, std::uint32_t pixelBytes)
 
 void DrawDigit(Band& band, int x, int y, int digit, std::uint32_t colour)
 {
+    assert(band.Holds(x, y) && band.Holds(x + 7, y + 7));
     const auto& inks = Glyphs()[static_cast<std::size_t>(digit & 15)];
+    // A million cells carry three glyphs each: one row address per glyph row, not per pixel.
     for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 8; ++c) {
+        std::uint8_t* p = band.Row(y + r) + 3 * static_cast<std::size_t>(x);
+        for (int c = 0; c < 8; ++c, p += 3) {
             const Ink ink = inks[static_cast<std::size_t>(8 * r + c)];
-            if (ink != Ink::None) band.Set(x + c, y + r, ink == Ink::White ? kWhite : colour);
+            if (ink == Ink::None) continue;
+            const std::uint32_t rgb = ink == Ink::White ? kWhite : colour;
+            p[0] = static_cast<std::uint8_t>(rgb);
+            p[1] = static_cast<std::uint8_t>(rgb >> 8);
+            p[2] = static_cast<std::uint8_t>(rgb >> 16);
         }
     }
 }

@@ -5,6 +5,8 @@
 #include <new>
 #include <string>
 
+#include "platform/memory.h"
+
 // Reads every BMP form the tool accepts into the plain in-memory form. Checks run in a
 // fixed order so that a file both too deep and broken gets a predictable answer.
 namespace {
@@ -163,6 +165,8 @@ bool ReadColourTable(const Head& head, const Layout& l, DecodedBmp& out)
 // byte of them.
 bool ReadRows(platform::ByteSource& file, const Layout& l, std::vector<std::uint8_t>& pixels, bool& whole)
 {
+    pixels.reserve(static_cast<std::size_t>(l.pixelBytes));
+    platform::PreferLargePages(pixels.data(), pixels.capacity());
     pixels.assign(static_cast<std::size_t>(l.pixelBytes), 0);
     whole = l.pixelBytes == 0;
     if (l.file.bfOffBits >= file.Size()) return true;
