@@ -19,10 +19,18 @@ void AppendMdtRecord(std::string& out, BgMapEntry e)
     out.push_back(static_cast<char>(e.code()));
 }
 
+// The footing code as "%02d" writes it, a value after the first behind ", ". A large map
+// has millions of them, so the common two-digit case takes no formatted print.
 void AppendCsvValue(std::string& out, int column, int footing)
 {
+    if (column != 0) out += ", ";
+    if (footing >= 0 && footing < 100) {
+        out.push_back(static_cast<char>('0' + footing / 10));
+        out.push_back(static_cast<char>('0' + footing % 10));
+        return;
+    }
     char buf[24];
-    const int n = std::snprintf(buf, sizeof buf, "%s%02d", column == 0 ? "" : ", ", footing);
+    const int n = std::snprintf(buf, sizeof buf, "%02d", footing);
     out.append(buf, static_cast<std::size_t>(n));
 }
 
