@@ -7,7 +7,7 @@ BUILD_WIN   ?= build-windows
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build test test-sanitize test-windows run docs bench screenshot fuzz clean package format
+.PHONY: all setup build test test-sanitize test-windows run docs bench screenshot screenshot-windows fuzz clean package format
 
 all: build
 
@@ -30,9 +30,10 @@ test-sanitize: setup
 format: setup
 	scripts/check_format.sh --fix
 
-# vardune-cli.exe cross-built with MinGW-w64; it and the unit tests run under Wine.
+# vardune-cli.exe and the window cross-built with MinGW-w64; the unit tests and the
+# window's self-test (in Xvfb, Marlett for its title bar) run under Wine.
 test-windows:
-	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest locales" scripts/setup.sh
+	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest locales xvfb xauth fonts-wine" scripts/setup.sh
 	scripts/test-windows.sh $(BUILD_WIN) $(JOBS)
 
 # vardune_<version>_<arch>.deb in $(BUILD); scripts/check_package.sh checks it.
@@ -53,6 +54,11 @@ bench: build
 screenshot: build
 	VARDUNE_SETUP_EXTRA="xvfb xauth" scripts/setup.sh
 	scripts/screenshot.sh $(BUILD)
+
+# docs/screenshot-windows.png: the Win32 window under Wine, from its self-test.
+screenshot-windows:
+	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest locales xvfb xauth fonts-wine python3" scripts/setup.sh
+	scripts/screenshot-windows.sh $(BUILD_WIN) $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WIN) out

@@ -54,6 +54,8 @@ inline constexpr const char* kOutDirNotGiven = "出力先のディレクトリ�
 inline constexpr const char* kOutNameNotGiven = "出力先の主ファイル名が指定されていません。";
 inline constexpr const char* kLogMissing = "ログファイルが存在しません。";
 inline constexpr const char* kCodeImageMissing = "BGマップコード画像が存在しません。";
+// Follows the path the desktop could not open (Windows only: the shell says whether it did).
+inline constexpr const char* kOpenFailed = "を開けませんでした。";
 
 // Dialog: start-up
 inline constexpr const char* kSrcSurfaceFailed = "ソース画像のDCの取得に失敗しました。";

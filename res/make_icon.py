@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the Vardune icon (256, 48, 32 and 16 pixels square, 16 colours) as 4-bit PNG files.
+"""Draws the Vardune icon (256, 48, 32 and 16 pixels square, 16 colours) as 4-bit PNG files
+and as the Windows programs' .ico.
 
 A stage made of 8x8 tiles: sky, a cloud, a grass ledge and a brick floor, the kind of
 picture the program cuts into patterns. Run from any folder; writes next to this script.
@@ -74,11 +75,36 @@ def png(rows):
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def dib(rows):
+    """A 4-bit icon image: header (height doubled), palette, bottom-up pixels, all-opaque mask."""
+    size = len(rows)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, 0, 0, 0, 16, 0)
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
+    stride = (size // 2 + 3) // 4 * 4
+    pixels = b"".join(bytes((row[i] << 4) | row[i + 1] for i in range(0, size, 2)).ljust(stride, b"\0")
+                      for row in reversed(rows))
+    mask = bytes(((size + 31) // 32 * 4) * size)
+    return header + palette + pixels + mask
+
+
+def ico(sizes):
+    """Icon 128 of the Windows programs: 4-bit images up to 48 pixels, the 256 as PNG."""
+    images = [png(draw(size)) if size == 256 else dib(draw(size)) for size in sizes]
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, image in zip(sizes, images):
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 16, 0, 1, 4, len(image), offset)
+        offset += len(image)
+    return out + b"".join(images)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     for size in (256, 48, 32, 16):
         with open(os.path.join(here, f"vardune{size}.png"), "wb") as f:
             f.write(png(draw(size)))
+    with open(os.path.join(here, "windows", "vardune.ico"), "wb") as f:
+        f.write(ico((16, 32, 48, 256)))
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ t0=$(seconds)
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DVARDUNE_WITH_QT=OFF -DVARDUNE_WITH_BENCH=OFF -DVARDUNE_WITH_PNG=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target vardune-cli vardune_tests
+cmake --build "$build" -j "$jobs" --target vardune vardune_window_selftest
 t1=$(seconds)
 
 # No display, no Mono or Gecko prompts, no debug chatter, nothing read from stdin.
@@ -28,6 +29,9 @@ for l in en_US ja_JP; do
 done
 wineboot -i </dev/null >/dev/null 2>&1
 wineserver -w </dev/null # the prefix is complete once its first server has ended
+# shellcheck source=wine-window.sh
+. "$root/scripts/wine-window.sh"
+wine_window_prepare_prefix
 t2=$(seconds)
 
 locales="${VARDUNE_LOCALES:-en_US.UTF-8 ja_JP.UTF-8}"
@@ -73,5 +77,12 @@ for locale in $locales; do
 done
 t4=$(seconds)
 
-echo "test-windows: build $((t1 - t0)) s, fresh Wine prefix $((t2 - t1)) s, suites $((t3 - t2)) s, golden runs $((t4 - t3)) s"
+# The window: its self-test in a Japanese session under Xvfb, on the harbour example in a
+# folder with a Japanese name and a space on drive C:.
+echo "window self-test under Wine (ja_JP.UTF-8):"
+wine_window_run_selftest "$build/vardune_window_selftest.exe" "$root/examples" || failed=1
+t5=$(seconds)
+
+echo "test-windows: build $((t1 - t0)) s, fresh Wine prefix $((t2 - t1)) s, suites $((t3 - t2)) s," \
+  "golden runs $((t4 - t3)) s, window self-test $((t5 - t4)) s"
 exit $failed

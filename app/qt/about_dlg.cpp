@@ -3,31 +3,33 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/qt/dialog_template.h"
+#include "app/dialog_layout.h"
 #include "app/qt/resources.h"
 #include "vardune_version.h"
 
-using namespace vardune_qt;
+using namespace layout;
+using vardune_qt::AppIcon;
+using vardune_qt::QtRect;
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Vardune について"));
+    setWindowTitle(QString::fromUtf8(kAboutTitle));
     setWindowIcon(AppIcon());
-    setFixedSize(DuToPxX(170), DuToPxY(62));
+    setFixedSize(DuToPxX(kAboutWidthDu), DuToPxY(kAboutHeightDu));
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
     icon->setPixmap(AppIcon().pixmap(32, 32));
-    icon->setGeometry(DuToPxX(14), DuToPxY(14), DuToPxX(20), DuToPxY(20));
+    icon->setGeometry(QtRect(DuRect(kAboutIcon)));
 
-    auto* text = new QLabel(QStringLiteral("Vardune、バージョン " VARDUNE_VERSION), this);
+    auto* text = new QLabel(QString::fromUtf8(kAboutText.caption) + QStringLiteral(VARDUNE_VERSION), this);
     text->setObjectName(QStringLiteral("version"));
     text->setTextFormat(Qt::PlainText);
-    text->setGeometry(DuToPxX(42), DuToPxY(14), DuToPxX(114), DuToPxY(8) + 2);
+    text->setGeometry(QtRect(DuRect(kAboutText)).adjusted(0, 0, 0, 2));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(QString::fromUtf8(kAboutOk.caption), this);
     ok->setObjectName(QStringLiteral("ok"));
-    ok->setGeometry(DuToPxX(113), DuToPxY(41), DuToPxX(50), DuToPxY(14));
+    ok->setGeometry(QtRect(DuRect(kAboutOk)));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

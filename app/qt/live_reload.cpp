@@ -39,15 +39,19 @@ void CLiveReload::TryLoad()
         m_timer.start(kSettleMs);
         return;
     }
-    const bool lastTry = m_since.isValid() && m_since.elapsed() >= kGiveUpMs;
-    if (m_load(!lastTry)) {
+    const bool lastTry = m_since.isValid() && reload::IsLastTry(m_since.elapsed());
+    switch (reload::AfterTry(m_load(!lastTry), lastTry)) {
+    case reload::Next::Done:
         m_since.invalidate();
         emit reloaded();
-    } else if (lastTry) {
+        break;
+    case reload::Next::GiveUp:
         m_since.invalidate();
         emit failed();
-    } else {
+        break;
+    case reload::Next::Retry:
         m_timer.start(kSettleMs);
         emit retrying();
+        break;
     }
 }

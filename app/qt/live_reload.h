@@ -7,9 +7,10 @@
 #include <QStringList>
 #include <QTimer>
 
-// Follows the files a load read: when one changes on disk, loads again through `load`.
-// A file caught half-written fails to read; it is tried again, quietly, until it reads or
-// about a second has passed, and only that last try may show its message.
+#include "app/reload_rule.h"
+
+// Follows the files a load read: when one changes on disk, loads again through `load` by
+// the shared reload rule.
 class CLiveReload : public QObject {
     Q_OBJECT
 public:
@@ -20,8 +21,8 @@ public:
     void Watch(const QStringList& paths);
     QStringList Watched() const { return m_paths; }
 
-    static constexpr int kSettleMs = 100; // a save comes as several writes
-    static constexpr int kGiveUpMs = 1000;
+    static constexpr int kSettleMs = reload::kSettleMs;
+    static constexpr int kGiveUpMs = reload::kGiveUpMs;
 
 signals:
     void reloaded();

@@ -1,6 +1,9 @@
 #pragma once
 #include <QFont>
 #include <QIcon>
+#include <QRect>
+
+#include "app/views.h"
 
 namespace vardune_qt {
 
@@ -8,5 +11,7 @@ namespace vardune_qt {
 QIcon AppIcon();
 // The dialogs' font: a Japanese gothic face when one is installed.
 QFont DialogFont();
+// The shared layout's rectangles as Qt places them.
+inline QRect QtRect(const Rect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
 
 } // namespace vardune_qt

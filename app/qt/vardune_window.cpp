@@ -21,13 +21,15 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "app/dialog_layout.h"
+#include "app/drop_routing.h"
 #include "app/qt/about_dlg.h"
-#include "app/qt/dialog_template.h"
-#include "app/qt/drop_routing.h"
 #include "app/qt/live_reload.h"
 #include "app/qt/resources.h"
 #include "app/qt/view_widget.h"
 
+using namespace layout;
+using namespace drop;
 using namespace vardune_qt;
 
 namespace {
@@ -60,6 +62,13 @@ Handler HandlerOf(int id)
 QRect GrowToText(const QRect& r, const QWidget* w)
 {
     return {r.x(), r.y(), std::max(r.width(), w->sizeHint().width()), r.height()};
+}
+
+std::vector<std::string> Utf8(const QStringList& paths)
+{
+    std::vector<std::string> out;
+    for (const QString& path : paths) out.push_back(path.toStdString());
+    return out;
 }
 
 QStringList LocalPaths(const QMimeData* mime)
@@ -163,7 +172,7 @@ void CVarduneWindow::BuildControls()
         }
         w->setObjectName(QString::fromUtf8(c.name));
         w->setProperty("controlId", c.id);
-        const QRect r = DuRect(c);
+        const QRect r = QtRect(DuRect(c));
         const bool grows = c.kind == ControlKind::Label || c.kind == ControlKind::Check;
         w->setGeometry(grows ? GrowToText(r, w) : r);
     }
@@ -224,13 +233,13 @@ void CVarduneWindow::SetBusy(bool busy)
 
 bool CVarduneWindow::FillFromPaths(const QStringList& paths, bool onPresetField)
 {
-    const std::vector<DropFill> fills = RouteDroppedPaths(paths, onPresetField);
+    const std::vector<DropFill> fills = RouteDroppedPaths(Utf8(paths), onPresetField);
     for (const DropFill& fill : fills) {
         QLineEdit* edit = fill.field == DropField::Source       ? m_editSrcBmp
                           : fill.field == DropField::Preset     ? m_editPresetBmp
                           : fill.field == DropField::FootingCsv ? m_editFootingCsv
                                                                 : m_editOutDir;
-        edit->setText(fill.path);
+        edit->setText(QString::fromStdString(fill.path));
     }
     return !fills.empty();
 }
@@ -268,7 +277,8 @@ void CVarduneWindow::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(even
 
 void CVarduneWindow::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!m_busy && !RouteDroppedPaths(LocalPaths(event->mimeData()), false).empty()) event->acceptProposedAction();
+    if (!m_busy && !RouteDroppedPaths(Utf8(LocalPaths(event->mimeData())), false).empty())
+        event->acceptProposedAction();
 }
 
 void CVarduneWindow::dropEvent(QDropEvent* event)
@@ -284,7 +294,7 @@ std::unique_ptr<QMenu> CVarduneWindow::CreateSystemMenu()
     menu->setSeparatorsCollapsible(false);
     menu->addAction(QStringLiteral("閉じる(&C)"), this, [this] { close(); });
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Varduneについて(&A)..."), this, [this] { ShowAbout(); });
+    menu->addAction(QString::fromUtf8(kAboutEntry), this, [this] { ShowAbout(); });
     return menu;
 }
 

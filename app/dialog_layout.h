@@ -1,10 +1,11 @@
 #pragma once
 #include <array>
 
-#include <QRect>
+#include "app/views.h"
 
-// Dialog template 102 as data: one row per control, in template (= tab) order.
-namespace vardune_qt {
+// Dialog template 102 as data, for every window host: one row per control, in template
+// (= tab) order.
+namespace layout {
 
 enum class ControlKind { View, Status, Label, Edit, Button, Check };
 
@@ -23,7 +24,10 @@ inline constexpr int kDialogHeightDu = 394;
 // template's views where their fixed pixel rectangles are.
 constexpr int DuToPxX(int du) { return (du * 7 + 2) / 4; }
 constexpr int DuToPxY(int du) { return (du * 3 + 1) / 2; }
-inline QRect DuRect(const ControlRow& c) { return {DuToPxX(c.x), DuToPxY(c.y), DuToPxX(c.w), DuToPxY(c.h)}; }
+constexpr Rect DuRect(const ControlRow& c)
+{
+    return {DuToPxX(c.x), DuToPxY(c.y), DuToPxX(c.x) + DuToPxX(c.w), DuToPxY(c.y) + DuToPxY(c.h)};
+}
 
 inline constexpr std::array<ControlRow, 28> kTemplate102{{
     {1000, ControlKind::View, "", 7, 7, 226, 266, "m_stSrcView"},
@@ -56,4 +60,29 @@ inline constexpr std::array<ControlRow, 28> kTemplate102{{
     {1025, ControlKind::Check, "パレットブロックの一致も判定条件に含める", 51, 371, 129, 10, "m_bMatchPaletteBlock"},
 }};
 
-} // namespace vardune_qt
+// Pixels from the row's left edge to the next control to its right on the same line (or the
+// dialog's right edge): as wide as its text may grow without running under another control.
+constexpr int RoomToTheRight(const ControlRow& c)
+{
+    const Rect r = DuRect(c);
+    int room = DuToPxX(kDialogWidthDu) - r.left;
+    for (const ControlRow& o : kTemplate102) {
+        const Rect q = DuRect(o);
+        if (q.left > r.left && q.top < r.bottom && q.bottom > r.top && q.left - r.left < room) room = q.left - r.left;
+    }
+    return room;
+}
+
+// The About box: the icon, the version line (its caption the text before the version) and OK.
+inline constexpr int kAboutWidthDu = 170;
+inline constexpr int kAboutHeightDu = 62;
+inline constexpr const char* kAboutTitle = "Vardune について";
+inline constexpr ControlRow kAboutIcon{0, ControlKind::View, "", 14, 14, 20, 20, "icon"};
+inline constexpr ControlRow kAboutText{0, ControlKind::Label, "Vardune、バージョン ", 42, 14, 114, 8, "version"};
+inline constexpr ControlRow kAboutOk{1, ControlKind::Button, "OK", 113, 41, 50, 14, "ok"};
+
+// The system menu's last entry, after a separator, and its command number.
+inline constexpr const char* kAboutEntry = "Varduneについて(&A)...";
+inline constexpr int kAboutCommand = 0x0010;
+
+} // namespace layout

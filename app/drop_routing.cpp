@@ -1,0 +1,58 @@
+#include "app/drop_routing.h"
+
+#include "platform/fs.h"
+
+namespace drop {
+
+namespace {
+
+enum class PathKind { Picture, Csv, Folder, Other };
+
+// The letters after the file name's last dot, lower-cased; none for a name without one.
+std::string SuffixOf(const std::string& path)
+{
+#ifdef _WIN32
+    const std::size_t name = path.find_last_of("\\/");
+#else
+    const std::size_t name = path.find_last_of('/');
+#endif
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (name != std::string::npos && dot < name)) return {};
+    std::string suffix = path.substr(dot + 1);
+    for (char& ch : suffix)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return suffix;
+}
+
+PathKind KindOf(const std::string& path)
+{
+    if (platform::IsDirectory(path)) return PathKind::Folder;
+    const std::string suffix = SuffixOf(path);
+    if (suffix == "csv") return PathKind::Csv;
+    if (suffix == "bmp" || suffix == "dib" || suffix == "png") return PathKind::Picture;
+    return PathKind::Other;
+}
+
+} // namespace
+
+std::vector<DropFill> RouteDroppedPaths(const std::vector<std::string>& paths, bool onPresetField)
+{
+    const DropField pictureFields[2] = {onPresetField ? DropField::Preset : DropField::Source,
+                                        onPresetField ? DropField::Source : DropField::Preset};
+    int pictures = 0;
+    std::vector<DropFill> fills;
+    for (const std::string& path : paths) {
+        switch (KindOf(path)) {
+        case PathKind::Picture:
+            fills.push_back({pictureFields[pictures < 2 ? pictures : 1], path});
+            ++pictures;
+            break;
+        case PathKind::Csv: fills.push_back({DropField::FootingCsv, path}); break;
+        case PathKind::Folder: fills.push_back({DropField::OutDir, path}); break;
+        case PathKind::Other: break;
+        }
+    }
+    return fills;
+}
+
+} // namespace drop
