@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <bitset>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,6 +60,11 @@ public:
     static constexpr Rect kPalViewRect{420, 276, 548, 396};
 
     ChipMaker m_chipMaker;
+    // Outputs a pipeline leaves out (vardune-cli --skip): at most the two preview pictures,
+    // run::kCode and run::kDef. A left-out file is neither written nor asked about, and an
+    // older one stays as it was. The window leaves none out.
+    std::bitset<run::kFileCount> m_skippedOutputs;
+    bool Writes(run::File f) const { return !m_skippedOutputs[f]; }
     // Patterns whose defining cell mixed palette blocks, from the last convert run.
     MismatchSet m_mismatchSet;
     // The warnings of the last load or convert road, in the order the host was given them.

@@ -1,5 +1,6 @@
 // The convert-and-save road: checks, overwrite question, and one run that commits all
 // of its files or none of them.
+#include <bitset>
 #include <cerrno>
 
 #include "app/VarduneDlg.h"
@@ -14,7 +15,7 @@ Outcome CVarduneDlg::OnConvertAndSave()
     UpdateData(true);
     if (!CheckConvertInputs()) return Outcome::Refused;
     const paths::OutputPathSet outputs = paths::ComposeOutputPaths(m_strOutDir, m_strOutName);
-    RunTransaction txn(outputs);
+    RunTransaction txn(outputs, m_skippedOutputs);
     // A name too long for its folder would fail only when the files move: refused now.
     CRes res = txn.CheckNames();
     if (!res.m_bOK) {
@@ -98,7 +99,8 @@ bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
 {
     std::string question;
     for (std::size_t i = 0; i < outputs.size(); ++i)
-        if (run::kFiles[i].asked && m_host.Exists(outputs[i])) question += outputs[i] + "\n";
+        if (run::kFiles[i].asked && Writes(static_cast<run::File>(i)) && m_host.Exists(outputs[i]))
+            question += outputs[i] + "\n";
     if (question.empty()) return true;
     question += msg::kOverwriteQuestion;
     return m_host.AskYesNo(question, msg::kConfirmCaption);
@@ -134,8 +136,10 @@ CRes CVarduneDlg::RunConversion(RunTransaction& txn)
                                                    txn.File(run::kPwm), txn.File(run::kCsv)});
     });
     if (!res.m_bOK) return res;
-    res = RunLong([&] { return m_chipMaker.MakeCodeImage(txn.File(run::kCode), &m_mismatchSet, &log); });
-    if (!res.m_bOK) return res;
+    if (Writes(run::kCode))
+        res = RunLong([&] { return m_chipMaker.MakeCodeImage(txn.File(run::kCode), &m_mismatchSet, &log); });
+    else m_chipMaker.LogCodeCounts(log);
+    if (!res.m_bOK || !Writes(run::kDef)) return res;
     return RunLong([&] { return m_chipMaker.SaveDefinitionImage(txn.File(run::kDef)); });
 }
 

@@ -10,8 +10,9 @@
 bool CVarduneDlg::CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs)
 {
     std::vector<platform::FileId> written;
-    for (const std::string& path : outputs)
-        if (const auto id = platform::IdentifyFile(path)) written.push_back(*id);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (Writes(static_cast<run::File>(i)))
+            if (const auto id = platform::IdentifyFile(outputs[i])) written.push_back(*id);
     for (const std::string* input : {&m_strSrcBmp, &m_strPresetBmp, &m_strFootingCsv}) {
         const auto id = platform::IdentifyFile(*input);
         if (!id) continue;

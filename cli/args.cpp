@@ -13,7 +13,7 @@ namespace {
 
 // Every option has a value's place in CliArgs; what was not given stays unset.
 struct Given {
-    std::string outDir, name, preset, footing, offset;
+    std::string outDir, name, preset, footing, offset, skip;
 };
 
 void Describe(CLI::App& app)
@@ -24,6 +24,34 @@ void Describe(CLI::App& app)
     app.get_formatter()->column_width(24);
     app.option_defaults()->group(msg::kHelpOptionsLabel);
     app.set_help_flag("-h,--help", msg::kHelpHelp)->group(msg::kHelpOptionsLabel);
+}
+
+// The outputs a pipeline may leave out, by the name their suffix gives them: only the two
+// preview pictures, which no later step reads.
+const struct {
+    const char* name;
+    run::File file;
+} kSkippable[] = {{"code", run::kCode}, {"def", run::kDef}};
+
+bool ParseSkip(const std::string& list, std::bitset<run::kFileCount>& skip, std::string& error)
+{
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = list.find(',', from);
+        const std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        bool known = false;
+        for (const auto& s : kSkippable) {
+            if (name != s.name) continue;
+            skip.set(s.file);
+            known = true;
+        }
+        if (!known) {
+            error = msg::Format(msg::kCliSkipUnknown, name.c_str());
+            return false;
+        }
+        if (comma == std::string::npos) return true;
+        from = comma + 1;
+    }
 }
 
 // convert and info share the reading options; the writing ones are convert's alone.
@@ -43,6 +71,7 @@ void AddOptions(CLI::App& app, CliArgs& out, Given& given)
         app.add_flag("--auto", out.autoSet, msg::kHelpAuto);
         app.add_flag("--force", out.force, msg::kHelpForce);
         app.add_flag("--quiet", out.quiet, msg::kHelpQuiet);
+        app.add_option("--skip", given.skip, msg::kHelpSkip)->type_name("code,def");
     }
     app.add_flag("--strict", out.strict, msg::kHelpStrict);
     app.add_flag("--json", out.json, msg::kHelpJson);
@@ -128,6 +157,7 @@ std::optional<CliArgs> ParseArgs(const std::vector<std::string>& args, std::stri
         }
         out.offset = *offset;
     }
+    if (Has(app, "--skip") && !ParseSkip(given.skip, out.skip, error)) return std::nullopt;
     out.outDir = Taken(app, "--out-dir", given.outDir);
     out.name = Taken(app, "--name", given.name);
     out.preset = Taken(app, "--preset", given.preset);

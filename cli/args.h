@@ -1,9 +1,11 @@
 #pragma once
+#include <bitset>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/messages.h"
+#include "core/run_files.h"
 
 // The command line of vardune-cli, parsed without touching anything.
 struct CliArgs {
@@ -22,6 +24,7 @@ struct CliArgs {
     bool quiet = false;
     bool json = false;    // one JSON object on stdout instead of the texts
     std::string helpText; // a command's --help: what to print
+    std::bitset<run::kFileCount> skip; // --skip: outputs the run leaves out
 };
 
 // nullopt with a reason in `error` when the arguments are not a valid use.

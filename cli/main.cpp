@@ -46,6 +46,7 @@ int RunConvert(const CliArgs& args)
     CVarduneDlg dlg(host);
     dlg.OnInitDialog();
     FillFields(args, host.controls);
+    dlg.m_skippedOutputs = args.skip;
     if (args.autoSet) {
         dlg.OnAutoSet();
         FillFields(args, host.controls); // what was given wins over what auto-set derived

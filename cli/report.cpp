@@ -66,7 +66,12 @@ void WriteFiles(JsonWriter& j, const CVarduneDlg& dlg, bool written)
 {
     j.Key("files").BeginArray();
     if (written) {
-        for (const std::string& path : paths::ComposeOutputPaths(dlg.m_strOutDir, dlg.m_strOutName)) {
+        const paths::OutputPathSet outputs = paths::ComposeOutputPaths(dlg.m_strOutDir, dlg.m_strOutName);
+        // What the run wrote: a left-out picture is not listed, even where an older one stays.
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < outputs.size(); ++i)
+            if (dlg.Writes(static_cast<run::File>(i))) names.push_back(outputs[i]);
+        for (const std::string& path : names) {
             const auto size = platform::FileSize(path);
             j.BeginObject().Key("path").String(path).Key("bytes");
             if (size) j.Int(static_cast<std::int64_t>(*size));

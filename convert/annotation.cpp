@@ -1,7 +1,13 @@
 #include "convert/annotation.h"
 
 #include <array>
+#include <cassert>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "convert/digit_font.h"
 
@@ -103,11 +109,18 @@ std::string FileHeaders(int w, int h, std::uint32_t pixelBytes)
 
 void DrawDigit(Band& band, int x, int y, int digit, std::uint32_t colour)
 {
+    assert(band.Holds(x, y) && band.Holds(x + 7, y + 7));
     const auto& inks = Glyphs()[static_cast<std::size_t>(digit & 15)];
+    // A million cells carry three glyphs each: one row address per glyph row, not per pixel.
     for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 8; ++c) {
+        std::uint8_t* p = band.Row(y + r) + 3 * static_cast<std::size_t>(x);
+        for (int c = 0; c < 8; ++c, p += 3) {
             const Ink ink = inks[static_cast<std::size_t>(8 * r + c)];
-            if (ink != Ink::None) band.Set(x + c, y + r, ink == Ink::White ? kWhite : colour);
+            if (ink == Ink::None) continue;
+            const std::uint32_t rgb = ink == Ink::White ? kWhite : colour;
+            p[0] = static_cast<std::uint8_t>(rgb);
+            p[1] = static_cast<std::uint8_t>(rgb >> 8);
+            p[2] = static_cast<std::uint8_t>(rgb >> 16);
         }
     }
 }
@@ -116,6 +129,133 @@ std::uint64_t DoubledFileBytes(int w, int h)
 {
     return 54 + RowBytesFor(2 * static_cast<std::int64_t>(w), 24) * 2 * static_cast<std::uint64_t>(h);
 }
+
+namespace {
+
+// Band k of the doubled picture: the source rows it covers, the grid, the labels.
+void DrawBand(const DibImage& from, Band& band, int k, std::vector<std::uint8_t>& indices,
+              const std::array<std::array<std::uint8_t, 3>, 256>& lut, const DrawLabels& drawLabels)
+{
+    const int top = 16 * k;
+    band.Reset(top, std::min(16, 2 * from.Height() - top));
+    // Rows come in pairs (h is even and bands start on even rows): one source row each.
+    for (int y = top; y < top + band.Rows(); y += 2) {
+        FillDoubledRow(from, y / 2, indices, lut, band.Row(y));
+        std::memcpy(band.Row(y + 1), band.Row(y), band.Stride());
+    }
+    DrawGrid(band);
+    drawLabels(band, k);
+}
+
+// Bands are drawn on worker threads, each a few bands ahead of the writing, and written
+// in file order on the calling thread, so drawing and the system's copying and disk
+// work overlap on both cores. Every band is drawn by the same code whatever thread
+// draws it, so the bytes never depend on the timing.
+class BandPipeline {
+public:
+    BandPipeline(int bandCount, int drawers, int width, std::size_t stride) : m_count(bandCount), m_drawers(drawers)
+    {
+        for (int i = 0; i < kSlotsPerDrawer * drawers; ++i) m_slots.emplace_back(width, stride);
+    }
+
+    // draw(band, k) for every band from the last to the first; write(band) in that
+    // order. False when a write failed.
+    template <typename Draw, typename Write>
+    bool Run(const Draw& draw, const Write& write)
+    {
+        std::vector<std::thread> threads;
+        try {
+            for (int t = 0; t < m_drawers; ++t) threads.emplace_back([this, t, &draw] { DrawShare(t, draw); });
+        } catch (const std::system_error&) {
+            // No thread to spare: every band drawn and written in turn.
+            Stop();
+            for (std::thread& th : threads) th.join();
+            Band& band = m_slots.front().band;
+            for (int seq = 0; seq < m_count; ++seq) {
+                draw(band, m_count - 1 - seq);
+                if (!write(band)) return false;
+            }
+            return true;
+        }
+        bool ok = true;
+        for (int seq = 0; seq < m_count && ok; ++seq) {
+            Slot& slot = SlotOf(seq);
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return slot.ready; });
+            }
+            ok = write(slot.band);
+            {
+                const std::lock_guard lock(m_mutex);
+                slot.ready = false;
+                m_written = seq + 1;
+            }
+            m_changed.notify_all();
+        }
+        if (!ok) Stop();
+        for (std::thread& th : threads) th.join();
+        return ok;
+    }
+
+private:
+    static constexpr int kSlotsPerDrawer = 2;
+
+    struct Slot {
+        Slot(int width, std::size_t stride) : band(width, stride) {}
+        Band band;
+        bool ready = false;
+    };
+
+    Slot& SlotOf(int seq) { return m_slots[static_cast<std::size_t>(seq) % m_slots.size()]; }
+
+    // Drawer t draws sequence numbers t, t + drawers, ...; a slot is reused only after
+    // the band it held was written.
+    template <typename Draw>
+    void DrawShare(int t, const Draw& draw)
+    {
+        const int slots = static_cast<int>(m_slots.size());
+        for (int seq = t; seq < m_count; seq += m_drawers) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_stop || seq < m_written + slots; });
+                if (m_stop) return;
+            }
+            Slot& slot = SlotOf(seq);
+            draw(slot.band, m_count - 1 - seq);
+            {
+                const std::lock_guard lock(m_mutex);
+                slot.ready = true;
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    void Stop()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+    }
+
+    int m_count;
+    int m_drawers;
+    std::deque<Slot> m_slots;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_written = 0;
+    bool m_stop = false;
+};
+
+// One drawer beside the writing thread; a second where a spare core may take it.
+int DrawerCount()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores >= 4 ? 2 : 1;
+}
+
+} // namespace
 
 bool WriteDoubled(const DibImage& from, platform::ByteSink& out, const DrawLabels& drawLabels)
 {
@@ -127,21 +267,17 @@ bool WriteDoubled(const DibImage& from, platform::ByteSink& out, const DrawLabel
     if (!out.Write(FileHeaders(w, h, static_cast<std::uint32_t>(fileBytes - 54)))) return false;
 
     const auto lut = ColourLookup(from);
-    std::vector<std::uint8_t> indices(static_cast<std::size_t>(from.Width()));
-    Band band(w, stride);
-    for (int k = (h + 15) / 16 - 1; k >= 0; --k) {
-        const int top = 16 * k;
-        band.Reset(top, std::min(16, h - top));
-        // Rows come in pairs (h is even and bands start on even rows): one source row each.
-        for (int y = top; y < top + band.Rows(); y += 2) {
-            FillDoubledRow(from, y / 2, indices, lut, band.Row(y));
-            std::memcpy(band.Row(y + 1), band.Row(y), stride);
-        }
-        DrawGrid(band);
-        drawLabels(band, k);
-        if (!out.Write(band.Data(), band.Bytes())) return false;
-    }
-    return true;
+    const int bands = (h + 15) / 16;
+    const int drawers = DrawerCount();
+    std::vector<std::vector<std::uint8_t>> indices(static_cast<std::size_t>(drawers),
+                                                   std::vector<std::uint8_t>(static_cast<std::size_t>(from.Width())));
+    BandPipeline pipeline(bands, drawers, w, stride);
+    return pipeline.Run(
+        [&](Band& band, int k) {
+            // Each drawer keeps to the bands k with the same remainder, so its row buffer is its own.
+            DrawBand(from, band, k, indices[static_cast<std::size_t>((bands - 1 - k) % drawers)], lut, drawLabels);
+        },
+        [&](const Band& band) { return out.Write(band.Data(), band.Bytes()); });
 }
 
 } // namespace annotation

@@ -28,6 +28,7 @@ public:
     int Top() const { return m_top; }
     int Rows() const { return m_rows; }
     int Width() const { return m_width; }
+    std::size_t Stride() const { return m_stride; }
     bool Holds(int x, int y) const { return x >= 0 && x < m_width && y >= m_top && y < m_top + m_rows; }
 
     // Picture row y, which the band must hold.
@@ -69,8 +70,10 @@ void DrawDigit(Band& band, int x, int y, int digit, std::uint32_t colour);
 using DrawLabels = std::function<void(Band& band, int k)>;
 
 // Writes `from` at twice its size with the cell grid as a 24-bit BMP, calling drawLabels
-// for every band. False when a write failed or the file would be too large for BMP's
-// 32-bit size fields.
+// for every band. Bands are drawn on worker threads while earlier ones are written, so
+// drawLabels may run on any thread and on two bands at once: it reads shared state and
+// writes only its band. False when a write failed or the file would be too large for
+// BMP's 32-bit size fields.
 bool WriteDoubled(const DibImage& from, platform::ByteSink& out, const DrawLabels& drawLabels);
 
 // Bytes of the file WriteDoubled makes of a w x h picture; above 0xFFFFFFFF it cannot be made.

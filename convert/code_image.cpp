@@ -17,36 +17,40 @@ namespace {
 constexpr std::array<std::uint32_t, 8> kFootingColours = {0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000,
                                                           0xFF00FF, 0xFFFF00, 0xFFFFFF, 0xFF8080};
 
-// What one cell's labels need, decided for the whole map before any row is drawn.
-// Every label stays inside its own 16x16 area, so bands can be drawn in any order.
-struct CellLabel {
-    BgMapEntry entry;
-    int footing = -1;    // footing code, -1 when the cell has none
-    bool repeat = false; // its code was met earlier in the 2x2 order: blue digits
-    bool dotted = false; // its code is in the mismatch set
+// What one cell's labels need beside its map entry, decided for the whole map before any
+// row is drawn, one byte a cell so a large map costs little beside the source. Every
+// label stays inside its own 16x16 area, so bands can be drawn in any order.
+struct CellMarks {
+    static constexpr std::uint8_t kFootingColour = 7; // footing code mod 8
+    static constexpr std::uint8_t kFooting = 8;       // the cell has a footing code
+    static constexpr std::uint8_t kRepeat = 16;       // its code was met earlier in the 2x2 order: blue digits
+    static constexpr std::uint8_t kDotted = 32;       // its code is in the mismatch set
+    std::uint8_t bits = 0;
 };
 
 struct CodeCounts {
     std::array<int, 256> count{};
 };
 
-std::vector<CellLabel> DecideLabels(const std::vector<BgMapEntry>& map, int mapW, int mapH, const FootingTable& footing,
-                                    const MismatchSet* mismatchSet, CodeCounts& counts)
+std::vector<CellMarks> DecideMarks(const std::vector<BgMapEntry>& map, int mapW, int mapH, const FootingTable& footing,
+                                   const MismatchSet* mismatchSet, CodeCounts& counts)
 {
-    std::vector<CellLabel> labels(static_cast<std::size_t>(mapW) * static_cast<std::size_t>(mapH));
+    std::vector<CellMarks> marks(static_cast<std::size_t>(mapW) * static_cast<std::size_t>(mapH));
     ForEachCellTwoByTwo(mapW, mapH, [&](int cx, int cy) {
         const std::size_t k = static_cast<std::size_t>(cy) * mapW + cx;
         if (k >= map.size()) return;
-        CellLabel& label = labels[k];
-        label.entry = map[k];
-        label.footing = footing.Find(label.entry);
+        const BgMapEntry entry = map[k];
+        std::uint8_t bits = 0;
+        if (const int code = footing.Find(entry); code >= 0)
+            bits |= CellMarks::kFooting | static_cast<std::uint8_t>(code & CellMarks::kFootingColour);
         // The set holds pattern numbers but is asked with the 8-bit code.
-        label.dotted = mismatchSet && mismatchSet->contains(label.entry.code());
-        int& seen = counts.count[static_cast<std::size_t>(label.entry.code())];
-        label.repeat = seen > 0;
+        if (mismatchSet && mismatchSet->contains(entry.code())) bits |= CellMarks::kDotted;
+        int& seen = counts.count[static_cast<std::size_t>(entry.code())];
+        if (seen > 0) bits |= CellMarks::kRepeat;
         ++seen;
+        marks[k].bits = bits;
     });
-    return labels;
+    return marks;
 }
 
 void DrawFrame(annotation::Band& band, int x0, int y0, std::uint32_t rgb)
@@ -59,12 +63,12 @@ void DrawFrame(annotation::Band& band, int x0, int y0, std::uint32_t rgb)
     }
 }
 
-void DrawLabel(annotation::Band& band, const CellLabel& label, int x0, int y0)
+void DrawLabel(annotation::Band& band, BgMapEntry e, CellMarks marks, int x0, int y0)
 {
-    if (label.footing >= 0) DrawFrame(band, x0, y0, kFootingColours[static_cast<std::size_t>(label.footing & 7)]);
-    const BgMapEntry e = label.entry;
+    if (marks.bits & CellMarks::kFooting)
+        DrawFrame(band, x0, y0, kFootingColours[marks.bits & CellMarks::kFootingColour]);
     if (e.code() == 0) return;
-    const std::uint32_t colour = label.repeat ? kBlue : kRed;
+    const std::uint32_t colour = (marks.bits & CellMarks::kRepeat) ? kBlue : kRed;
     annotation::DrawDigit(band, x0 + 7, y0, e.palBlock(), colour);
     annotation::DrawDigit(band, x0 + 1, y0 + 8, e.code() >> 4, colour);
     annotation::DrawDigit(band, x0 + 7, y0 + 8, e.code() & 15, colour);
@@ -77,7 +81,7 @@ void DrawDots(annotation::Band& band, int x0, int y0)
         for (int i = 0; i <= 8; ++i) band.SetClipped(x0 + 2 * i, y0 + 2 * j, kRed);
 }
 
-void LogCodeCounts(const CodeCounts& counts, CLogFile& log)
+void PrintCodeCounts(const CodeCounts& counts, CLogFile& log)
 {
     log.Printf("コード出現回数：\n");
     for (int code = 0x01; code <= 0xFE; ++code) {
@@ -95,10 +99,10 @@ CRes WriteCodeImage(const DibImage& source, const std::vector<BgMapEntry>& map,
     const int mapW = source.Width() / 8;
     const int mapH = source.Height() / 8;
     CodeCounts counts;
-    const std::vector<CellLabel> labels = DecideLabels(map, mapW, mapH, FootingTable(footingMap), mismatchSet, counts);
-    const auto label = [&](int cx, int cy) -> const CellLabel& {
-        return labels[static_cast<std::size_t>(cy) * mapW + cx];
-    };
+    const std::vector<CellMarks> marks = DecideMarks(map, mapW, mapH, FootingTable(footingMap), mismatchSet, counts);
+    const auto at = [&](int cx, int cy) { return static_cast<std::size_t>(cy) * mapW + cx; };
+    // Cells the map lacks are drawn as entry 0.
+    const auto entry = [&](int cx, int cy) { return at(cx, cy) < map.size() ? map[at(cx, cy)] : BgMapEntry{}; };
 
     // Band k holds picture rows 16k to 16k + 15: the cells of map row k, the dots that
     // the row above drops on its top row, and the rows below the last whole cell row.
@@ -106,13 +110,20 @@ CRes WriteCodeImage(const DibImage& source, const std::vector<BgMapEntry>& map,
         for (int cy : {k - 1, k}) {
             if (cy < 0 || cy >= mapH) continue;
             for (int cx = 0; cx < mapW; ++cx)
-                if (label(cx, cy).dotted) DrawDots(band, 16 * cx, 16 * cy);
+                if (marks[at(cx, cy)].bits & CellMarks::kDotted) DrawDots(band, 16 * cx, 16 * cy);
         }
         if (k >= mapH) return;
-        for (int cx = 0; cx < mapW; ++cx) DrawLabel(band, label(cx, k), 16 * cx, 16 * k);
+        for (int cx = 0; cx < mapW; ++cx) DrawLabel(band, entry(cx, k), marks[at(cx, k)], 16 * cx, 16 * k);
     });
 
     // The counts belong to the conversion, so they are logged even when the picture failed.
-    if (log) LogCodeCounts(counts, *log);
+    if (log) PrintCodeCounts(counts, *log);
     return written ? CRes::Success() : CRes::Failure(msg::kCodeImageSaveFailed);
+}
+
+void LogCodeCounts(const DibImage& source, const std::vector<BgMapEntry>& map, CLogFile& log)
+{
+    CodeCounts counts;
+    DecideMarks(map, source.Width() / 8, source.Height() / 8, FootingTable({}), nullptr, counts);
+    PrintCodeCounts(counts, log);
 }

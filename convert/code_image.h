@@ -14,3 +14,5 @@
 CRes WriteCodeImage(const DibImage& source, const std::vector<BgMapEntry>& map,
                     const std::unordered_map<int, int>& footingMap, const MismatchSet* mismatchSet,
                     platform::ByteSink& out, CLogFile* log);
+// The code counts alone, logged as WriteCodeImage logs them, for a run without the picture.
+void LogCodeCounts(const DibImage& source, const std::vector<BgMapEntry>& map, CLogFile& log);

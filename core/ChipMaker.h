@@ -44,6 +44,8 @@ public:
 
     // Code image and code counts; the counts are logged even when the picture fails.
     CRes MakeCodeImage(platform::ByteSink& out, const MismatchSet* mismatchSet, CLogFile* log);
+    // The code counts alone, for a run that leaves the code image out.
+    void LogCodeCounts(CLogFile& log) const;
 
     // Output files
     CRes SaveChipAndMap(const MapSinks& sinks);

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_source.h"
+
 // BMP on-disk structures, kept as plain values; (de)serialised little-endian by hand.
 struct BitmapFileHeader {
     std::uint16_t bfType = 0;
@@ -81,8 +83,10 @@ struct DecodedBmp {
     std::vector<std::uint8_t> bits;
 };
 
-// Decodes a whole BMP file. False for anything unreadable. The pixel array is sized
-// from the header (a short file reads with its missing tail zero), never above kMaxPixelBytes.
+// Decodes a whole BMP file. False for anything unreadable (also a failed read). The pixel
+// array is sized from the header (a short file reads with its missing tail zero), never
+// above kMaxPixelBytes; uncompressed rows are read from the file straight into it.
+bool DecodeBmp(platform::ByteSource& file, DecodedBmp& out);
 bool DecodeBmp(std::string_view file, DecodedBmp& out);
 
 // Little-endian serialisation: numbers, and the headers (14 bytes, and biSize's 40).

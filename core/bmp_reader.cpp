@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
+
+#include "platform/memory.h"
 
 // Reads every BMP form the tool accepts into the plain in-memory form. Checks run in a
 // fixed order so that a file both too deep and broken gets a predictable answer.
@@ -21,6 +24,14 @@ std::uint32_t U32(std::string_view f, std::size_t at)
 {
     return static_cast<std::uint32_t>(U16(f, at)) | (static_cast<std::uint32_t>(U16(f, at + 2)) << 16);
 }
+
+// The first bytes of the file, enough for every header and the largest colour table,
+// and the size of the whole file.
+struct Head {
+    std::string_view bytes;
+    std::uint64_t fileSize = 0;
+};
+constexpr std::size_t kHeadBytes = kFileHeaderBytes + 124 + 4 * 256;
 
 // The headers as the file gives them, plus what the later stages derive from them.
 struct Layout {
@@ -44,9 +55,10 @@ bool IsKnownBitCount(int bits)
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32 || bits == 64;
 }
 
-bool ReadFileHeader(std::string_view f, Layout& l)
+bool ReadFileHeader(const Head& head, Layout& l)
 {
-    if (f.size() < kFileHeaderBytes + 4 || U16(f, 0) != kBmpMagic) return false;
+    const std::string_view f = head.bytes;
+    if (head.fileSize < kFileHeaderBytes + 4 || U16(f, 0) != kBmpMagic) return false;
     l.file.bfType = U16(f, 0);
     l.file.bfSize = U32(f, 2);
     l.file.bfReserved1 = U16(f, 6);
@@ -79,10 +91,11 @@ void ReadWindowsHeader(std::string_view f, BitmapInfoHeader& h)
     h.biClrImportant = U32(f, at + 36);
 }
 
-bool ReadInfoHeader(std::string_view f, Layout& l)
+bool ReadInfoHeader(const Head& head, Layout& l)
 {
+    const std::string_view f = head.bytes;
     const std::uint32_t size = U32(f, kFileHeaderBytes);
-    if (!IsKnownInfoSize(size) || f.size() - kFileHeaderBytes < size) return false;
+    if (!IsKnownInfoSize(size) || head.fileSize - kFileHeaderBytes < size) return false;
     l.info.biSize = size;
     l.core = size == kCoreHeaderBytes;
     if (l.core) ReadCoreHeader(f, l.info);
@@ -115,13 +128,14 @@ bool CheckCompression(const Layout& l)
 }
 
 // N entries from the file, the rest of the 2^bits table black.
-bool ReadColourTable(std::string_view f, const Layout& l, DecodedBmp& out)
+bool ReadColourTable(const Head& head, const Layout& l, DecodedBmp& out)
 {
+    const std::string_view f = head.bytes;
     const std::uint64_t full = 1u << l.info.biBitCount;
     const std::uint64_t start = kFileHeaderBytes + l.info.biSize;
     const std::uint64_t entryBytes = l.core ? 3 : 4;
     const std::uint64_t offBits = l.file.bfOffBits;
-    if (offBits > f.size() || offBits < start) return false;
+    if (offBits > head.fileSize || offBits < start) return false;
     std::uint64_t n = 0;
     if (l.core) {
         n = std::min(full, (offBits - start) / entryBytes);
@@ -146,22 +160,38 @@ bool ReadColourTable(std::string_view f, const Layout& l, DecodedBmp& out)
     return true;
 }
 
-// Rows as stored, turned bottom-up; what the file lacks stays zero. True when the
-// file held every byte of them.
-bool CopyRows(std::string_view f, const Layout& l, std::vector<std::uint8_t>& pixels)
+// Rows as stored, read straight into their bottom-up places; what the file lacks stays
+// zero. False when the system failed to read; `whole` tells whether the file held every
+// byte of them.
+bool ReadRows(platform::ByteSource& file, const Layout& l, std::vector<std::uint8_t>& pixels, bool& whole)
 {
+    pixels.reserve(static_cast<std::size_t>(l.pixelBytes));
+    platform::PreferLargePages(pixels.data(), pixels.capacity());
     pixels.assign(static_cast<std::size_t>(l.pixelBytes), 0);
-    if (l.file.bfOffBits >= f.size()) return l.pixelBytes == 0;
-    const std::string_view data = f.substr(l.file.bfOffBits);
-    const std::size_t rowBytes = static_cast<std::size_t>(l.rowBytes);
-    for (std::size_t i = 0; i < l.height; ++i) {
-        const std::size_t from = i * rowBytes;
-        if (from >= data.size()) break;
-        const std::size_t row = l.topDown ? l.height - 1 - i : i;
-        const std::size_t n = std::min(rowBytes, data.size() - from);
-        std::memcpy(pixels.data() + row * rowBytes, data.data() + from, n);
+    whole = l.pixelBytes == 0;
+    if (l.file.bfOffBits >= file.Size()) return true;
+    const std::uint64_t dataBytes = file.Size() - l.file.bfOffBits;
+    std::size_t got = 0;
+    if (!l.topDown) {
+        if (!file.ReadAt(l.file.bfOffBits, pixels.data(), static_cast<std::size_t>(std::min(dataBytes, l.pixelBytes)),
+                         got))
+            return false;
+        whole = got == l.pixelBytes;
+        return true;
     }
-    return data.size() >= l.pixelBytes;
+    const std::size_t rowBytes = static_cast<std::size_t>(l.rowBytes);
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < l.height; ++i) {
+        const std::uint64_t from = i * l.rowBytes;
+        if (from >= dataBytes) break;
+        const std::size_t row = l.height - 1 - i;
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(rowBytes, dataBytes - from));
+        if (!file.ReadAt(l.file.bfOffBits + from, pixels.data() + row * rowBytes, n, got)) return false;
+        total += got;
+        if (got < n) break;
+    }
+    whole = total == l.pixelBytes;
+    return true;
 }
 
 // BI_RLE8 / BI_RLE4 into bottom-up rows. Stops at end-of-bitmap or at the end of the
@@ -246,10 +276,16 @@ private:
     std::uint32_t m_y = 0;
 };
 
-bool DecodeRle(std::string_view f, const Layout& l, std::vector<std::uint8_t>& pixels)
+// The coded data is read whole (it is no larger than the file), then decoded. False when
+// the data could not be read or a code would put a pixel outside the picture.
+bool DecodeRle(platform::ByteSource& file, const Layout& l, std::vector<std::uint8_t>& pixels)
 {
     pixels.assign(static_cast<std::size_t>(l.pixelBytes), 0);
-    RleDecoder decoder(f.substr(l.file.bfOffBits), l, pixels);
+    std::string data(static_cast<std::size_t>(file.Size() - l.file.bfOffBits), '\0');
+    std::size_t got = 0;
+    if (!file.ReadAt(l.file.bfOffBits, data.data(), data.size(), got)) return false;
+    data.resize(got);
+    RleDecoder decoder(data, l, pixels);
     return decoder.Run();
 }
 
@@ -282,22 +318,28 @@ void Normalise(const Layout& l, DecodedBmp& out)
     fh.bfSize = fh.bfOffBits + h.biSizeImage;
 }
 
-bool DecodeChecked(std::string_view f, DecodedBmp& out)
+bool DecodeChecked(platform::ByteSource& file, DecodedBmp& out)
 {
+    std::string headBytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), kHeadBytes)), '\0');
+    std::size_t got = 0;
+    if (!file.ReadAt(0, headBytes.data(), headBytes.size(), got) || got != headBytes.size()) return false;
+    const Head head{headBytes, file.Size()};
     Layout l;
-    if (!ReadFileHeader(f, l) || !ReadInfoHeader(f, l) || !CheckGeometry(l)) return false;
+    if (!ReadFileHeader(head, l) || !ReadInfoHeader(head, l) || !CheckGeometry(l)) return false;
+    bool whole = true;
     if (l.info.biBitCount > 8) {
         // Kept only so the caller can name the depth; masks and compression stay unread.
-        out.truncated = !CopyRows(f, l, out.bits);
+        if (!ReadRows(file, l, out.bits, whole)) return false;
     } else {
-        if (!CheckCompression(l) || !ReadColourTable(f, l, out)) return false;
+        if (!CheckCompression(l) || !ReadColourTable(head, l, out)) return false;
         const bool rle = !l.core && l.info.biCompression != kBiRgb;
         if (rle) {
-            if (!DecodeRle(f, l, out.bits)) return false;
-        } else {
-            out.truncated = !CopyRows(f, l, out.bits);
+            if (!DecodeRle(file, l, out.bits)) return false;
+        } else if (!ReadRows(file, l, out.bits, whole)) {
+            return false;
         }
     }
+    out.truncated = !whole;
     out.plain = IsPlain(l);
     if (out.plain) {
         out.file = l.file;
@@ -310,7 +352,7 @@ bool DecodeChecked(std::string_view f, DecodedBmp& out)
 
 } // namespace
 
-bool DecodeBmp(std::string_view file, DecodedBmp& out)
+bool DecodeBmp(platform::ByteSource& file, DecodedBmp& out)
 {
     out = DecodedBmp{};
     try {
@@ -319,4 +361,10 @@ bool DecodeBmp(std::string_view file, DecodedBmp& out)
     }
     out = DecodedBmp{};
     return false;
+}
+
+bool DecodeBmp(std::string_view file, DecodedBmp& out)
+{
+    platform::MemorySource source(file);
+    return DecodeBmp(source, out);
 }

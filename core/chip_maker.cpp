@@ -154,6 +154,8 @@ CRes ChipMaker::MakeCodeImage(platform::ByteSink& out, const MismatchSet* mismat
     return WriteCodeImage(m_srcImage, m_bgMap, m_footingMap, mismatchSet, out, log);
 }
 
+void ChipMaker::LogCodeCounts(CLogFile& log) const { ::LogCodeCounts(m_srcImage, m_bgMap, log); }
+
 CRes ChipMaker::SaveChipAndMap(const MapSinks& sinks)
 {
     return WriteChipAndMap(m_convImage, m_bgMap, MapWidth(), MapHeight(), m_footingMap, sinks);

@@ -35,19 +35,19 @@ bool DibImage::ReadBmp(const std::string& path, int* error) { return ReadPicture
 PictureRead DibImage::ReadPicture(const std::string& path, int* error)
 {
     Release();
-    std::string file;
-    if (!platform::ReadFileBytes(path, file, kMaxFileBytes, error)) return PictureRead::Unreadable;
+    // Read where the decoders need it, so the file's bytes are never held beside the pixels.
+    platform::InputFile file;
+    if (!file.Open(path, kMaxFileBytes, error)) return PictureRead::Unreadable;
     DecodedBmp decoded;
+    PictureRead read = PictureRead::Unreadable;
     try {
-        if (IsPngSignature(file)) {
-            const PictureRead read = DecodePng(file, decoded);
-            if (read != PictureRead::Ok) return read;
-        } else if (!DecodeBmp(file, decoded)) {
-            return PictureRead::Unreadable;
-        }
+        if (IsPngSignature(file)) read = DecodePng(file, decoded);
+        else if (DecodeBmp(file, decoded)) read = PictureRead::Ok;
     } catch (const std::bad_alloc&) {
-        return PictureRead::Unreadable;
+        read = PictureRead::Unreadable;
     }
+    if (error && file.Error() != 0) *error = file.Error();
+    if (read != PictureRead::Ok) return read;
     m_fileHeader = decoded.file;
     m_infoHeader = decoded.info;
     m_nColors = decoded.fileColors;

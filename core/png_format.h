@@ -10,12 +10,16 @@
 // (the loaders answer that one with the colour-count message, as for a 24-bit BMP).
 enum class PictureRead { Ok, Unreadable, NotIndexed };
 
+// True when the file's first bytes are PNG's signature.
 bool IsPngSignature(std::string_view file);
+bool IsPngSignature(platform::ByteSource& file);
 
 // Decodes a palette PNG (bit depth 1, 2, 4 or 8, interlaced or not) into the plain form
 // DecodeBmp gives: a 2-bit picture becomes a 4-bit one, PLTE fills the table (black past
 // its end). tRNS and every other ancillary chunk are ignored, so equal pixels and palette
 // always give equal pictures. Bounded like the BMP reader.
+// The file is read as the decoder needs it and rows go straight into the pixel array.
+PictureRead DecodePng(platform::ByteSource& file, DecodedBmp& out);
 PictureRead DecodePng(std::string_view file, DecodedBmp& out);
 
 // A PNG to write: rows packed as PNG stores them, top row first.

@@ -75,6 +75,13 @@ void ReadPalette(std::string_view data, int depth, std::vector<RgbQuad>& palette
 
 bool IsPngSignature(std::string_view file) { return file.starts_with(kSignature); }
 
+bool IsPngSignature(platform::ByteSource& file)
+{
+    char head[8];
+    std::size_t got = 0;
+    return file.ReadAt(0, head, sizeof head, got) && IsPngSignature(std::string_view(head, got));
+}
+
 std::uint32_t PngCrc(std::string_view bytes)
 {
     static const std::array<std::uint32_t, 256> table = [] {

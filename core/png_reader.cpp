@@ -1,6 +1,7 @@
 // The palette PNG in the plain form: the shared rules, then this build's decoder for the rows.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <new>
 
 #include "core/png_bounds.h"
@@ -83,4 +84,16 @@ PictureRead DecodePng(std::string_view file, DecodedBmp& out)
     }
     if (result != PictureRead::Ok) out = DecodedBmp{};
     return result;
+}
+
+// A PNG's rows are compressed, so its bytes (bounded when the file was opened) are read
+// whole and decoded from memory.
+PictureRead DecodePng(platform::ByteSource& file, DecodedBmp& out)
+{
+    out = DecodedBmp{};
+    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+    std::size_t got = 0;
+    if (!file.ReadAt(0, bytes.data(), bytes.size(), got)) return PictureRead::Unreadable;
+    bytes.resize(got);
+    return DecodePng(std::string_view(bytes), out);
 }

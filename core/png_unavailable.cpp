@@ -2,3 +2,5 @@
 #include "core/png_format.h"
 
 PictureRead DecodePng(std::string_view, DecodedBmp&) { return PictureRead::Unreadable; }
+
+PictureRead DecodePng(platform::ByteSource&, DecodedBmp&) { return PictureRead::Unreadable; }

@@ -6,7 +6,11 @@
 #include "core/messages.h"
 #include "core/out_dir.h"
 
-RunTransaction::RunTransaction(const run::PathSet& paths) : m_paths(paths), m_folder(platform::FolderOf(paths[0])) {}
+RunTransaction::RunTransaction(const run::PathSet& paths, std::bitset<run::kFileCount> skipped)
+    : m_paths(paths), m_skipped(skipped), m_folder(platform::FolderOf(paths[0]))
+{
+    m_skipped.reset(run::kLog); // every run keeps its log
+}
 
 CRes RunTransaction::FailureOf(run::File f)
 {
@@ -17,6 +21,7 @@ CRes RunTransaction::FailureOf(run::File f)
 CRes RunTransaction::CheckNames()
 {
     for (std::size_t i = 0; i < m_paths.size(); ++i) {
+        if (!Writes(i)) continue;
         int error = platform::IsDirectory(m_paths[i]) ? EISDIR : platform::CheckTempNameFits(m_paths[i]);
         // Every file goes to one folder, so one lock covers them all.
         if (error == 0 && platform::FolderOf(m_paths[i]) != m_folder) error = EXDEV;
@@ -45,7 +50,8 @@ CRes RunTransaction::WaitLock(const std::function<bool()>& cancelled)
 
 void RunTransaction::ClearLeftovers()
 {
-    for (const std::string& path : m_paths) m_leftovers.push_back(platform::ClearLeftovers(path));
+    for (std::size_t i = 0; i < m_paths.size(); ++i)
+        if (Writes(i)) m_leftovers.push_back(platform::ClearLeftovers(m_paths[i]));
 }
 
 CRes RunTransaction::Open()
@@ -58,7 +64,7 @@ CRes RunTransaction::Open()
         for (const std::string& p : f.removed) m_log.Printf(msg::ja::kLeftoverRemoved, p.c_str());
     }
     for (std::size_t i = 0; i < m_files.size(); ++i)
-        if (i != run::kLog && !m_files[i].Open(m_paths[i])) return FailureOf(static_cast<run::File>(i));
+        if (i != run::kLog && Writes(i) && !m_files[i].Open(m_paths[i])) return FailureOf(static_cast<run::File>(i));
     return CRes::Success();
 }
 
@@ -88,9 +94,10 @@ CRes RunTransaction::Commit(CRes res)
             res = CRes::Failure(res.m_strMsg.c_str(), m_files[i].Detail());
         }
     for (std::size_t i = 0; res.m_bOK && i < m_files.size(); ++i)
-        if (i != run::kLog && !m_files[i].Finish()) res = FailureOf(static_cast<run::File>(i));
+        if (i != run::kLog && Writes(i) && !m_files[i].Finish()) res = FailureOf(static_cast<run::File>(i));
     std::vector<platform::AtomicFile*> group;
     for (std::size_t i = 0; i < m_files.size(); ++i) {
+        if (!Writes(i)) continue;
         if (res.m_bOK || i == run::kLog) group.push_back(&m_files[i]);
         else m_files[i].Discard();
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <bitset>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,7 +17,8 @@
 // and then all move into place together, or none does. A failed run commits its log alone.
 class RunTransaction {
 public:
-    explicit RunTransaction(const run::PathSet& paths);
+    // A skipped file (a pipeline's --skip) is neither written nor touched: an older one stays.
+    explicit RunTransaction(const run::PathSet& paths, std::bitset<run::kFileCount> skipped = {});
     RunTransaction(const RunTransaction&) = delete;
     RunTransaction& operator=(const RunTransaction&) = delete;
 
@@ -50,8 +52,10 @@ public:
 
 private:
     CRes FailureOf(run::File f);
+    bool Writes(std::size_t f) const { return !m_skipped[f]; }
 
     run::PathSet m_paths;
+    std::bitset<run::kFileCount> m_skipped;
     std::string m_folder;
     platform::FolderLock m_lock;
     std::array<platform::AtomicFile, run::kFileCount> m_files;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "core/footing_table.h"
 #include "core/messages.h"
@@ -18,40 +19,38 @@ void AppendMdtRecord(std::string& out, BgMapEntry e)
     out.push_back(static_cast<char>(e.code()));
 }
 
+// The footing code as "%02d" writes it, a value after the first behind ", ". A large map
+// has millions of them, so the common two-digit case takes no formatted print.
 void AppendCsvValue(std::string& out, int column, int footing)
 {
+    if (column != 0) out += ", ";
+    if (footing >= 0 && footing < 100) {
+        out.push_back(static_cast<char>('0' + footing / 10));
+        out.push_back(static_cast<char>('0' + footing % 10));
+        return;
+    }
     char buf[24];
-    const int n = std::snprintf(buf, sizeof buf, "%s%02d", column == 0 ? "" : ", ", footing);
+    const int n = std::snprintf(buf, sizeof buf, "%02d", footing);
     out.append(buf, static_cast<std::size_t>(n));
 }
 
-struct MapFiles {
-    std::string mdt;
-    std::string pwm;
-    std::string csv;
-};
-
-// The three map files are small (at most 7 bytes a cell), so each is made whole and
-// written in one piece.
-MapFiles EncodeMapFiles(const std::vector<BgMapEntry>& map, int mapW, int mapH, const FootingTable& footing)
+// Each map file is made and written one map row at a time, so a large map never holds
+// the files whole beside the source. False when the sink refused a row.
+template <typename AppendCell>
+bool WriteRows(platform::ByteSink& sink, const std::vector<BgMapEntry>& map, int mapW, int mapH,
+               const AppendCell& appendCell, std::string_view rowEnd = {})
 {
-    MapFiles files;
-    const std::size_t cells = static_cast<std::size_t>(mapW) * static_cast<std::size_t>(mapH);
-    files.mdt.reserve(2 * cells);
-    files.pwm.reserve(cells);
-    files.csv.reserve(4 * cells + 2 * static_cast<std::size_t>(mapH));
+    std::string row;
     for (int r = 0; r < mapH; ++r) {
+        row.clear();
         for (int c = 0; c < mapW; ++c) {
             const std::size_t k = static_cast<std::size_t>(r) * mapW + c;
-            const BgMapEntry e = k < map.size() ? map[k] : BgMapEntry{};
-            const int code = std::max(footing.Find(e), 0);
-            AppendMdtRecord(files.mdt, e);
-            files.pwm.push_back(static_cast<char>(code & 0xFF));
-            AppendCsvValue(files.csv, c, code);
+            appendCell(row, c, k < map.size() ? map[k] : BgMapEntry{});
         }
-        files.csv += "\r\n";
+        row += rowEnd;
+        if (!sink.Write(row)) return false;
     }
-    return files;
+    return true;
 }
 
 } // namespace
@@ -64,9 +63,17 @@ CRes WriteChipAndMap(const DibImage& chip, const std::vector<BgMapEntry>& map, i
     if (chipBytes.empty() || maskBytes.empty()) return CRes::Failure(msg::kChipSaveFailed);
     if (!sinks.chip.Write(chipBytes) || !sinks.mask.Write(maskBytes)) return CRes::Failure(msg::kChipSaveFailed);
 
-    const MapFiles files = EncodeMapFiles(map, mapW, mapH, FootingTable(footingMap));
-    if (!sinks.mdt.Write(files.mdt)) return CRes::Failure(msg::kMdtOpenFailed);
-    if (!sinks.pwm.Write(files.pwm)) return CRes::Failure(msg::kPwmOpenFailed);
-    if (!sinks.csv.Write(files.csv)) return CRes::Failure(msg::kCsvOpenFailed);
+    const FootingTable footing(footingMap);
+    const auto footingCode = [&](BgMapEntry e) { return std::max(footing.Find(e), 0); };
+    if (!WriteRows(sinks.mdt, map, mapW, mapH, [](std::string& row, int, BgMapEntry e) { AppendMdtRecord(row, e); }))
+        return CRes::Failure(msg::kMdtOpenFailed);
+    if (!WriteRows(sinks.pwm, map, mapW, mapH, [&](std::string& row, int, BgMapEntry e) {
+            row.push_back(static_cast<char>(footingCode(e) & 0xFF));
+        }))
+        return CRes::Failure(msg::kPwmOpenFailed);
+    if (!WriteRows(
+            sinks.csv, map, mapW, mapH,
+            [&](std::string& row, int column, BgMapEntry e) { AppendCsvValue(row, column, footingCode(e)); }, "\r\n"))
+        return CRes::Failure(msg::kCsvOpenFailed);
     return CRes::Success();
 }

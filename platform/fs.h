@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/byte_sink.h"
+#include "platform/byte_source.h"
 
 namespace platform {
 
@@ -36,8 +37,35 @@ std::string AbsolutePath(const std::string& path);
 // "path: reason" for the second line of a failure message; the reason is the system's text.
 std::string ErrorDetail(const std::string& path, int error);
 
-// Reads a regular file whole without ever blocking on it: a folder, FIFO or device, a
-// missing file or one larger than maxBytes fails. error gets the system's error number.
+// A regular file opened for reading without ever blocking on it: a folder, FIFO or
+// device, a missing file or one larger than maxBytes is refused. error gets the system's
+// error number.
+class InputFile final : public ByteSource {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    [[nodiscard]] bool Open(const std::string& path, std::uint64_t maxBytes, int* error = nullptr);
+    std::uint64_t Size() const override { return m_size; }
+    [[nodiscard]] bool ReadAt(std::uint64_t offset, void* to, std::size_t size, std::size_t& got) override;
+    // The system's error number of the first failed read, 0 when none failed.
+    int Error() const { return m_error; }
+
+private:
+    void Close();
+
+#ifdef _WIN32
+    void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+    std::uint64_t m_size = 0;
+    int m_error = 0;
+};
+
+// Reads a regular file whole, refused like InputFile::Open.
 bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxBytes, int* error = nullptr);
 
 // Identity of an existing file (device and inode), the same through every link to it.
@@ -96,6 +124,8 @@ private:
     std::string m_tempPath;
     std::FILE* m_fp = nullptr;
     int m_error = 0;
+    std::uint64_t m_written = 0;     // bytes handed to the stream
+    std::uint64_t m_writingFrom = 0; // bytes before this were sent towards the disk
 };
 
 // Every temporary name is ".NAME.vardune-XXXXXX" beside NAME (a kept older file adds

@@ -11,6 +11,8 @@
 namespace platform {
 namespace {
 
+constexpr std::uint64_t kWriteBackStep = std::uint64_t{8} << 20;
+
 // A function-local static, so a test program may set the hook from its own static
 // initialisers whatever order the linker gives them.
 FaultHook& TheFaultHook()
@@ -85,6 +87,22 @@ std::string ErrorDetail(const std::string& path, int error)
     return path + ": " + (error != 0 ? std::strerror(error) : "unknown error");
 }
 
+bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxBytes, int* error)
+{
+    out.clear();
+    InputFile in;
+    if (!in.Open(path, maxBytes, error)) return false;
+    out.resize(static_cast<std::size_t>(in.Size()));
+    std::size_t got = 0;
+    if (!in.ReadAt(0, out.data(), out.size(), got)) {
+        if (error) *error = in.Error();
+        out.clear();
+        return false;
+    }
+    out.resize(got);
+    return true;
+}
+
 AtomicFile::~AtomicFile() { Discard(); }
 
 bool AtomicFile::Fail(int error)
@@ -98,6 +116,13 @@ bool AtomicFile::Write(const void* data, std::size_t size)
     if (!m_fp || m_error != 0) return false;
     if (const int e = InjectedFault(FileStep::Write, m_path)) return Fail(e);
     if (size > 0 && std::fwrite(data, 1, size, m_fp) != size) return Fail(errno);
+    m_written += size;
+    // A large file starts towards the disk while the rest is being made.
+    if (m_written - m_writingFrom >= kWriteBackStep) {
+        if (std::fflush(m_fp) != 0) return Fail(errno);
+        StartWriteBack(m_fp, m_writingFrom, m_written - m_writingFrom);
+        m_writingFrom = m_written;
+    }
     return true;
 }
 
@@ -127,6 +152,8 @@ bool AtomicFile::Open(const std::string& path)
     Discard();
     m_path = path;
     m_error = 0;
+    m_written = 0;
+    m_writingFrom = 0;
     if (IsDirectory(path)) return Fail(EISDIR);
     if (const int e = InjectedFault(FileStep::Open, path)) return Fail(e);
     int error = 0;

@@ -31,6 +31,10 @@ int LastFileError();
 // The two steps of finishing a written file that differ by OS, on its still open stream.
 // Asks the system to put the flushed bytes on the disk; an error number, 0 on success.
 int SyncToDisk(std::FILE* fp);
+// Asks the system to start putting bytes [from, from + size) of the flushed stream on
+// the disk without waiting, so the final sync finds little left; nothing where the
+// system has no such call.
+void StartWriteBack(std::FILE* fp, std::uint64_t from, std::uint64_t size);
 // Gives a new file the permissions a plain fopen would have given it.
 void GivePlainPermissions(std::FILE* fp);
 

@@ -90,9 +90,19 @@ std::optional<FileStamp> StampFile(const std::string& path)
                      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxBytes, int* error)
+InputFile::~InputFile() { Close(); }
+
+void InputFile::Close()
 {
-    out.clear();
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_size = 0;
+}
+
+bool InputFile::Open(const std::string& path, std::uint64_t maxBytes, int* error)
+{
+    Close();
+    m_error = 0;
     int unused = 0;
     int& err = error ? *error : unused;
     err = 0;
@@ -111,22 +121,28 @@ bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxB
         ::close(fd);
         return false;
     }
-    out.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    m_fd = fd;
+    m_size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+bool InputFile::ReadAt(std::uint64_t offset, void* to, std::size_t size, std::size_t& got)
+{
+    got = 0;
+    if (m_fd < 0) {
+        m_error = EBADF;
+        return false;
+    }
+    while (got < size) {
+        const ssize_t n = ::pread(m_fd, static_cast<char*>(to) + got, size - got, static_cast<off_t>(offset + got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            err = errno;
-            ::close(fd);
-            out.clear();
+            if (m_error == 0) m_error = errno;
             return false;
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    out.resize(got);
-    ::close(fd);
     return true;
 }
 
@@ -160,6 +176,18 @@ int SyncToDisk(std::FILE* fp)
 {
     if (::fsync(::fileno(fp)) == 0) return 0;
     return errno != 0 ? errno : EIO;
+}
+
+void StartWriteBack(std::FILE* fp, std::uint64_t from, std::uint64_t size)
+{
+#ifdef __linux__
+    // Only a hint: a failure here shows again at the final fsync.
+    ::sync_file_range(::fileno(fp), static_cast<off_t>(from), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fp;
+    (void)from;
+    (void)size;
+#endif
 }
 
 void GivePlainPermissions(std::FILE* fp)

@@ -161,9 +161,19 @@ std::optional<FileStamp> StampFile(const std::string& path)
         static_cast<std::int64_t>(high(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime))};
 }
 
-bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxBytes, int* error)
+InputFile::~InputFile() { Close(); }
+
+void InputFile::Close()
 {
-    out.clear();
+    if (m_handle) ::CloseHandle(static_cast<HANDLE>(m_handle));
+    m_handle = nullptr;
+    m_size = 0;
+}
+
+bool InputFile::Open(const std::string& path, std::uint64_t maxBytes, int* error)
+{
+    Close();
+    m_error = 0;
     int unused = 0;
     int& err = error ? *error : unused;
     err = 0;
@@ -186,22 +196,33 @@ bool ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxB
         ::CloseHandle(h);
         return false;
     }
-    out.resize(static_cast<std::size_t>(size.QuadPart));
-    std::size_t got = 0;
-    while (got < out.size()) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size() - got, 1u << 20));
+    m_handle = h;
+    m_size = static_cast<std::uint64_t>(size.QuadPart);
+    return true;
+}
+
+bool InputFile::ReadAt(std::uint64_t offset, void* to, std::size_t size, std::size_t& got)
+{
+    got = 0;
+    if (!m_handle) {
+        m_error = EBADF;
+        return false;
+    }
+    while (got < size) {
+        const std::uint64_t at = offset + got;
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(at);
+        where.OffsetHigh = static_cast<DWORD>(at >> 32);
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 20));
         DWORD n = 0;
-        if (!::ReadFile(h, out.data() + got, want, &n, nullptr)) {
-            err = LastErrno();
-            ::CloseHandle(h);
-            out.clear();
+        if (!::ReadFile(static_cast<HANDLE>(m_handle), static_cast<char*>(to) + got, want, &n, &where)) {
+            if (::GetLastError() == ERROR_HANDLE_EOF) break;
+            if (m_error == 0) m_error = LastErrno();
             return false;
         }
         if (n == 0) break;
         got += n;
     }
-    out.resize(got);
-    ::CloseHandle(h);
     return true;
 }
 
@@ -237,6 +258,10 @@ int SyncToDisk(std::FILE* fp)
     const HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(fp)));
     return ::FlushFileBuffers(h) ? 0 : LastErrno();
 }
+
+// Windows has no call that starts a range towards the disk without waiting for it; the
+// system's lazy writer and the final FlushFileBuffers do it.
+void StartWriteBack(std::FILE*, std::uint64_t, std::uint64_t) {}
 
 // A new file already takes its folder's access rules, as one made by fopen would.
 void GivePlainPermissions(std::FILE*) {}

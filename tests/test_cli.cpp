@@ -63,6 +63,10 @@ TEST_F(Cli, HelpVersionAndWrongUsage)
         // Nowhere to write is a usage error, named before the usage.
         {{"convert", "src.bmp", "--out-dir", "out"}, 2, "", "--name"},
         {{"convert", "src.bmp", "--name", "st"}, 2, "", "--out-dir"},
+        {{"convert", "src.bmp", "--skip", "chip"}, 2, "", "'chip'"},
+        {{"convert", "src.bmp", "--skip", "code,"}, 2, "", "''"},
+        {{"convert", "src.bmp", "--skip"}, 2, "", msg::kCliUsage},
+        {{"info", "src.bmp", "--skip", "code"}, 2, "", msg::kCliUsage},
     };
     for (const Case& c : cases) {
         const CliRun r = Run(c.args);

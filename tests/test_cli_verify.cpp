@@ -1,6 +1,7 @@
 // reverse, verify and --json, run as a user runs them: vardune-cli as a process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -76,6 +77,49 @@ TEST(CliJson, ConvertReportsPictureMapCountsAndFiles)
     std::set<std::string> kinds;
     for (const json& w : r["warnings"]) kinds.insert(w["kind"].get<std::string>());
     EXPECT_EQ(kinds, (std::set<std::string>{"edge-dropped", "footing-entry", "mixed-palette-blocks"}));
+}
+
+// A pipeline that needs only the chip image and the map leaves the preview pictures out:
+// an older one stays as it was, only what is written is asked about (here nothing, so the
+// run needs no --force), the log still counts the codes, and the report lists what was
+// written.
+TEST(CliJson, SkippedPreviewsAreNeitherWrittenNorTouched)
+{
+    TempDir full;
+    ConvertBasic(full);
+    const std::vector<std::string> eight{"st.bmp",      "st_a.bmp",   "st.mdt", "st.log",
+                                         "st_code.bmp", "st_def.bmp", "st.pwm", "st_pworld.csv"};
+    const struct {
+        const char* list;
+        std::vector<std::string> left;
+    } cases[] = {{"code", {"st_code.bmp"}}, {"def", {"st_def.bmp"}}, {"def,code", {"st_code.bmp", "st_def.bmp"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        TempDir dir;
+        fs::copy_file(kBasic / "source.bmp", dir / "source.bmp");
+        fs::copy_file(kBasic / "footing.csv", dir / "footing.csv");
+        fs::create_directory(dir / "out");
+        for (const std::string& name : c.left) testsupport::WriteAll(dir / ("out/" + name), "older " + name);
+        const CliRun r = RunCli({"convert", "source.bmp", "--out-dir", "out", "--name", "st", "--footing",
+                                 "footing.csv", "--skip", c.list, "--json"},
+                                dir.str());
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> written;
+        for (const std::string& name : eight) {
+            const std::string bytes = testsupport::ReadAll(dir / ("out/" + name));
+            if (std::find(c.left.begin(), c.left.end(), name) != c.left.end()) {
+                EXPECT_EQ(bytes, "older " + name);
+                continue;
+            }
+            written.push_back(name);
+            EXPECT_EQ(bytes, testsupport::ReadAll(full / ("out/" + name))) << name;
+        }
+        const json report = json::parse(r.out);
+        std::vector<std::string> listed;
+        for (const json& f : report["files"])
+            listed.push_back(fs::path(f["path"].get<std::string>()).filename().string());
+        EXPECT_EQ(listed, written);
+    }
 }
 
 TEST(CliJson, FailuresCarryTheMessageAndTheStatus)

@@ -323,6 +323,30 @@ TEST(DibImageWrite, FailedWriteLeavesNoFile)
     EXPECT_FALSE(std::filesystem::exists(dir / "empty.bmp"));
 }
 
+// The picture is read from the file where it is needed instead of from a copy of the
+// whole file; every form, cut anywhere, must come out as the bytes decode in memory.
+TEST(DibImageRead, ReadingFromTheFileGivesWhatTheBytesDecodeTo)
+{
+    TempDir dir;
+    for (const char* name : {"g/pal8.bmp", "g/pal8topdown.bmp", "g/pal4rle.bmp", "g/pal8os2.bmp", "g/rgb24.bmp"}) {
+        const std::string whole = ReadAll(Suite(name));
+        for (std::size_t cut : {whole.size(), whole.size() - 100, std::size_t{1100}, std::size_t{60}}) {
+            SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(cut));
+            const std::string bytes = whole.substr(0, cut);
+            WriteAll(dir / "in.bmp", bytes);
+            DecodedBmp decoded;
+            const bool decodes = DecodeBmp(bytes, decoded);
+            DibImage img;
+            ASSERT_EQ(img.ReadBmp(dir / "in.bmp"), decodes);
+            if (!decodes) continue;
+            EXPECT_EQ(img.m_bits, decoded.bits);
+            EXPECT_EQ(img.m_bTruncated != 0, decoded.truncated);
+            EXPECT_EQ(img.m_nColors, decoded.fileColors);
+            EXPECT_EQ(img.m_infoHeader.biHeight, decoded.info.biHeight);
+        }
+    }
+}
+
 TEST(DibImageRead, RefusedFileLeavesTheHolderEmpty)
 {
     TempDir dir;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -66,6 +67,33 @@ TEST(FileSystem, ReadFileBytesRefusesFoldersAndOversizedFiles)
     EXPECT_FALSE(platform::ReadFileBytes(dir / "f.bin", out, 4));
     EXPECT_FALSE(platform::ReadFileBytes(dir.str(), out, 100));
     EXPECT_FALSE(platform::ReadFileBytes(dir / "none", out, 100));
+}
+
+// Readers ask for bytes anywhere in the file; a read reaching past the end comes back short.
+TEST(FileSystem, InputFileReadsAtAnyOffset)
+{
+    TempDir dir;
+    testsupport::WriteAll(dir / "f.bin", "0123456789");
+    platform::InputFile in;
+    int error = 0;
+    EXPECT_FALSE(in.Open(dir.str(), 100, &error));
+    EXPECT_EQ(error, EISDIR);
+    EXPECT_FALSE(in.Open(dir / "f.bin", 9, &error));
+    EXPECT_EQ(error, EFBIG);
+    ASSERT_TRUE(in.Open(dir / "f.bin", 10));
+    EXPECT_EQ(in.Size(), 10u);
+    const struct {
+        std::uint64_t offset;
+        std::size_t size;
+        const char* expected;
+    } reads[] = {{0, 4, "0123"}, {6, 4, "6789"}, {8, 4, "89"}, {10, 4, ""}, {50, 4, ""}, {3, 0, ""}};
+    for (const auto& r : reads) {
+        char buf[8] = {};
+        std::size_t got = 99;
+        ASSERT_TRUE(in.ReadAt(r.offset, buf, r.size, got)) << r.offset;
+        EXPECT_EQ(std::string(buf, got), r.expected) << r.offset;
+    }
+    EXPECT_EQ(in.Error(), 0);
 }
 
 TEST(FileSystem, AtomicFileReplacesOnlyOnCommit)

@@ -68,6 +68,8 @@ const FileFault kFiles[] = {
 const platform::FileStep kSteps[] = {platform::FileStep::Open,  platform::FileStep::Write, platform::FileStep::Flush,
                                      platform::FileStep::Fsync, platform::FileStep::Close, platform::FileStep::Rename};
 
+// Also for a run that leaves the code image out (vardune-cli --skip code): the failure
+// still names the file that failed, and the older code image is never touched.
 TEST_F(RunSafety, AFailureAtAnyStepOfAnyFileReplacesNoOlderOutput)
 {
     Convert("000");
@@ -75,33 +77,43 @@ TEST_F(RunSafety, AFailureAtAnyStepOfAnyFileReplacesNoOlderOutput)
     ASSERT_EQ(host.boxes[0].text, msg::kSaved);
     const Snapshot older = Snap(out);
     ASSERT_EQ(older.size(), 8u);
-    for (const platform::FileStep step : kSteps) {
-        for (const FileFault& f : kFiles) {
-            int calls = 0;
-            platform::SetFaultHook([&](platform::FileStep s, const std::string& path) {
-                return s == step && fs::path(path).filename() == f.file && calls++ == 0 ? ENOSPC : 0;
-            });
-            Convert("010"); // another offset: every map file would change
-            platform::SetFaultHook(nullptr);
-            const std::string where = std::string(f.file) + " step " + std::to_string(static_cast<int>(step));
-            ASSERT_FALSE(host.boxes.empty()) << where;
-            const std::string& text = host.boxes.back().text;
-            EXPECT_EQ(testsupport::Headline(text), f.message) << where;
-            EXPECT_NE(text.find(std::string(f.file) + ": " + std::strerror(ENOSPC)), std::string::npos)
-                << where << text;
-            Snapshot now = Snap(out);
-            // A failed output still leaves the log of the run that explains it.
-            const bool logCommitted = std::string(f.file) != "st.log" && step != platform::FileStep::Rename;
-            if (logCommitted) {
-                EXPECT_NE(now["st.log"], older.at("st.log")) << where;
-                now["st.log"] = older.at("st.log");
+    for (const bool skipCode : {false, true}) {
+        dlg.m_skippedOutputs.set(run::kCode, skipCode);
+        for (const platform::FileStep step : kSteps) {
+            for (const FileFault& f : kFiles) {
+                if (skipCode && std::string(f.file) == "st_code.bmp") continue;
+                int calls = 0;
+                platform::SetFaultHook([&](platform::FileStep s, const std::string& path) {
+                    return s == step && fs::path(path).filename() == f.file && calls++ == 0 ? ENOSPC : 0;
+                });
+                Convert("010"); // another offset: every map file would change
+                platform::SetFaultHook(nullptr);
+                const std::string where = std::string(f.file) + " step " + std::to_string(static_cast<int>(step))
+                                          + (skipCode ? " without the code image" : "");
+                ASSERT_FALSE(host.boxes.empty()) << where;
+                const std::string& text = host.boxes.back().text;
+                EXPECT_EQ(testsupport::Headline(text), f.message) << where;
+                EXPECT_NE(text.find(std::string(f.file) + ": " + std::strerror(ENOSPC)), std::string::npos)
+                    << where << text;
+                Snapshot now = Snap(out);
+                // A failed output still leaves the log of the run that explains it.
+                const bool logCommitted = std::string(f.file) != "st.log" && step != platform::FileStep::Rename;
+                if (logCommitted) {
+                    EXPECT_NE(now["st.log"], older.at("st.log")) << where;
+                    now["st.log"] = older.at("st.log");
+                }
+                EXPECT_EQ(now, older) << where;
+                EXPECT_FALSE(HasTempFiles(out)) << where;
+                // Put the older log back for the next row.
+                testsupport::WriteAll(out + "/st.log", older.at("st.log"));
             }
-            EXPECT_EQ(now, older) << where;
-            EXPECT_FALSE(HasTempFiles(out)) << where;
-            // Put the older log back for the next row.
-            testsupport::WriteAll(out + "/st.log", older.at("st.log"));
         }
     }
+    Convert("010");
+    ASSERT_EQ(host.boxes.back().text, msg::kSaved);
+    const Snapshot now = Snap(out);
+    EXPECT_EQ(now.at("st_code.bmp"), older.at("st_code.bmp"));
+    EXPECT_NE(now.at("st.mdt"), older.at("st.mdt"));
 }
 
 // Where the file system refuses a second link (FAT, exFAT, some shares, another user's file
