@@ -22,8 +22,8 @@ struct CliArgs {
     bool force = false;
     bool strict = false; // warnings end the run as failures
     bool quiet = false;
-    bool json = false;    // one JSON object on stdout instead of the texts
-    std::string helpText; // a command's --help: what to print
+    bool json = false;                 // one JSON object on stdout instead of the texts
+    std::string helpText;              // a command's --help: what to print
     std::bitset<run::kFileCount> skip; // --skip: outputs the run leaves out
 };
 

@@ -116,8 +116,7 @@ PictureRead ReadPngLayout(std::string_view file, PngLayout& out)
         if (file.size() - at < 12 || length > file.size() - at - 12) return PictureRead::Unreadable;
         const std::string_view data = file.substr(at + 8, length);
         const bool critical = (type[0] & 0x20) == 0;
-        if (PngCrc(file.substr(at + 4, 4 + length)) != Be32(file, at + 8 + length))
-            return PictureRead::Unreadable;
+        if (PngCrc(file.substr(at + 4, 4 + length)) != Be32(file, at + 8 + length)) return PictureRead::Unreadable;
         at += 12 + std::size_t{length};
 
         if (!haveHeader) {

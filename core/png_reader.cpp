@@ -1,8 +1,8 @@
 // The palette PNG in the plain form: the shared rules, then this build's decoder for the rows.
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <new>
+#include <string>
 
 #include "core/png_bounds.h"
 #include "core/png_layout.h"

@@ -12,9 +12,9 @@ namespace run {
 enum File { kChip, kMask, kMdt, kLog, kCode, kDef, kPwm, kCsv, kFileCount };
 
 struct FileInfo {
-    const char* suffix;  // after the output base name
-    msg::Id failure;     // the message when the file cannot be written
-    bool asked;          // named in the overwrite question when it exists
+    const char* suffix; // after the output base name
+    msg::Id failure;    // the message when the file cannot be written
+    bool asked;         // named in the overwrite question when it exists
 };
 
 // Every file is asked about: one left out would be replaced without a word.

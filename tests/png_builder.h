@@ -178,7 +178,7 @@ inline void FixCrc(std::string& file, std::size_t chunk)
 }
 
 // One chunk: length, type, data and CRC.
-inline std::string Chunk(const std::string& type, const std::string& data)
+inline std::string ChunkBytes(const std::string& type, const std::string& data)
 {
     std::string c(4, '\0');
     for (int i = 0; i < 4; ++i) c[i] = static_cast<char>((data.size() >> (24 - 8 * i)) & 0xFF);
@@ -197,7 +197,7 @@ inline std::string WithImageData(const std::string& file, const std::string& row
     z.resize(size);
     const std::size_t idat = FindChunk(file, "IDAT");
     const std::size_t iend = FindChunk(file, "IEND");
-    return file.substr(0, idat) + Chunk("IDAT", z) + file.substr(iend);
+    return file.substr(0, idat) + ChunkBytes("IDAT", z) + file.substr(iend);
 }
 
 } // namespace pngtest

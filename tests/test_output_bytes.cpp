@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "core/out_dir.h"
 #include "app/output_bytes.h"
 #include "bmp_builder.h"
 #include "core/messages.h"
+#include "core/out_dir.h"
 #include "dialog_fixture.h"
 #include "run_cli.h"
 
@@ -134,14 +134,14 @@ TEST(PictureFarLargerThanFile, IsReadWithAWarning)
     for (const auto& r : rows) {
         ChipMaker cm;
         ASSERT_TRUE(cm.LoadSourceBmp(r.path).m_bOK) << r.path;
-        const std::vector<std::string> warnings = cm.TakeWarnings();
+        const std::vector<Warning> warnings = cm.TakeWarnings();
         const std::string expected = "警告：ファイル（" + std::to_string(fs::file_size(fs::path(r.path)))
                                      + "バイト）に比べて画像が極端に大きくなっています（4096×4096ピクセル、画素データ"
                                      + "16777216バイト）。\n" + r.path;
         if (r.warned) {
-            EXPECT_EQ(warnings, std::vector<std::string>{expected});
+            EXPECT_EQ(warnings, (std::vector<Warning>{{"picture-far-larger", expected}}));
         } else {
-            EXPECT_TRUE(warnings.empty()) << warnings.front();
+            EXPECT_TRUE(warnings.empty()) << warnings.front().text;
         }
     }
 }

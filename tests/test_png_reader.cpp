@@ -138,7 +138,7 @@ TEST(PngReader, RefusedFilesGetTheBmpMessages)
     std::string badPlteCrc = file;
     badPlteCrc[plte + 8] ^= 0x01;
     std::string badText = file; // an ignored chunk, damaged all the same
-    badText.insert(idat, pngtest::Chunk("tEXt", std::string("Comment\0made elsewhere", 21)));
+    badText.insert(idat, pngtest::ChunkBytes("tEXt", std::string("Comment\0made elsewhere", 21)));
     badText[idat + 12] ^= 0x01;
     std::string badZlib = file;
     badZlib[idat + 8] = 0x7F; // not a deflate header

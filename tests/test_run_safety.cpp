@@ -437,7 +437,7 @@ TEST(RunSafetyCli, FilesCommittedWhileARunWaitedAreNotOverwrittenWithoutForce)
     other.reset();
     t.join();
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.err.find("nothing overwritten"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(msg::kCliNothingOverwritten), std::string::npos) << run.err;
     EXPECT_EQ(testsupport::ReadAll((dir / "out") + "/st_def.bmp"), "theirs");
     EXPECT_EQ(Snap(dir / "out").size(), 1u);
 }
