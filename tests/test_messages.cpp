@@ -211,17 +211,25 @@ TEST(Messages, CommandLineSpeaksTheUsersLanguage)
         {{"--help"}, 0, msg::ja::kCliUsage, msg::en::kCliUsage, true},
         {{"convert", "--help"}, 0, msg::ja::kHelpForce, msg::en::kHelpForce, true},
     };
+#ifdef _WIN32
+    // Windows takes the display language, not LANG: only the override is a child's to set.
+    const std::vector<std::pair<std::vector<std::string>, bool>> settings = {
+        {{"VARDUNE_LANG=ja"}, false},
+        {{"VARDUNE_LANG=en"}, true},
+    };
+#else
     const std::vector<std::pair<std::vector<std::string>, bool>> settings = {
         {{"LANG=C"}, false},
         {{"LANG=ja_JP.UTF-8"}, false},
         {{"LANG=en_US.UTF-8", "VARDUNE_LANG="}, true},
         {{"LANG=ja_JP.UTF-8", "VARDUNE_LANG=en"}, true},
     };
+#endif
     for (const auto& [env, english] : settings)
         for (const Case& c : cases) {
             std::vector<std::string> childEnv = env;
             childEnv.insert(childEnv.end(), {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES="});
-            if (!english) childEnv.push_back("VARDUNE_LANG=");
+            if (!english && env[0].rfind("VARDUNE_LANG=", 0) != 0) childEnv.push_back("VARDUNE_LANG=");
             const CliRun r = RunCli(c.args, dir.str(), childEnv);
             const std::string& shown = c.onStdout ? r.out : r.err;
             SCOPED_TRACE(env[0] + " " + c.args[0]);

@@ -233,6 +233,10 @@ TEST_F(RunSafety, ALockedRunClearsTheLeftoversOfItsFilesAndLogsThem)
 // A run whose folder is held by another says so and can be given up: nothing is written.
 TEST_F(RunSafety, AWaitingRunSaysSoAndCanBeGivenUp)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows folder lock is a mutex its own thread may take again: one thread cannot wait for "
+                    "itself";
+#endif
     platform::FolderLock other;
     bool busy = false;
     int error = 0;
