@@ -77,6 +77,8 @@ if [ $window = 1 ]; then
     export DISPLAY=":$n"
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   fi
+  # A server started without a display (the CLI run's) must end first: its desktop has none.
+  wineserver -w </dev/null
   wine "$dir/vardune.exe" </dev/null >/dev/null 2>&1 &
   app=$!
   seen=0

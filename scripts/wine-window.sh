@@ -3,6 +3,8 @@
 
 # Starts Xvfb on a free display and exports DISPLAY; it is stopped when the shell exits.
 wine_window_start_display() {
+  # A server started without a display (the suites') must end first: its desktop has none.
+  wineserver -w </dev/null
   local display=99
   while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
   Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
