@@ -21,5 +21,5 @@ for target in $targets; do
   if [ "$target" = fuzz_footing ]; then
     for f in "$root"/tests/data/reference/*/footing.csv; do cp "$f" "$corpus/$(basename "$(dirname "$f")").csv"; done
   fi
-  "$out/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 "$corpus"
+  "$out/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 "$corpus"
 done
