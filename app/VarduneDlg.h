@@ -8,7 +8,7 @@
 #include "app/DialogHost.h"
 #include "app/paths.h"
 #include "app/views.h"
-#include "core/ChipMaker.h"
+#include "engine/ChipMaker.h"
 #include "platform/surface.h"
 
 class RunTransaction;

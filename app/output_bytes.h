@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/DialogHost.h"
-#include "core/ChipMaker.h"
+#include "engine/ChipMaker.h"
 
 // What a conversion will write, said before it writes: a run whose outputs pass
 // kLargeOutputBytes goes on only after a Yes (the command line's --force).

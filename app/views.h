@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "core/ChipMaker.h"
+#include "engine/ChipMaker.h"
 #include "platform/surface.h"
 
 // The three views of the window, drawn from the engine's pictures whenever a command has

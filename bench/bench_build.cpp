@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ChipMaker.h"
+#include "engine/ChipMaker.h"
 #include "stage_bmp.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/views.h"
-#include "core/ChipMaker.h"
+#include "engine/ChipMaker.h"
 #include "platform/fs.h"
 #include "platform/surface.h"
 #include "stage_bmp.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/ChipMaker.h"
 #include "core/footing_table.h"
+#include "engine/ChipMaker.h"
 #include "platform/fs.h"
 
 namespace footing {

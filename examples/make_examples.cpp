@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "core/ChipMaker.h"
+#include "engine/ChipMaker.h"
 #include "examples/footing.h"
 #include "examples/scenes.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "convert/code_image.h"
-#include "core/ChipMaker.h"
 #include "core/messages.h"
+#include "engine/ChipMaker.h"
+#include "output/code_image.h"
 #include "test_engine_helpers.h"
 
 using namespace enginetest;

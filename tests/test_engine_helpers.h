@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "convert/digit_font.h"
-#include "core/ChipMaker.h"
 #include "core/bmp_format.h"
+#include "engine/ChipMaker.h"
 #include "platform/encoding.h"
 #include "test_support.h"
 

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "convert/footing_csv.h"
-#include "core/ChipMaker.h"
 #include "core/messages.h"
+#include "engine/ChipMaker.h"
 #include "test_engine_helpers.h"
 
 using namespace enginetest;

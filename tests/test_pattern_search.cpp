@@ -2,8 +2,8 @@
 // pictures and presets must agree on every map entry, pattern, log line and mismatch.
 #include <gtest/gtest.h>
 
-#include "core/ChipMaker.h"
 #include "core/messages.h"
+#include "engine/ChipMaker.h"
 #include "test_engine_helpers.h"
 
 using namespace enginetest;

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <random>
 
-#include "core/ChipMaker.h"
 #include "core/messages.h"
+#include "engine/ChipMaker.h"
 #include "png_builder.h"
 #include "test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "core/ChipMaker.h"
+#include "engine/ChipMaker.h"
 #include "run_cli.h"
 #include "test_engine_helpers.h"
 

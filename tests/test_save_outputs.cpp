@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/ChipMaker.h"
 #include "core/messages.h"
+#include "engine/ChipMaker.h"
 #include "output/save_chip_and_map.h"
 #include "test_engine_helpers.h"
 

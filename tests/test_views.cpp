@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/views.h"
-#include "core/ChipMaker.h"
+#include "engine/ChipMaker.h"
 #include "platform/surface.h"
 #include "test_support.h"
 

@@ -12,8 +12,8 @@
 #include <QCoreApplication>
 #include <QImage>
 
-#include "core/ChipMaker.h"
 #include "docs/make_pictures/draw.h"
+#include "engine/ChipMaker.h"
 
 namespace {
 

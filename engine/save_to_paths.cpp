@@ -3,9 +3,9 @@
 // step leaves the older files as they were.
 #include <string>
 
-#include "core/ChipMaker.h"
 #include "core/messages.h"
 #include "core/run_files.h"
+#include "engine/ChipMaker.h"
 #include "platform/fs.h"
 
 CRes ChipMaker::SaveChipAndMap(const std::string& chipPath, const std::string& mdtPath, const std::string& pwmPath,

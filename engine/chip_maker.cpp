@@ -1,13 +1,13 @@
-#include "ChipMaker.h"
+#include "engine/ChipMaker.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
-#include "convert/code_image.h"
 #include "convert/footing_csv.h"
 #include "core/messages.h"
+#include "output/code_image.h"
 #include "output/definition_image.h"
 #include "output/save_chip_and_map.h"
 #include "platform/fs.h"

@@ -2,7 +2,7 @@
 // labelled with its palette block and BG code, framed by its footing code and dotted
 // where its pattern mixed palette blocks. Written band by band, so memory holds one
 // 16-row band of the picture, never the whole 24-bit picture.
-#include "convert/code_image.h"
+#include "output/code_image.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "convert/pattern_matcher.h"
-#include "core/ChipMaker.h"
 #include "core/messages.h"
+#include "engine/ChipMaker.h"
 
 namespace {
 
