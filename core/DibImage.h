@@ -46,6 +46,19 @@ struct DibImage {
     // A 24-bit pixel at (x, y), top-left origin, from 0x00RRGGBB; edit mode only.
     void SetPixelRgb(int x, int y, std::uint32_t rgb);
 
+    bool IsValid() const { return m_bValid != 0; }
+    bool IsEditing() const { return m_bEditing != 0; }
+    // The file's pixel data ended early; the rest reads as zero.
+    bool IsTruncated() const { return m_bTruncated != 0; }
+    // Table entries the file gave (2^bits for Create).
+    int FileColorCount() const { return m_nColors; }
+    // 2^bits entries for bits <= 8.
+    const std::vector<RgbQuad>& ColorTable() const { return m_colorTable; }
+    // Rows bottom first, each RowBytes() long.
+    const std::vector<std::uint8_t>& PixelBytes() const { return m_bits; }
+    const BitmapFileHeader& FileHeader() const { return m_fileHeader; }
+    const BitmapInfoHeader& InfoHeader() const { return m_infoHeader; }
+
     int m_bValid = 0;
     int m_bEditing = 0;
     int m_bTruncated = 0; // the file's pixel data ended early; the rest reads as zero
