@@ -1,6 +1,10 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run Vardune under Wine: one prefix per Windows build folder,
 # made once and kept for every later run (suites, window, installer, screenshot), and an X
 # display of its own for the window.
+
+# shellcheck source=xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # The settings every Wine run shares, for the build folder $1: no Mono or Gecko prompts,
 # no debug chatter, locales compiled beside the build.
@@ -24,15 +28,12 @@ wine_prefix_ready() {
     return 0
   fi
   rm -rf "$WINEPREFIX"
-  DISPLAY= wineboot -i </dev/null >/dev/null 2>&1
+  DISPLAY='' wineboot -i </dev/null >/dev/null 2>&1
   wineserver -w </dev/null # the prefix is complete once its first server has ended
   wine_window_prepare_prefix
   touch "$WINEPREFIX/.vardune-ready"
   echo "Wine prefix: made $WINEPREFIX"
 }
-
-# shellcheck source=xvfb.sh
-. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # Starts Xvfb and exports DISPLAY; it is stopped when the shell exits.
 wine_window_start_display() {
@@ -60,7 +61,7 @@ REGEDIT4
 "Managed"="N"
 "Decorated"="N"
 REG
-  DISPLAY= wine regedit /S "$(DISPLAY= winepath -w "$reg")" </dev/null >/dev/null 2>&1
+  DISPLAY='' wine regedit /S "$(DISPLAY='' winepath -w "$reg")" </dev/null >/dev/null 2>&1
   wineserver -w </dev/null
   rm -f "$reg"
 }

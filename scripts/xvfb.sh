@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that show a window without a desktop: an X display of their own.
 
 # Starts Xvfb (screen geometry $1, 1024x768x24 by default) and exports DISPLAY once it

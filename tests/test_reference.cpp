@@ -126,7 +126,8 @@ TEST_P(Reference, MatchesByteForByte)
     if (r.status != 0) return;
 
     // Every successful golden run gives its source back, but for the cells of patterns above 255.
-    const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", "out", "--name", GetParam(), "--json"}, testsupport::Utf8(dir));
+    const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", "out", "--name", GetParam(), "--json"},
+                            testsupport::Utf8(dir));
     const auto report = nlohmann::json::parse(v.out);
     const bool over256 = report["patterns"].get<int>() > 256;
     EXPECT_EQ(report["patternsOver256"], over256);
