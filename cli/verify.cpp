@@ -43,7 +43,8 @@ std::string CheckNoCells(const std::string& chipPath, const std::string& mapPath
 {
     DibImage chip;
     std::string map;
-    if (chip.ReadPicture(chipPath) != PictureRead::Ok) return CRes::Failure(msg::kStageChipUnreadable, chipPath).m_strMsg;
+    if (chip.ReadPicture(chipPath) != PictureRead::Ok)
+        return CRes::Failure(msg::kStageChipUnreadable, chipPath).m_strMsg;
     if (!platform::ReadFileBytes(mapPath, map, 0))
         return CRes::Failure(platform::FileSize(mapPath) ? msg::kVerifyMapNotEmpty : msg::kStageMapUnreadable, mapPath)
             .m_strMsg;
@@ -126,7 +127,13 @@ std::string Report(const Result& r)
 {
     JsonWriter j;
     const bool ok = r.status == ExitStatus::Ok;
-    j.BeginObject().Key("command").String("verify").Key("ok").Bool(ok).Key("exitStatus").Int(static_cast<int>(r.status));
+    j.BeginObject()
+        .Key("command")
+        .String("verify")
+        .Key("ok")
+        .Bool(ok)
+        .Key("exitStatus")
+        .Int(static_cast<int>(r.status));
     if (!r.message.empty()) {
         j.Key("message").String(r.message).EndObject();
         return j.Text() + "\n";
