@@ -438,8 +438,8 @@ TEST(RunSafetyCli, FilesCommittedWhileARunWaitedAreNotOverwrittenWithoutForce)
     CliRun run;
     const std::string errFile = dir / "stderr";
     std::thread t([&] {
-        run = RunCli({"convert", dir / "src.bmp", "--out-dir", dir / "out", "--name", "st"}, dir.str(), {},
-                     VARDUNE_CLI, errFile);
+        run = RunCli({"convert", dir / "src.bmp", "--out-dir", dir / "out", "--name", "st"}, dir.str(), {}, VARDUNE_CLI,
+                     errFile);
     });
     for (int i = 0; i < 600 && testsupport::ReadAll(errFile).find(msg::kWaitingForFolderCli) == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
