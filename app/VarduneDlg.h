@@ -81,7 +81,7 @@ private:
     void Error(const std::string& text);
     void Fail(const CRes& res) { m_host.ShowFailure(res); }
     void Notify(const std::string& text);
-    void PickFileInto(std::string& member, const char* defaultExt);
+    void PickFileInto(std::string DialogFields::*member, const char* defaultExt);
     // The views after a command changed the pictures; loads clear the views they replace.
     views::Targets Views();
     void RenderViews();

@@ -40,7 +40,8 @@ TEST_F(InputDialog, FilePickerSetsItsFieldAndShowsStoredValuesOfTheOthers)
         host.controls.m_strOutName = "typed meanwhile";
         host.pickedFile = "/picked/file";
         (dlg.*p.handler)();
-        EXPECT_EQ(host.events, (std::vector<std::string>{"pick-file", "show"}));
+        // The fields are read only for where the picker starts, not into the members.
+        EXPECT_EQ(host.events, (std::vector<std::string>{"read", "pick-file", "show"}));
         EXPECT_EQ(host.pickerExtensions, (std::vector<std::string>{p.ext}));
         EXPECT_EQ(dlg.*p.member, "/picked/file");
         EXPECT_EQ(host.controls.*p.member, "/picked/file");
@@ -55,13 +56,14 @@ TEST_F(InputDialog, CancelledFilePickerChangesNothing)
         host.controls.m_strOutName = "typed";
         host.pickedFile.reset();
         (dlg.*p.handler)();
-        EXPECT_EQ(host.events, (std::vector<std::string>{"pick-file"}));
+        EXPECT_EQ(host.events, (std::vector<std::string>{"read", "pick-file"}));
         EXPECT_EQ(dlg.*p.member, "");
         EXPECT_EQ(host.controls.m_strOutName, "typed");
         EXPECT_TRUE(host.boxes.empty());
     }
 }
 
+// A typed folder that does not exist leaves the start to the host (pickers' start rule: test_picker_start).
 TEST_F(InputDialog, FolderPickerReadsFirstAndStartsAtTheTypedFolder)
 {
     host.controls.m_strOutDir = "/typed/dir";
@@ -69,7 +71,7 @@ TEST_F(InputDialog, FolderPickerReadsFirstAndStartsAtTheTypedFolder)
     host.pickedFolder.reset();
     dlg.OnBrowseOutDir();
     EXPECT_EQ(host.events, (std::vector<std::string>{"read", "pick-folder"}));
-    EXPECT_EQ(host.folderInitialDirs, (std::vector<std::string>{"/typed/dir"}));
+    EXPECT_EQ(host.folderInitialDirs, (std::vector<std::string>{""}));
     EXPECT_EQ(dlg.m_strOutDir, "/typed/dir");
 
     host.pickedFolder = "/chosen";

@@ -90,7 +90,7 @@ TEST_F(ViewDialog, ViewingCommandsLeaveTheViewsAsTheyAre)
     testsupport::WriteAll(dir / "st.log", "log");
     testsupport::WriteAll(dir / "st_code.bmp", "img");
     const std::vector<std::uint32_t> shown = dlg.m_srcView.pixels;
-    ASSERT_NE(dlg.m_srcView.At(5 * 25 + 12, 12), 0u); // the load drew the source
+    ASSERT_NE(dlg.m_srcView.At(5, 0), 0u); // the load drew the source
     for (const ViewCommand& c : kCommands) {
         Run(c, dir.str(), "st");
         ASSERT_EQ(host.opened.size(), 1u);

@@ -37,9 +37,9 @@ public:
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override;
     void ShowMessage(const std::string& text, const std::string& caption) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
-    std::optional<std::string> PickOpenFile(const std::string& defaultExt) override;
-    std::optional<std::string> PickFolder(const std::string& initialDir) override;
-    void OpenPath(const std::string& path, ShowMode mode) override;
+    std::optional<std::string> PickOpenFile(const std::string& defaultExt, const std::string& startFolder) override;
+    std::optional<std::string> PickFolder(const std::string& startFolder) override;
+    bool OpenPath(const std::string& path, ShowMode mode) override;
     // Off the UI thread, with the window repainting and its controls disabled meanwhile.
     void RunLongStep(const std::function<void()>& step) override;
 

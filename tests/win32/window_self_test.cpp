@@ -316,11 +316,8 @@ void Driver::AboutAndOpen()
     Check(boxes.size() == 1 && boxes[0] == std::string("[") + kAboutTitle + "] " + kAboutText.caption + VARDUNE_VERSION,
           "the system menu's About entry opens the About box" + (boxes.empty() ? "" : " " + boxes[0]));
     const std::string missing = InDir("無い.zzz");
-    m_boxes->Expect({BoxKind::Message, IDOK, ""});
-    w.OpenPath(missing, ShowMode::Normal);
-    boxes = Boxes();
-    Check(boxes.size() == 1 && boxes[0] == std::string("[") + msg::kErrorCaption + "] " + missing + msg::kOpenFailed,
-          "an open action the shell refuses says so in a box");
+    Check(!w.OpenPath(missing, ShowMode::Normal) && Boxes().empty(),
+          "an open action the shell refuses answers false (the dialog shows the box)");
 }
 
 void Driver::Drops()
