@@ -57,7 +57,7 @@ public:
     // View rectangles in client pixels of the window.
     static constexpr Rect kSrcViewRect{10, 10, 410, 410};
     static constexpr Rect kConvViewRect{420, 10, 676, 266};
-    static constexpr Rect kPalViewRect{420, 276, 548, 396};
+    static constexpr Rect kPalViewRect{420, 276, 548, 404}; // all 16 rows of swatches
 
     ChipMaker m_chipMaker;
     // Outputs a pipeline leaves out (vardune-cli --skip): at most the two preview pictures,

@@ -78,7 +78,7 @@ int Zoom(int w, int h, int viewW, int viewH, int choice)
 {
     if (choice > 0) return std::min(choice, kMaxZoom);
     if (w <= 0 || h <= 0) return 1;
-    return std::clamp(std::min(viewW / w, viewH / h), 1, kMaxZoom);
+    return std::max(std::min(viewW / w, viewH / h), 1);
 }
 
 } // namespace views

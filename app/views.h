@@ -29,7 +29,7 @@ struct Targets {
 // A view keeps a source of at most this many pixels a side; a larger one is shrunk by the
 // smallest whole divisor that fits, so a huge picture never needs four bytes a pixel.
 inline constexpr int kMaxSourceSide = 4096;
-// The largest zoom the hosts offer.
+// The largest zoom a host offers to choose.
 inline constexpr int kMaxZoom = 8;
 
 // The source 1:1 (or shrunk, see above), the chip image 1:1, and a swatch grid of the chip
@@ -47,8 +47,8 @@ CRes LoadSource(ChipMaker& cm, const std::string& path, const Targets& views, co
 CRes LoadPreset(ChipMaker& cm, const std::string& path, const Targets& views, const StepRunner& run = {});
 
 // Whole-number enlargement of a w x h picture in a viewW x viewH view: choice 0 is "fit",
-// the largest factor (up to kMaxZoom) that shows the whole picture, at least 1; any other
-// choice is taken as it is, within 1..kMaxZoom. Pixels stay square and sharp.
+// the largest factor that shows the whole picture, at least 1; any other choice is taken
+// as it is, at most kMaxZoom. Pixels stay square and sharp.
 int Zoom(int w, int h, int viewW, int viewH, int choice);
 
 } // namespace views

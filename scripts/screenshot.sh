@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
 [[ $build = /* ]] || build="$root/$build"
-exe="$build/app/qt/vardune"
+exe="$build/tests/shot/vardune-shot"
 [ -x "$exe" ] || { echo "screenshot: $exe not built" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "screenshot: Xvfb is not installed" >&2; exit 1; }
 

@@ -25,7 +25,7 @@ TEST(DialogStart, InitShowsStartValuesAndBlackViews)
     const struct {
         const platform::Surface& surface;
         int w, h;
-    } views[] = {{dlg.m_srcView, 400, 400}, {dlg.m_convView, 256, 256}, {dlg.m_palView, 128, 120}};
+    } views[] = {{dlg.m_srcView, 400, 400}, {dlg.m_convView, 256, 256}, {dlg.m_palView, 128, 128}};
     for (const auto& v : views) {
         EXPECT_EQ(v.surface.width, v.w);
         EXPECT_EQ(v.surface.height, v.h);

@@ -59,7 +59,7 @@ TEST(Views, ZoomIsAWholeNumber)
     const struct {
         int w, h, viewW, viewH, choice, zoom;
     } cases[] = {
-        {24, 16, 400, 400, 0, 8},   // 16 would fit; the largest offered is 8
+        {24, 16, 400, 400, 0, 16},  // fit has no ceiling but the view
         {320, 200, 400, 400, 0, 1}, // 1.25 would fit: 1
         {200, 100, 400, 400, 0, 2},   {100, 200, 400, 399, 0, 1}, {256, 256, 256, 256, 0, 1},
         {1000, 10, 400, 400, 0, 1},   {0, 0, 400, 400, 0, 1},     {320, 200, 400, 400, 3, 3},

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/dialog_layout.h"
+#include "app/views.h"
 #include "app/drop_routing.h"
 #include "app/win32/about_box.h"
 #include "app/win32/dialog_build.h"
@@ -126,7 +127,7 @@ INT_PTR CVarduneWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CVarduneWindow::OnInitDialog()
 {
-    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     win32ui::SetClientSizeCentred(m_hwnd, DuToPxX(kDialogWidthDu), DuToPxY(kDialogHeightDu));
 
@@ -164,7 +165,8 @@ void CVarduneWindow::BuildControls()
         if (c.id == 1000) place = CVarduneDlg::kSrcViewRect;
         if (c.id == 1004) place = CVarduneDlg::kConvViewRect;
         if (c.id == 1007) place = CVarduneDlg::kPalViewRect;
-        win32ui::AddControl(m_hwnd, c, place, m_font);
+        HWND control = win32ui::AddControl(m_hwnd, c, place, m_font);
+        if (c.tip) win32ui::AddTooltip(m_hwnd, control, msg::InUse(c.tip));
     }
     // Shown in the conversion status's place while a long step runs.
     RECT status;
@@ -226,8 +228,12 @@ void CVarduneWindow::DrawView(const DRAWITEMSTRUCT& item)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(item.hDC, 0, 0, static_cast<DWORD>(s.width), static_cast<DWORD>(s.height), 0, 0, 0,
-                      static_cast<UINT>(s.height), s.pixels.data(), &info, DIB_RGB_COLORS);
+    // The largest whole number that shows the whole picture; COLORONCOLOR keeps pixels square and sharp.
+    const int zoom = views::Zoom(s.width, s.height, item.rcItem.right - item.rcItem.left,
+                                 item.rcItem.bottom - item.rcItem.top, 0);
+    SetStretchBltMode(item.hDC, COLORONCOLOR);
+    StretchDIBits(item.hDC, 0, 0, s.width * zoom, s.height * zoom, 0, 0, s.width, s.height, s.pixels.data(), &info,
+                  DIB_RGB_COLORS, SRCCOPY);
 }
 
 void CVarduneWindow::RunLongStep(const std::function<void()>& step)
