@@ -13,9 +13,9 @@ enum class ControlKind { View, Status, Label, Edit, Button, Check };
 struct ControlRow {
     int id; // 0 for the labels, which have none
     ControlKind kind;
-    const char* caption; // the Japanese catalogue text; msg::InUse gives the user's language
-    int x, y, w, h;      // dialog units
-    const char* name;    // member or handler it is bound to
+    const char* caption;       // the Japanese catalogue text; msg::InUse gives the user's language
+    int x, y, w, h;            // dialog units
+    const char* name;          // member or handler it is bound to
     const char* tip = nullptr; // tooltip, the Japanese catalogue text (a label takes its field's)
 };
 
@@ -45,7 +45,8 @@ inline constexpr std::array<ControlRow, 28> kTemplate102{{
     {1022, ControlKind::Button, msg::ja::kButtonBrowse, 242, 307, 36, 14, "OnBrowsePresetBmp", msg::ja::kTipBrowseFile},
     {0, ControlKind::Label, msg::ja::kLabelFootingCsv, 7, 326, 28, 8, "", msg::ja::kTipFootingCsv},
     {1014, ControlKind::Edit, "", 51, 323, 190, 14, "m_strFootingCsv", msg::ja::kTipFootingCsv},
-    {1015, ControlKind::Button, msg::ja::kButtonBrowse, 242, 323, 36, 14, "OnBrowseFootingCsv", msg::ja::kTipBrowseFile},
+    {1015, ControlKind::Button, msg::ja::kButtonBrowse, 242, 323, 36, 14, "OnBrowseFootingCsv",
+     msg::ja::kTipBrowseFile},
     {0, ControlKind::Label, msg::ja::kLabelOutDir, 7, 341, 30, 8, "", msg::ja::kTipOutDir},
     {1008, ControlKind::Edit, "", 51, 339, 190, 12, "m_strOutDir", msg::ja::kTipOutDir},
     {1009, ControlKind::Button, msg::ja::kButtonBrowse, 242, 338, 36, 14, "OnBrowseOutDir", msg::ja::kTipBrowseFolder},
@@ -54,12 +55,15 @@ inline constexpr std::array<ControlRow, 28> kTemplate102{{
     {1003, ControlKind::Button, msg::ja::kButtonLoad, 283, 307, 104, 14, "OnLoad", msg::ja::kTipLoad},
     {1019, ControlKind::Button, msg::ja::kButtonAutoSet, 283, 323, 104, 14, "OnAutoSet", msg::ja::kTipAutoSet},
     {1018, ControlKind::Button, msg::ja::kButtonOpenOutDir, 283, 338, 104, 14, "OnOpenOutDir", msg::ja::kTipOpenOutDir},
-    {1005, ControlKind::Button, msg::ja::kButtonConvertAndSave, 283, 353, 104, 14, "OnConvertAndSave", msg::ja::kTipConvertAndSave},
+    {1005, ControlKind::Button, msg::ja::kButtonConvertAndSave, 283, 353, 104, 14, "OnConvertAndSave",
+     msg::ja::kTipConvertAndSave},
     {1020, ControlKind::Button, msg::ja::kButtonViewLog, 283, 373, 50, 14, "OnViewLog", msg::ja::kTipViewLog},
-    {1016, ControlKind::Button, msg::ja::kButtonViewCodeImage, 337, 373, 50, 14, "OnViewCodeImage", msg::ja::kTipViewCodeImage},
+    {1016, ControlKind::Button, msg::ja::kButtonViewCodeImage, 337, 373, 50, 14, "OnViewCodeImage",
+     msg::ja::kTipViewCodeImage},
     {0, ControlKind::Label, msg::ja::kLabelPatternOffset, 283, 294, 52, 8, "", msg::ja::kTipPatternOffset},
     {1024, ControlKind::Edit, "", 335, 291, 24, 14, "m_strPatternOffset", msg::ja::kTipPatternOffset},
-    {1025, ControlKind::Check, msg::ja::kCheckMatchPaletteBlock, 51, 371, 129, 10, "m_bMatchPaletteBlock", msg::ja::kTipMatchPaletteBlock},
+    {1025, ControlKind::Check, msg::ja::kCheckMatchPaletteBlock, 51, 371, 129, 10, "m_bMatchPaletteBlock",
+     msg::ja::kTipMatchPaletteBlock},
 }};
 
 // Pixels from the row's left edge to the next control to its right on the same line (or the

@@ -19,14 +19,13 @@ TEST(PickerStart, FolderOfTheFieldsPath)
         std::string start;
     } cases[] = {
         {"", ""},
-        {dir / "pics", dir / "pics"},                  // a folder: itself
-        {dir / "pics/a.bmp", dir / "pics"},            // a file: its folder
-        {dir / "pics/not-yet.bmp", dir / "pics"},      // a file still to come: its folder
-        {dir / "gone/a.bmp", ""},                      // a folder that does not exist: the host decides
+        {dir / "pics", dir / "pics"},             // a folder: itself
+        {dir / "pics/a.bmp", dir / "pics"},       // a file: its folder
+        {dir / "pics/not-yet.bmp", dir / "pics"}, // a file still to come: its folder
+        {dir / "gone/a.bmp", ""},                 // a folder that does not exist: the host decides
         {testsupport::Native("/no/such/place"), ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(pickers::StartFolder(c.field, platform::IsDirectory), c.start) << c.field;
+    for (const auto& c : cases) EXPECT_EQ(pickers::StartFolder(c.field, platform::IsDirectory), c.start) << c.field;
 }
 
 // Each picker starts where its own field points, as typed, even before the field is stored.

@@ -23,7 +23,8 @@ TEST(Views, SourceIsKeptOneToOneOrShrunkByAWholeDivisor)
         int w, h;
         int keptW, keptH;
     } cases[] = {
-        {256, 256, 256, 256}, {320, 200, 320, 200}, {8, 8, 8, 8}, {4096, 8, 4096, 8}, {4104, 8, 2052, 4}, {8, 9000, 2, 3000},
+        {256, 256, 256, 256}, {320, 200, 320, 200}, {8, 8, 8, 8},
+        {4096, 8, 4096, 8},   {4104, 8, 2052, 4},   {8, 9000, 2, 3000},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -61,9 +62,8 @@ TEST(Views, ZoomIsAWholeNumber)
     } cases[] = {
         {24, 16, 400, 400, 0, 16},  // fit has no ceiling but the view
         {320, 200, 400, 400, 0, 1}, // 1.25 would fit: 1
-        {200, 100, 400, 400, 0, 2},   {100, 200, 400, 399, 0, 1}, {256, 256, 256, 256, 0, 1},
-        {1000, 10, 400, 400, 0, 1},   {0, 0, 400, 400, 0, 1},     {320, 200, 400, 400, 3, 3},
-        {320, 200, 400, 400, 99, 8},  {8, 8, 0, 0, 0, 1},
+        {200, 100, 400, 400, 0, 2}, {100, 200, 400, 399, 0, 1}, {256, 256, 256, 256, 0, 1},  {1000, 10, 400, 400, 0, 1},
+        {0, 0, 400, 400, 0, 1},     {320, 200, 400, 400, 3, 3}, {320, 200, 400, 400, 99, 8}, {8, 8, 0, 0, 0, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(views::Zoom(c.w, c.h, c.viewW, c.viewH, c.choice), c.zoom)
@@ -83,7 +83,8 @@ TEST(Views, FreshChipImageShowsBlackSwatchesAndPresetColoursShowAfterLoad)
     for (int k : {0, 1, 17, 239}) EXPECT_EQ(e.pal.At(8 * (k % 16) + 3, 8 * (k / 16) + 3), 0u) << k;
     ASSERT_TRUE(e.LoadPreset(dir / "p.bmp").m_bOK);
     // Swatch k sits in column k mod 16, row k div 16.
-    for (int k : {1, 17, 100, 239, 255}) EXPECT_EQ(e.pal.At(8 * (k % 16) + 4, 8 * (k / 16) + 4), 0x010000u * k + 0x80) << k;
+    for (int k : {1, 17, 100, 239, 255})
+        EXPECT_EQ(e.pal.At(8 * (k % 16) + 4, 8 * (k / 16) + 4), 0x010000u * k + 0x80) << k;
     EXPECT_EQ(e.conv.At(0, 0), 0x80u) << "the chip image is drawn 1:1";
 }
 

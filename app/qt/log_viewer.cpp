@@ -22,7 +22,8 @@ CLogViewer::CLogViewer(const std::string& path, Opener open, QWidget* parent) : 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* openButton = buttons->addButton(QString::fromUtf8(msg::kLogViewerOpen), QDialogButtonBox::ActionRole);
     openButton->setObjectName(QStringLiteral("openLog"));
-    QPushButton* closeButton = buttons->addButton(QString::fromUtf8(msg::kLogViewerClose), QDialogButtonBox::RejectRole);
+    QPushButton* closeButton = buttons->addButton(QString::fromUtf8(msg::kLogViewerClose),
+                                                  QDialogButtonBox::RejectRole);
     closeButton->setObjectName(QStringLiteral("closeLog"));
     connect(openButton, &QPushButton::clicked, this, [this, open] { open(m_path); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);

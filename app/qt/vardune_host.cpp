@@ -96,7 +96,8 @@ std::optional<std::string> CVarduneWindow::PickFolder(const std::string& startFo
 {
     if (m_hooks.pickFolder) return m_hooks.pickFolder(startFolder);
     const QString key = vardune_qt::PickerKey("");
-    const QString dir = QFileDialog::getExistingDirectory(this, QString(), vardune_qt::StartFolder(Q(startFolder), key));
+    const QString dir = QFileDialog::getExistingDirectory(this, QString(),
+                                                          vardune_qt::StartFolder(Q(startFolder), key));
     if (dir.isEmpty()) return std::nullopt;
     vardune_qt::RememberFolder(key, dir);
     return S(QDir::toNativeSeparators(dir));

@@ -129,11 +129,13 @@ CVarduneWindow::CVarduneWindow(HostHooks hooks, QWidget* parent)
     m_zoom = new QComboBox(this);
     m_zoom->setObjectName(QStringLiteral("zoom"));
     m_zoom->addItem(QString::fromUtf8(msg::kZoomFit), 0);
-    for (int z = 1; z <= views::kMaxZoom; ++z) m_zoom->addItem(QString::fromStdString(msg::Format(msg::kZoomFactor, z)), z);
+    for (int z = 1; z <= views::kMaxZoom; ++z)
+        m_zoom->addItem(QString::fromStdString(msg::Format(msg::kZoomFactor, z)), z);
     m_zoom->setToolTip(QString::fromUtf8(msg::kTipZoom));
     m_zoom->setFocusPolicy(Qt::StrongFocus);
     connect(m_zoom, &QComboBox::currentIndexChanged, this, [this] {
-        for (CViewWidget* view : {m_stSrcView, m_stConvView, m_stPalView}) view->SetZoomChoice(m_zoom->currentData().toInt());
+        for (CViewWidget* view : {m_stSrcView, m_stConvView, m_stPalView})
+            view->SetZoomChoice(m_zoom->currentData().toInt());
     });
     Place();
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 
 #include "app/views.h"

@@ -155,11 +155,24 @@ void TestWindowLayout::tabOrderIsTemplateOrder()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(QApplication::focusWidget(), Control<QWidget>(w, "m_strSrcBmp"));
-    const QStringList expected{
-        "m_strSrcBmp",        "OnBrowseSrcBmp",      "m_strPresetBmp",   "OnBrowsePresetBmp", "m_strFootingCsv",
-        "OnBrowseFootingCsv", "m_strOutDir",         "OnBrowseOutDir",   "m_strOutName",      "OnLoad",
-        "OnAutoSet",          "OnOpenOutDir",        "OnConvertAndSave", "OnViewLog",         "OnViewCodeImage",
-        "m_strPatternOffset", "m_bMatchPaletteBlock", "zoom"};
+    const QStringList expected{"m_strSrcBmp",
+                               "OnBrowseSrcBmp",
+                               "m_strPresetBmp",
+                               "OnBrowsePresetBmp",
+                               "m_strFootingCsv",
+                               "OnBrowseFootingCsv",
+                               "m_strOutDir",
+                               "OnBrowseOutDir",
+                               "m_strOutName",
+                               "OnLoad",
+                               "OnAutoSet",
+                               "OnOpenOutDir",
+                               "OnConvertAndSave",
+                               "OnViewLog",
+                               "OnViewCodeImage",
+                               "m_strPatternOffset",
+                               "m_bMatchPaletteBlock",
+                               "zoom"};
     QStringList order;
     for (int i = 0; i < expected.size() + 1; ++i) {
         order << QApplication::focusWidget()->objectName();
@@ -212,7 +225,8 @@ void TestWindowLayout::everyControlHasATooltip()
         Script script;
         CVarduneWindow w(script.Hooks());
         for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (c->objectName() == "progress" || c->objectName() == "waiting" || c->objectName() == "warnings") continue;
+            if (c->objectName() == "progress" || c->objectName() == "waiting" || c->objectName() == "warnings")
+                continue;
             QVERIFY2(!c->toolTip().isEmpty(), qPrintable(c->objectName() + " " + c->property("text").toString()));
             const std::string tip = c->toolTip().toStdString();
             const auto inCatalogue = [&](const msg::Entry& e) {

@@ -286,8 +286,9 @@ void TestWindowRoads::openActions()
     m_script.openWorks = false;
     Click(*w, "OnViewCodeImage");
     Click(*w, "OnOpenOutDir");
-    QVERIFY(m_script.messages == (std::vector<Box>{{base + "_code.bmp" + "を開けませんでした。", "Error"},
-                                                   {m_outDir.toStdString() + "を開けませんでした。", "Error"}}));
+    QVERIFY(m_script.messages
+            == (std::vector<Box>{{base + "_code.bmp" + "を開けませんでした。", "Error"},
+                                 {m_outDir.toStdString() + "を開けませんでした。", "Error"}}));
 }
 
 // Whole numbers only, each picture pixel a square of one colour; a zoom larger than the
