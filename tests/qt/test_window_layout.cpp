@@ -341,7 +341,7 @@ void TestWindowLayout::filePickerListsExistingFilesOnly()
     CVarduneWindow w;
     std::optional<std::string> picked;
     const bool shown = AnswerModal<QFileDialog>(
-        [&] { picked = w.PickOpenFile("*.bmp"); },
+        [&] { picked = w.PickOpenFile("*.bmp", ""); },
         [&](QFileDialog* picker) {
             QCOMPARE(picker->fileMode(), QFileDialog::ExistingFile);
             QCOMPARE(picker->acceptMode(), QFileDialog::AcceptOpen);
@@ -354,7 +354,7 @@ void TestWindowLayout::filePickerListsExistingFilesOnly()
     QVERIFY(picked.has_value());
     QCOMPARE(QString::fromStdString(*picked), file);
 
-    const bool again = AnswerModal<QFileDialog>([&] { picked = w.PickOpenFile("*.csv"); },
+    const bool again = AnswerModal<QFileDialog>([&] { picked = w.PickOpenFile("*.csv", ""); },
                                                 [](QFileDialog* picker) { picker->reject(); });
     QVERIFY(again);
     QVERIFY(!picked.has_value());
