@@ -210,8 +210,9 @@ TEST_F(InputDialog, LoadChecksInOrder)
         ASSERT_EQ(host.boxes.size(), 1u) << c.src << " | " << c.preset;
         EXPECT_EQ(testsupport::Headline(host.boxes[0].text), c.message) << c.src << " | " << c.preset;
         EXPECT_EQ(host.boxes[0].caption, msg::kErrorCaption);
-        // An early end refreshes no status line and shows no field.
-        EXPECT_EQ(host.controls.m_strSrcStatus, msg::kNotLoaded);
+        // An early end shows what is loaded now: the source alone after a refused preset.
+        const bool sourceLoaded = c.src == dir / "src.bmp";
+        EXPECT_EQ(host.controls.m_strSrcStatus, sourceLoaded ? dlg.m_chipMaker.GetInfoText() : msg::kNotLoaded);
         EXPECT_EQ(host.controls.m_strPatternOffset, "zz");
     }
     // The source stays loaded after a preset failure.
