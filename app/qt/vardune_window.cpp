@@ -437,6 +437,7 @@ void CVarduneWindow::keyPressEvent(QKeyEvent* event)
                        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (enter) {
         if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+        else if (focusWidget() == m_zoom) m_zoom->showPopup(); // a zoom choice never ends the window
         else accept();
         return;
     }

@@ -398,7 +398,7 @@ void TestWindowRoads::pickersFillTheirFields()
 
 void TestWindowRoads::keysAndCloseButton()
 {
-    enum class End { Escape, EnterInField, EnterInCheckBox, EnterOnButton, CloseButton };
+    enum class End { Escape, EnterInField, EnterInCheckBox, EnterOnButton, EnterOnZoom, CloseButton };
     struct Case {
         End how;
         bool visibleAfter;
@@ -406,8 +406,11 @@ void TestWindowRoads::keysAndCloseButton()
         bool sourceKept; // false when OnClose dropped the pictures
     };
     const Case cases[] = {
-        {End::Escape, false, QDialog::Rejected, true},          {End::EnterInField, false, QDialog::Accepted, true},
-        {End::EnterInCheckBox, false, QDialog::Accepted, true}, {End::EnterOnButton, true, -1, true},
+        {End::Escape, false, QDialog::Rejected, true},
+        {End::EnterInField, false, QDialog::Accepted, true},
+        {End::EnterInCheckBox, false, QDialog::Accepted, true},
+        {End::EnterOnButton, true, -1, true},
+        {End::EnterOnZoom, true, -1, true},
         {End::CloseButton, false, QDialog::Rejected, false},
     };
     for (const Case& c : cases) {
@@ -441,6 +444,13 @@ void TestWindowRoads::keysAndCloseButton()
             view->setFocus();
             QTest::keyClick(view, Qt::Key_Return);
             QCOMPARE(m_script.messages, (std::vector<Box>{{"出力先の主ファイル名が指定されていません。", "Error"}}));
+            break;
+        }
+        case End::EnterOnZoom: { // opens the list of zooms, never ends the window
+            auto* zoom = Control<QComboBox>(*w, "zoom");
+            zoom->setFocus();
+            QTest::keyClick(zoom, Qt::Key_Return);
+            zoom->hidePopup();
             break;
         }
         case End::CloseButton: QVERIFY(w->close()); break;
