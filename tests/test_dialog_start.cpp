@@ -47,12 +47,12 @@ TEST(DialogStart, LoadDrawsTheViewsAndCloseDropsPicturesAndSurfaces)
 
     // The 16x8 source is kept 1:1; the window enlarges it.
     EXPECT_EQ(dlg.m_srcView.width, 16);
-    EXPECT_EQ(dlg.m_srcView.At(5, 0), ToRgb(dlg.m_chipMaker.Source().GetPixelColor(5, 0)));
+    EXPECT_EQ(dlg.m_srcView.At(5, 0), ToRgb(dlg.Engine().Source().GetPixelColor(5, 0)));
     EXPECT_NE(dlg.m_srcView.At(5, 0), 0u);
 
     dlg.OnClose();
-    EXPECT_FALSE(dlg.m_chipMaker.Source().m_bValid);
-    EXPECT_FALSE(dlg.m_chipMaker.Chip().m_bValid);
+    EXPECT_FALSE(dlg.Engine().Source().m_bValid);
+    EXPECT_FALSE(dlg.Engine().Chip().m_bValid);
     EXPECT_TRUE(dlg.m_srcView.pixels.empty());
     EXPECT_TRUE(host.boxes.empty());
 }
