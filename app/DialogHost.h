@@ -38,11 +38,14 @@ public:
     virtual void ShowFailure(const CRes& res) { ShowMessage(res.m_strMsg, msg::kErrorCaption); }
     // The only Yes/No box: true for Yes.
     virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
-    // Open-file picker listing all files; nullopt when cancelled.
-    virtual std::optional<std::string> PickOpenFile(const std::string& defaultExt) = 0;
-    virtual std::optional<std::string> PickFolder(const std::string& initialDir) = 0;
-    // The desktop's open action; its outcome is not reported.
-    virtual void OpenPath(const std::string& path, ShowMode mode) = 0;
+    // Open-file picker listing all files; nullopt when cancelled. The pickers start in
+    // startFolder (the folder of their field's path); an empty one leaves it to the host.
+    virtual std::optional<std::string> PickOpenFile(const std::string& defaultExt, const std::string& startFolder) = 0;
+    virtual std::optional<std::string> PickFolder(const std::string& startFolder) = 0;
+    // The desktop's open action; false when no program took the path.
+    virtual bool OpenPath(const std::string& path, ShowMode mode) = 0;
+    // The conversion log, CP932: a window shows it decoded; false when it could not.
+    virtual bool ShowLog(const std::string& path) { return OpenPath(path, ShowMode::Normal); }
     virtual bool Exists(const std::string& path) { return platform::Exists(path); }
     // Runs an engine step that may take long and returns when it is done. A window may run
     // it off its UI thread to keep repainting; the step touches no control and shows no box.

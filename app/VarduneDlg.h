@@ -57,7 +57,7 @@ public:
     // View rectangles in client pixels of the window.
     static constexpr Rect kSrcViewRect{10, 10, 410, 410};
     static constexpr Rect kConvViewRect{420, 10, 676, 266};
-    static constexpr Rect kPalViewRect{420, 276, 548, 396};
+    static constexpr Rect kPalViewRect{420, 276, 548, 404}; // all 16 rows of swatches
 
     // What the engine holds and, from the last convert run, the patterns whose defining
     // cell mixed palette blocks: read by reports and tests, changed only by the roads.
@@ -86,7 +86,7 @@ private:
     void Error(const std::string& text);
     void Fail(const CRes& res) { m_host.ShowFailure(res); }
     void Notify(const std::string& text);
-    void PickFileInto(std::string& member, const char* defaultExt);
+    void PickFileInto(std::string DialogFields::*member, const char* defaultExt);
     // The views after a command changed the pictures; loads clear the views they replace.
     views::Targets Views();
     void RenderViews();

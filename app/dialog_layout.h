@@ -13,9 +13,10 @@ enum class ControlKind { View, Status, Label, Edit, Button, Check };
 struct ControlRow {
     int id; // 0 for the labels, which have none
     ControlKind kind;
-    const char* caption; // the Japanese catalogue text; msg::InUse gives the user's language
-    int x, y, w, h;      // dialog units
-    const char* name;    // member or handler it is bound to
+    const char* caption;       // the Japanese catalogue text; msg::InUse gives the user's language
+    int x, y, w, h;            // dialog units
+    const char* name;          // member or handler it is bound to
+    const char* tip = nullptr; // tooltip, the Japanese catalogue text (a label takes its field's)
 };
 
 inline constexpr int kDialogWidthDu = 394;
@@ -31,34 +32,38 @@ constexpr Rect DuRect(const ControlRow& c)
 }
 
 inline constexpr std::array<ControlRow, 28> kTemplate102{{
-    {1000, ControlKind::View, "", 7, 7, 226, 266, "m_stSrcView"},
-    {1004, ControlKind::View, "", 238, 7, 145, 170, "m_stConvView"},
-    {1007, ControlKind::View, "", 239, 183, 88, 89, "m_stPalView"},
-    {1010, ControlKind::Status, msg::ja::kNotLoaded, 7, 277, 225, 8, "m_strSrcStatus"},
-    {1012, ControlKind::Status, msg::ja::kNotConverted, 241, 277, 139, 8, "m_strConvStatus"},
-    {0, ControlKind::Label, msg::ja::kLabelSrcBmp, 7, 294, 31, 8, ""},
-    {1001, ControlKind::Edit, "", 51, 291, 190, 14, "m_strSrcBmp"},
-    {1002, ControlKind::Button, msg::ja::kButtonBrowse, 242, 291, 36, 14, "OnBrowseSrcBmp"},
-    {0, ControlKind::Label, msg::ja::kLabelPresetBmp, 7, 310, 38, 8, ""},
-    {1021, ControlKind::Edit, "", 51, 307, 190, 14, "m_strPresetBmp"},
-    {1022, ControlKind::Button, msg::ja::kButtonBrowse, 242, 307, 36, 14, "OnBrowsePresetBmp"},
-    {0, ControlKind::Label, msg::ja::kLabelFootingCsv, 7, 326, 28, 8, ""},
-    {1014, ControlKind::Edit, "", 51, 323, 190, 14, "m_strFootingCsv"},
-    {1015, ControlKind::Button, msg::ja::kButtonBrowse, 242, 323, 36, 14, "OnBrowseFootingCsv"},
-    {0, ControlKind::Label, msg::ja::kLabelOutDir, 7, 341, 30, 8, ""},
-    {1008, ControlKind::Edit, "", 51, 339, 190, 12, "m_strOutDir"},
-    {1009, ControlKind::Button, msg::ja::kButtonBrowse, 242, 338, 36, 14, "OnBrowseOutDir"},
-    {0, ControlKind::Label, msg::ja::kLabelOutName, 7, 356, 41, 8, ""},
-    {1011, ControlKind::Edit, "", 51, 353, 190, 14, "m_strOutName"},
-    {1003, ControlKind::Button, msg::ja::kButtonLoad, 283, 307, 104, 14, "OnLoad"},
-    {1019, ControlKind::Button, msg::ja::kButtonAutoSet, 283, 323, 104, 14, "OnAutoSet"},
-    {1018, ControlKind::Button, msg::ja::kButtonOpenOutDir, 283, 338, 104, 14, "OnOpenOutDir"},
-    {1005, ControlKind::Button, msg::ja::kButtonConvertAndSave, 283, 353, 104, 14, "OnConvertAndSave"},
-    {1020, ControlKind::Button, msg::ja::kButtonViewLog, 283, 373, 50, 14, "OnViewLog"},
-    {1016, ControlKind::Button, msg::ja::kButtonViewCodeImage, 337, 373, 50, 14, "OnViewCodeImage"},
-    {0, ControlKind::Label, msg::ja::kLabelPatternOffset, 283, 294, 52, 8, ""},
-    {1024, ControlKind::Edit, "", 335, 291, 24, 14, "m_strPatternOffset"},
-    {1025, ControlKind::Check, msg::ja::kCheckMatchPaletteBlock, 51, 371, 129, 10, "m_bMatchPaletteBlock"},
+    {1000, ControlKind::View, "", 7, 7, 226, 266, "m_stSrcView", msg::ja::kTipSrcView},
+    {1004, ControlKind::View, "", 238, 7, 145, 170, "m_stConvView", msg::ja::kTipConvView},
+    {1007, ControlKind::View, "", 239, 183, 88, 89, "m_stPalView", msg::ja::kTipPalView},
+    {1010, ControlKind::Status, msg::ja::kNotLoaded, 7, 277, 225, 8, "m_strSrcStatus", msg::ja::kTipSrcStatus},
+    {1012, ControlKind::Status, msg::ja::kNotConverted, 241, 277, 139, 8, "m_strConvStatus", msg::ja::kTipConvStatus},
+    {0, ControlKind::Label, msg::ja::kLabelSrcBmp, 7, 294, 31, 8, "", msg::ja::kTipSrcBmp},
+    {1001, ControlKind::Edit, "", 51, 291, 190, 14, "m_strSrcBmp", msg::ja::kTipSrcBmp},
+    {1002, ControlKind::Button, msg::ja::kButtonBrowse, 242, 291, 36, 14, "OnBrowseSrcBmp", msg::ja::kTipBrowseFile},
+    {0, ControlKind::Label, msg::ja::kLabelPresetBmp, 7, 310, 38, 8, "", msg::ja::kTipPresetBmp},
+    {1021, ControlKind::Edit, "", 51, 307, 190, 14, "m_strPresetBmp", msg::ja::kTipPresetBmp},
+    {1022, ControlKind::Button, msg::ja::kButtonBrowse, 242, 307, 36, 14, "OnBrowsePresetBmp", msg::ja::kTipBrowseFile},
+    {0, ControlKind::Label, msg::ja::kLabelFootingCsv, 7, 326, 28, 8, "", msg::ja::kTipFootingCsv},
+    {1014, ControlKind::Edit, "", 51, 323, 190, 14, "m_strFootingCsv", msg::ja::kTipFootingCsv},
+    {1015, ControlKind::Button, msg::ja::kButtonBrowse, 242, 323, 36, 14, "OnBrowseFootingCsv",
+     msg::ja::kTipBrowseFile},
+    {0, ControlKind::Label, msg::ja::kLabelOutDir, 7, 341, 30, 8, "", msg::ja::kTipOutDir},
+    {1008, ControlKind::Edit, "", 51, 339, 190, 12, "m_strOutDir", msg::ja::kTipOutDir},
+    {1009, ControlKind::Button, msg::ja::kButtonBrowse, 242, 338, 36, 14, "OnBrowseOutDir", msg::ja::kTipBrowseFolder},
+    {0, ControlKind::Label, msg::ja::kLabelOutName, 7, 356, 41, 8, "", msg::ja::kTipOutName},
+    {1011, ControlKind::Edit, "", 51, 353, 190, 14, "m_strOutName", msg::ja::kTipOutName},
+    {1003, ControlKind::Button, msg::ja::kButtonLoad, 283, 307, 104, 14, "OnLoad", msg::ja::kTipLoad},
+    {1019, ControlKind::Button, msg::ja::kButtonAutoSet, 283, 323, 104, 14, "OnAutoSet", msg::ja::kTipAutoSet},
+    {1018, ControlKind::Button, msg::ja::kButtonOpenOutDir, 283, 338, 104, 14, "OnOpenOutDir", msg::ja::kTipOpenOutDir},
+    {1005, ControlKind::Button, msg::ja::kButtonConvertAndSave, 283, 353, 104, 14, "OnConvertAndSave",
+     msg::ja::kTipConvertAndSave},
+    {1020, ControlKind::Button, msg::ja::kButtonViewLog, 283, 373, 50, 14, "OnViewLog", msg::ja::kTipViewLog},
+    {1016, ControlKind::Button, msg::ja::kButtonViewCodeImage, 337, 373, 50, 14, "OnViewCodeImage",
+     msg::ja::kTipViewCodeImage},
+    {0, ControlKind::Label, msg::ja::kLabelPatternOffset, 283, 294, 52, 8, "", msg::ja::kTipPatternOffset},
+    {1024, ControlKind::Edit, "", 335, 291, 24, 14, "m_strPatternOffset", msg::ja::kTipPatternOffset},
+    {1025, ControlKind::Check, msg::ja::kCheckMatchPaletteBlock, 51, 371, 129, 10, "m_bMatchPaletteBlock",
+     msg::ja::kTipMatchPaletteBlock},
 }};
 
 // Pixels from the row's left edge to the next control to its right on the same line (or the
@@ -73,6 +78,33 @@ constexpr int RoomToTheRight(const ControlRow& c)
     }
     return room;
 }
+
+// Where a control goes when the window is dx, dy pixels larger than the template: the views
+// take the room (the source view half the width and all the height, the chip image view the
+// other half), the rows under them move down, the fields widen and what is right of them
+// moves with the right edge.
+constexpr Rect Shifted(const Rect& r, int x, int y, int w, int h)
+{
+    return {r.left + x, r.top + y, r.right + x + w, r.bottom + y + h};
+}
+constexpr Rect Grown(const ControlRow& c, const Rect& r, int dx, int dy)
+{
+    const int half = dx / 2;
+    switch (c.id) {
+    case 1000: return Shifted(r, 0, 0, half, dy);
+    case 1004: return Shifted(r, half, 0, dx - half, dy / 2);
+    case 1007: return Shifted(r, half, dy / 2, 0, dy - dy / 2);
+    case 1010: return Shifted(r, 0, dy, half, 0);
+    case 1012: return Shifted(r, half, dy, dx - half, 0);
+    default: break;
+    }
+    if (c.x > 241) return Shifted(r, dx, dy, 0, 0);
+    if (c.kind == ControlKind::Edit) return Shifted(r, 0, dy, dx, 0);
+    return Shifted(r, 0, dy, 0, 0);
+}
+
+// The zoom choice, right of the pattern offset field (pixels at the template's size).
+inline constexpr Rect kZoomRect{632, 437, 683, 458};
 
 // The About box: the icon, the version line (its caption the text before the version) and OK.
 inline constexpr int kAboutWidthDu = 170;

@@ -4,6 +4,7 @@
 
 #include "app/VarduneDlg.h"
 #include "app/paths.h"
+#include "app/picker_start.h"
 #include "core/messages.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
@@ -15,23 +16,26 @@ constexpr const char* kAutoSetNamePrefix = "BG_ST";
 
 } // namespace
 
-// The fields are not read first: every other field shows its stored value again.
-void CVarduneDlg::PickFileInto(std::string& member, const char* defaultExt)
+// The fields are not read into the members first: every other field shows its stored value
+// again. The picker still starts where the field's text, as it now stands, points.
+void CVarduneDlg::PickFileInto(std::string DialogFields::*member, const char* defaultExt)
 {
-    const auto path = m_host.PickOpenFile(defaultExt);
+    DialogFields shown;
+    m_host.DoDataExchange(shown, true);
+    const auto path = m_host.PickOpenFile(defaultExt, pickers::StartFolder(shown.*member, platform::IsDirectory));
     if (!path) return;
-    member = *path;
+    this->*member = *path;
     UpdateData(false);
 }
 
-void CVarduneDlg::OnBrowseSrcBmp() { PickFileInto(m_strSrcBmp, "*.bmp"); }
-void CVarduneDlg::OnBrowsePresetBmp() { PickFileInto(m_strPresetBmp, "*.bmp"); }
-void CVarduneDlg::OnBrowseFootingCsv() { PickFileInto(m_strFootingCsv, "*.csv"); }
+void CVarduneDlg::OnBrowseSrcBmp() { PickFileInto(&DialogFields::m_strSrcBmp, "*.bmp"); }
+void CVarduneDlg::OnBrowsePresetBmp() { PickFileInto(&DialogFields::m_strPresetBmp, "*.bmp"); }
+void CVarduneDlg::OnBrowseFootingCsv() { PickFileInto(&DialogFields::m_strFootingCsv, "*.csv"); }
 
 void CVarduneDlg::OnBrowseOutDir()
 {
     UpdateData(true);
-    const auto path = m_host.PickFolder(m_strOutDir);
+    const auto path = m_host.PickFolder(pickers::StartFolder(m_strOutDir, platform::IsDirectory));
     if (!path) return;
     m_strOutDir = *path;
     UpdateData(false);
@@ -111,7 +115,10 @@ bool CVarduneDlg::LoadInputs(bool& keepPatterns)
 Outcome CVarduneDlg::OnLoad()
 {
     bool keepPatterns = false;
-    if (!LoadInputs(keepPatterns)) return Outcome::Refused;
+    if (!LoadInputs(keepPatterns)) {
+        ShowState(); // a refused picture is no longer loaded: the status lines say so
+        return Outcome::Refused;
+    }
     const int startNumber = UpperCaseAndCheckPatternOffset();
     WarnIfPresetReplaced(keepPatterns, startNumber);
     const CRes res = RunLong(
@@ -119,7 +126,7 @@ Outcome CVarduneDlg::OnLoad()
     PassWarnings();
     if (!res.m_bOK) {
         Fail(res);
-        RenderViews();
+        ShowState();
         return Outcome::Failed;
     }
     ShowState();

@@ -49,7 +49,8 @@ void CVarduneDlg::ShowState()
 {
     RenderViews();
     m_strSrcStatus = m_chipMaker.GetInfoText();
-    m_strConvStatus = m_chipMaker.GetStatusText();
+    // A chip image left from a source whose reload failed is not shown, so not counted either.
+    m_strConvStatus = m_chipMaker.Source().m_bValid ? m_chipMaker.GetStatusText() : msg::kNotConverted;
     UpdateData(false);
 }
 

@@ -1,4 +1,5 @@
 // Opening the output folder, the log and the code image with the desktop's programs.
+// An open action that no program took says so: silence would look like a hung click.
 #include "app/VarduneDlg.h"
 #include "app/paths.h"
 #include "core/messages.h"
@@ -20,12 +21,12 @@ void CVarduneDlg::OnOpenOutDir()
 {
     UpdateData(true);
     if (!CheckOutputDirGiven()) return;
-    m_host.OpenPath(m_strOutDir, ShowMode::Normal);
+    if (!m_host.OpenPath(m_strOutDir, ShowMode::Normal)) Error(m_strOutDir + msg::kOpenFailed);
 }
 
 void CVarduneDlg::OnViewLog() { OpenOutputFile(run::kLog, msg::kLogMissing, ShowMode::Normal); }
 
-// The code image comes up minimised.
+// The code image is asked for minimised; a host that cannot start a program so opens it as usual.
 void CVarduneDlg::OnViewCodeImage() { OpenOutputFile(run::kCode, msg::kCodeImageMissing, ShowMode::Minimized); }
 
 bool CVarduneDlg::OpenOutputFile(int which, const char* missingMessage, ShowMode mode)
@@ -41,6 +42,7 @@ bool CVarduneDlg::OpenOutputFile(int which, const char* missingMessage, ShowMode
         Error(missingMessage);
         return false;
     }
-    m_host.OpenPath(path, mode);
-    return true;
+    const bool opened = which == run::kLog ? m_host.ShowLog(path) : m_host.OpenPath(path, mode);
+    if (!opened) Error(path + msg::kOpenFailed);
+    return opened;
 }

@@ -18,9 +18,9 @@ public:
     void ShowSuccess(const std::string& text) override;
     void ShowFailure(const CRes& res) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
-    std::optional<std::string> PickOpenFile(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> PickOpenFile(const std::string&, const std::string&) override { return std::nullopt; }
     std::optional<std::string> PickFolder(const std::string&) override { return std::nullopt; }
-    void OpenPath(const std::string&, ShowMode) override {}
+    bool OpenPath(const std::string&, ShowMode) override { return false; }
     void Warn(const std::string& text) override;
     // On stderr at once; Ctrl-C ends the wait as it ends any run.
     void ShowWaiting(const std::string& text) override;

@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
 [[ $build = /* ]] || build="$root/$build"
-exe="$build/app/qt/vardune"
+exe="$build/tests/shot/vardune-shot"
 [ -x "$exe" ] || { echo "screenshot: $exe not built" >&2; exit 1; }
 
 cd "$root" # the fields show paths relative to the repository

@@ -29,6 +29,8 @@ public:
     std::optional<std::string> pickedFolder;
     std::vector<std::string> pickerExtensions;
     std::vector<std::string> folderInitialDirs;
+    std::vector<std::string> fileStartFolders;
+    bool openWorks = true; // what the desktop's open action answers
     std::vector<std::pair<std::string, ShowMode>> opened;
     std::vector<std::string> existsQueries;
     std::vector<std::string> warnings;
@@ -69,22 +71,24 @@ public:
         answers.pop_front();
         return a;
     }
-    std::optional<std::string> PickOpenFile(const std::string& defaultExt) override
+    std::optional<std::string> PickOpenFile(const std::string& defaultExt, const std::string& startFolder) override
     {
         events.push_back("pick-file");
         pickerExtensions.push_back(defaultExt);
+        fileStartFolders.push_back(startFolder);
         return pickedFile;
     }
-    std::optional<std::string> PickFolder(const std::string& initialDir) override
+    std::optional<std::string> PickFolder(const std::string& startFolder) override
     {
         events.push_back("pick-folder");
-        folderInitialDirs.push_back(initialDir);
+        folderInitialDirs.push_back(startFolder);
         return pickedFolder;
     }
-    void OpenPath(const std::string& path, ShowMode mode) override
+    bool OpenPath(const std::string& path, ShowMode mode) override
     {
         events.push_back("open");
         opened.emplace_back(path, mode);
+        return openWorks;
     }
     void Warn(const std::string& text) override { warnings.push_back(text); }
     bool Exists(const std::string& path) override

@@ -40,7 +40,8 @@ TEST_F(InputDialog, FilePickerSetsItsFieldAndShowsStoredValuesOfTheOthers)
         host.controls.m_strOutName = "typed meanwhile";
         host.pickedFile = "/picked/file";
         (dlg.*p.handler)();
-        EXPECT_EQ(host.events, (std::vector<std::string>{"pick-file", "show"}));
+        // The fields are read only for where the picker starts, not into the members.
+        EXPECT_EQ(host.events, (std::vector<std::string>{"read", "pick-file", "show"}));
         EXPECT_EQ(host.pickerExtensions, (std::vector<std::string>{p.ext}));
         EXPECT_EQ(dlg.*p.member, "/picked/file");
         EXPECT_EQ(host.controls.*p.member, "/picked/file");
@@ -55,13 +56,14 @@ TEST_F(InputDialog, CancelledFilePickerChangesNothing)
         host.controls.m_strOutName = "typed";
         host.pickedFile.reset();
         (dlg.*p.handler)();
-        EXPECT_EQ(host.events, (std::vector<std::string>{"pick-file"}));
+        EXPECT_EQ(host.events, (std::vector<std::string>{"read", "pick-file"}));
         EXPECT_EQ(dlg.*p.member, "");
         EXPECT_EQ(host.controls.m_strOutName, "typed");
         EXPECT_TRUE(host.boxes.empty());
     }
 }
 
+// A typed folder that does not exist leaves the start to the host (pickers' start rule: test_picker_start).
 TEST_F(InputDialog, FolderPickerReadsFirstAndStartsAtTheTypedFolder)
 {
     host.controls.m_strOutDir = "/typed/dir";
@@ -69,7 +71,7 @@ TEST_F(InputDialog, FolderPickerReadsFirstAndStartsAtTheTypedFolder)
     host.pickedFolder.reset();
     dlg.OnBrowseOutDir();
     EXPECT_EQ(host.events, (std::vector<std::string>{"read", "pick-folder"}));
-    EXPECT_EQ(host.folderInitialDirs, (std::vector<std::string>{"/typed/dir"}));
+    EXPECT_EQ(host.folderInitialDirs, (std::vector<std::string>{""}));
     EXPECT_EQ(dlg.m_strOutDir, "/typed/dir");
 
     host.pickedFolder = "/chosen";
@@ -208,8 +210,9 @@ TEST_F(InputDialog, LoadChecksInOrder)
         ASSERT_EQ(host.boxes.size(), 1u) << c.src << " | " << c.preset;
         EXPECT_EQ(testsupport::Headline(host.boxes[0].text), c.message) << c.src << " | " << c.preset;
         EXPECT_EQ(host.boxes[0].caption, msg::kErrorCaption);
-        // An early end refreshes no status line and shows no field.
-        EXPECT_EQ(host.controls.m_strSrcStatus, msg::kNotLoaded);
+        // An early end shows what is loaded now: the source alone after a refused preset.
+        const bool sourceLoaded = c.src == dir / "src.bmp";
+        EXPECT_EQ(host.controls.m_strSrcStatus, sourceLoaded ? dlg.Engine().GetInfoText() : msg::kNotLoaded);
         EXPECT_EQ(host.controls.m_strPatternOffset, "zz");
     }
     // The source stays loaded after a preset failure.

@@ -25,7 +25,7 @@ TEST(DialogStart, InitShowsStartValuesAndBlackViews)
     const struct {
         const platform::Surface& surface;
         int w, h;
-    } views[] = {{dlg.m_srcView, 400, 400}, {dlg.m_convView, 256, 256}, {dlg.m_palView, 128, 120}};
+    } views[] = {{dlg.m_srcView, 400, 400}, {dlg.m_convView, 256, 256}, {dlg.m_palView, 128, 128}};
     for (const auto& v : views) {
         EXPECT_EQ(v.surface.width, v.w);
         EXPECT_EQ(v.surface.height, v.h);
@@ -45,9 +45,10 @@ TEST(DialogStart, LoadDrawsTheViewsAndCloseDropsPicturesAndSurfaces)
     ASSERT_TRUE(dlg.LoadInputs(keep));
     EXPECT_FALSE(keep);
 
-    // The 16x8 source is drawn 25 times enlarged from the top-left corner.
-    EXPECT_EQ(dlg.m_srcView.At(5 * 25 + 12, 12), ToRgb(dlg.Engine().Source().GetPixelColor(5, 0)));
-    EXPECT_NE(dlg.m_srcView.At(5 * 25 + 12, 12), 0u);
+    // The 16x8 source is kept 1:1; the window enlarges it.
+    EXPECT_EQ(dlg.m_srcView.width, 16);
+    EXPECT_EQ(dlg.m_srcView.At(5, 0), ToRgb(dlg.Engine().Source().GetPixelColor(5, 0)));
+    EXPECT_NE(dlg.m_srcView.At(5, 0), 0u);
 
     dlg.OnClose();
     EXPECT_FALSE(dlg.Engine().Source().m_bValid);

@@ -90,12 +90,43 @@ TEST_F(ViewDialog, ViewingCommandsLeaveTheViewsAsTheyAre)
     testsupport::WriteAll(dir / "st.log", "log");
     testsupport::WriteAll(dir / "st_code.bmp", "img");
     const std::vector<std::uint32_t> shown = dlg.m_srcView.pixels;
-    ASSERT_NE(dlg.m_srcView.At(5 * 25 + 12, 12), 0u); // the load drew the source
+    ASSERT_NE(dlg.m_srcView.At(5, 0), 0u); // the load drew the source
     for (const ViewCommand& c : kCommands) {
         Run(c, dir.str(), "st");
         ASSERT_EQ(host.opened.size(), 1u);
         EXPECT_EQ(dlg.m_srcView.pixels, shown) << c.name;
     }
+}
+
+// No program took the path: a box says so (the log goes to the host's log view, which
+// answers the same way).
+TEST_F(ViewDialog, AFailedOpenSaysSo)
+{
+    testsupport::WriteAll(dir / "st.log", "log");
+    testsupport::WriteAll(dir / "st_code.bmp", "img");
+    host.openWorks = false;
+    for (const ViewCommand& c : kCommands) {
+        Run(c, dir.str(), "st");
+        const std::string path = c.suffix ? dir / ("st" + std::string(c.suffix)) : dir.str();
+        EXPECT_EQ(host.boxes, (Boxes{{path + msg::kOpenFailed, msg::kErrorCaption, false}})) << c.name;
+    }
+}
+
+// After a refused source nothing is loaded, and the views and both status lines say so,
+// as the convert button then does.
+TEST_F(ViewDialog, RefusedSourceLeavesNothingShown)
+{
+    WriteSmallSource(dir / "src.bmp");
+    testsupport::WriteBmp(dir / "rgb.bmp", 8, 8, 24, std::vector<std::uint32_t>(64, 0xFFFFFF));
+    host.controls.m_strSrcBmp = dir / "src.bmp";
+    ASSERT_EQ(dlg.OnLoad(), Outcome::Success);
+    ASSERT_NE(host.controls.m_strConvStatus, msg::kNotConverted);
+    host.controls.m_strSrcBmp = dir / "rgb.bmp";
+    EXPECT_EQ(dlg.OnLoad(), Outcome::Refused);
+    EXPECT_EQ(host.controls.m_strSrcStatus, msg::kNotLoaded);
+    EXPECT_EQ(host.controls.m_strConvStatus, msg::kNotConverted);
+    for (const platform::Surface* view : {&dlg.m_srcView, &dlg.m_convView, &dlg.m_palView})
+        EXPECT_TRUE(view->pixels.empty());
 }
 
 TEST_F(ViewDialog, DirectoryIsTestedAsTyped)

@@ -13,7 +13,8 @@ struct HostHooks {
     std::function<bool(const std::string& text, const std::string& caption)> question;
     std::function<std::optional<std::string>(const std::string& defaultExt)> pickOpenFile;
     std::function<std::optional<std::string>(const std::string& initialDir)> pickFolder;
-    std::function<void(const std::string& path, ShowMode mode)> openPath;
+    // Answers whether the desktop took the path.
+    std::function<bool(const std::string& path, ShowMode mode)> openPath;
     // Runs on the worker thread as each long engine step starts: a test holds the step here.
     std::function<void()> longStepStarted;
 };

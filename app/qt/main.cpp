@@ -5,12 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
-#include "app/qt/resources.h"
-#include "app/qt/screenshot_run.h"
+#include "app/qt/start_up.h"
 #include "app/qt/vardune_window.h"
 #include "core/language.h"
 #include "vardune_version.h"
@@ -41,20 +38,8 @@ int main(int argc, char* argv[])
     if (const int status = AnswerInfoOptions(argc, argv); status >= 0) return status;
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vardune"));
-    QApplication::setApplicationVersion(QStringLiteral(VARDUNE_VERSION));
-    QApplication::setFont(vardune_qt::DialogFont());
-    QApplication::setWindowIcon(vardune_qt::AppIcon());
-    // Qt's own dialogs (the file pickers) speak the catalogue's language.
     QTranslator qtTexts;
-    const bool japanese = msg::CurrentLanguage() == msg::Language::Japanese;
-    QLocale::setDefault(QLocale(japanese ? QLocale::Japanese : QLocale::English));
-    if (japanese
-        && qtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
-
-    if (vardune_qt::ScreenshotRequested()) return vardune_qt::RunScreenshot();
+    vardune_qt::StartToolkit(qtTexts);
 
     // Files given by the desktop ("open with") or on the command line, as if dropped.
     QStringList files;

@@ -1,5 +1,6 @@
 #include "app/qt/picker_memory.h"
 
+#include <QDir>
 #include <QSettings>
 
 #include "core/messages.h"
@@ -24,6 +25,13 @@ QString PickerKey(const std::string& defaultExt)
 QString RememberedFolder(const QString& key) { return Settings().value(key).toString(); }
 
 void RememberFolder(const QString& key, const QString& folder) { Settings().setValue(key, folder); }
+
+QString StartFolder(const QString& fieldFolder, const QString& key)
+{
+    if (!fieldFolder.isEmpty()) return fieldFolder;
+    const QString remembered = RememberedFolder(key);
+    return remembered.isEmpty() ? QDir::homePath() : remembered;
+}
 
 QStringList PickerNameFilters(const std::string& defaultExt)
 {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "app/qt/log_viewer.h"
 #include "app/qt/picker_memory.h"
 #include "app/qt/vardune_window.h"
 #include "core/messages.h"
@@ -73,7 +74,8 @@ bool CVarduneWindow::AskYesNo(const std::string& text, const std::string& captio
     return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<std::string> CVarduneWindow::PickOpenFile(const std::string& defaultExt)
+// The field's folder; else where this kind of picker was last; else the home folder.
+std::optional<std::string> CVarduneWindow::PickOpenFile(const std::string& defaultExt, const std::string& startFolder)
 {
     if (m_hooks.pickOpenFile) return m_hooks.pickOpenFile(defaultExt);
     const QString key = vardune_qt::PickerKey(defaultExt);
@@ -81,8 +83,7 @@ std::optional<std::string> CVarduneWindow::PickOpenFile(const std::string& defau
     picker.setAcceptMode(QFileDialog::AcceptOpen);
     picker.setFileMode(QFileDialog::ExistingFile);
     picker.setNameFilters(vardune_qt::PickerNameFilters(defaultExt));
-    const QString folder = vardune_qt::RememberedFolder(key);
-    if (!folder.isEmpty()) picker.setDirectory(folder);
+    picker.setDirectory(vardune_qt::StartFolder(Q(startFolder), key));
     QString suffix = Q(defaultExt);
     suffix.remove(QStringLiteral("*."));
     picker.setDefaultSuffix(suffix);
@@ -91,24 +92,41 @@ std::optional<std::string> CVarduneWindow::PickOpenFile(const std::string& defau
     return S(QDir::toNativeSeparators(picker.selectedFiles().first()));
 }
 
-// The dialog passes the output folder field; an empty one starts where the picker last was.
-std::optional<std::string> CVarduneWindow::PickFolder(const std::string& initialDir)
+std::optional<std::string> CVarduneWindow::PickFolder(const std::string& startFolder)
 {
-    if (m_hooks.pickFolder) return m_hooks.pickFolder(initialDir);
+    if (m_hooks.pickFolder) return m_hooks.pickFolder(startFolder);
     const QString key = vardune_qt::PickerKey("");
-    const QString start = initialDir.empty() ? vardune_qt::RememberedFolder(key) : Q(initialDir);
-    const QString dir = QFileDialog::getExistingDirectory(this, QString(), start);
+    const QString dir = QFileDialog::getExistingDirectory(this, QString(),
+                                                          vardune_qt::StartFolder(Q(startFolder), key));
     if (dir.isEmpty()) return std::nullopt;
     vardune_qt::RememberFolder(key, dir);
     return S(QDir::toNativeSeparators(dir));
 }
 
-void CVarduneWindow::OpenPath(const std::string& path, ShowMode mode)
+bool CVarduneWindow::OpenPath(const std::string& path, ShowMode mode)
 {
-    if (m_hooks.openPath) {
-        m_hooks.openPath(path, mode);
-        return;
-    }
+    if (m_hooks.openPath) return m_hooks.openPath(path, mode);
     // The desktop's opener has no "start minimised"; the mode only matters to the hook.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+}
+
+bool CVarduneWindow::ShowLog(const std::string& path)
+{
+    if (!m_logViewer || m_logViewer->Path() != path) {
+        delete m_logViewer;
+        m_logViewer = new CLogViewer(
+            path,
+            [this](const std::string& file) {
+                if (!OpenPath(file, ShowMode::Normal)) ShowMessage(file + msg::kOpenFailed, msg::kErrorCaption);
+            },
+            this);
+    }
+    if (!m_logViewer->Reload()) {
+        ShowMessage(msg::kLogReadFailed, msg::kErrorCaption);
+        return true; // said already: no second box
+    }
+    m_logViewer->show();
+    m_logViewer->raise();
+    m_logViewer->activateWindow();
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -27,6 +28,8 @@
 #include "app/qt/live_reload.h"
 #include "app/qt/resources.h"
 #include "app/qt/view_widget.h"
+#include "app/views.h"
+#include "core/messages.h"
 
 using namespace layout;
 using namespace drop;
@@ -55,6 +58,15 @@ Handler HandlerOf(int id)
     for (const auto& b : kButtonHandlers)
         if (b.id == id) return b.handler;
     return nullptr;
+}
+
+// The template's rectangle, or for a view its fixed pixel one.
+Rect TemplatePlace(const ControlRow& c)
+{
+    if (c.id == 1000) return CVarduneDlg::kSrcViewRect;
+    if (c.id == 1004) return CVarduneDlg::kConvViewRect;
+    if (c.id == 1007) return CVarduneDlg::kPalViewRect;
+    return DuRect(c);
 }
 
 // Labels and the check box may grow to their text where our font needs more room than
@@ -91,25 +103,19 @@ CVarduneWindow::CVarduneWindow(HostHooks hooks, QWidget* parent)
     setWindowIcon(AppIcon());
     setFont(DialogFont());
     setAttribute(Qt::WA_WindowPropagation); // boxes and pickers share the font
-    resize(DuToPxX(kDialogWidthDu), DuToPxY(kDialogHeightDu));
+    // The template's size is the smallest: every control keeps its place there.
+    setMinimumSize(DuToPxX(kDialogWidthDu), DuToPxY(kDialogHeightDu));
+    resize(minimumSize());
     BuildControls();
-
-    // The views' fixed pixel rectangles replace their template places.
-    const auto place = [](QWidget* w, const Rect& r) { w->setGeometry(r.left, r.top, r.Width(), r.Height()); };
-    place(m_stSrcView, CVarduneDlg::kSrcViewRect);
-    place(m_stConvView, CVarduneDlg::kConvViewRect);
-    place(m_stPalView, CVarduneDlg::kPalViewRect);
 
     // Shown in the conversion status's place while a long step runs.
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
-    m_progress->setGeometry(m_labelConvStatus->geometry());
     m_progress->hide();
     m_waiting = new QLabel(this);
     m_waiting->setObjectName(QStringLiteral("waiting"));
-    m_waiting->setGeometry(m_labelSrcStatus->geometry());
     m_waiting->hide();
 
     // The last road's warnings, beside the palette view where the template leaves room.
@@ -118,8 +124,20 @@ CVarduneWindow::CVarduneWindow(HostHooks hooks, QWidget* parent)
     m_labelWarnings->setTextFormat(Qt::PlainText);
     m_labelWarnings->setWordWrap(true);
     m_labelWarnings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const Rect pal = CVarduneDlg::kPalViewRect;
-    m_labelWarnings->setGeometry(pal.right + 8, pal.top, DuToPxX(kDialogWidthDu) - pal.right - 16, pal.Height());
+
+    // One zoom for the three views; "fit" gives each the largest whole number it can show.
+    m_zoom = new QComboBox(this);
+    m_zoom->setObjectName(QStringLiteral("zoom"));
+    m_zoom->addItem(QString::fromUtf8(msg::kZoomFit), 0);
+    for (int z = 1; z <= views::kMaxZoom; ++z)
+        m_zoom->addItem(QString::fromStdString(msg::Format(msg::kZoomFactor, z)), z);
+    m_zoom->setToolTip(QString::fromUtf8(msg::kTipZoom));
+    m_zoom->setFocusPolicy(Qt::StrongFocus);
+    connect(m_zoom, &QComboBox::currentIndexChanged, this, [this] {
+        for (CViewWidget* view : {m_stSrcView, m_stConvView, m_stPalView})
+            view->SetZoomChoice(m_zoom->currentData().toInt());
+    });
+    Place();
 
     setAcceptDrops(true);
     m_liveReload = new CLiveReload([this](bool quiet) { return ReloadFromDisk(quiet); }, [this] { return CanReload(); },
@@ -185,10 +203,41 @@ void CVarduneWindow::BuildControls()
         }
         w->setObjectName(QString::fromUtf8(c.name));
         w->setProperty("controlId", c.id);
-        const QRect r = QtRect(DuRect(c));
+        if (c.tip) w->setToolTip(QString::fromUtf8(msg::InUse(c.tip)));
+        const QRect r = QtRect(TemplatePlace(c));
         const bool grows = c.kind == ControlKind::Label || c.kind == ControlKind::Check;
-        w->setGeometry(grows ? GrowToText(r, w) : r);
+        m_places.push_back({w, &c, grows ? GrowToText(r, w) : r});
     }
+}
+
+// Every control at its template place moved by how much larger than the template the window is.
+void CVarduneWindow::Place()
+{
+    if (!m_zoom) return; // a resize while the controls are being made
+    const int dx = std::max(width() - minimumWidth(), 0);
+    const int dy = std::max(height() - minimumHeight(), 0);
+    for (const ControlPlace& p : m_places) {
+        const Rect r{p.rect.x(), p.rect.y(), p.rect.x() + p.rect.width(), p.rect.y() + p.rect.height()};
+        p.widget->setGeometry(QtRect(Grown(*p.row, r, dx, dy)));
+    }
+    m_progress->setGeometry(m_labelConvStatus->geometry());
+    m_waiting->setGeometry(m_labelSrcStatus->geometry());
+    const QRect pal = m_stPalView->geometry();
+    m_labelWarnings->setGeometry(pal.right() + 1 + 8, pal.top(), width() - pal.right() - 1 - 16, pal.height());
+    const Rect zoom = Shifted(kZoomRect, dx, dy, 0, 0);
+    m_zoom->setGeometry(QtRect(zoom));
+}
+
+void CVarduneWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Place();
+}
+
+void CVarduneWindow::RefreshViews()
+{
+    for (CViewWidget* view : {m_stSrcView, m_stConvView, m_stPalView}) view->Refresh();
+    update();
 }
 
 void CVarduneWindow::RunHandler(Handler handler)
@@ -196,7 +245,7 @@ void CVarduneWindow::RunHandler(Handler handler)
     if (m_busy) return;
     if (handler) handler(m_dlg);
     ShowWarnings();
-    update(); // the views show the surfaces the dialog logic rendered
+    RefreshViews(); // the views show the surfaces the dialog logic rendered
     CloseIfAsked();
 }
 
@@ -206,7 +255,7 @@ void CVarduneWindow::RunLoad()
     if (m_busy) return;
     if (m_dlg.OnLoad() == Outcome::Success) WatchLoadedFiles();
     ShowWarnings();
-    update();
+    RefreshViews();
     CloseIfAsked();
 }
 
@@ -248,7 +297,8 @@ void CVarduneWindow::SetBusy(bool busy)
     // Disabling the focused control would move the focus away for good.
     if (busy) m_focusBeforeBusy = focusWidget();
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (qobject_cast<QPushButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w))
+        if (qobject_cast<QPushButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w)
+            || qobject_cast<QComboBox*>(w))
             w->setEnabled(!busy);
     m_progress->setVisible(busy);
     m_labelConvStatus->setVisible(!busy);
@@ -295,7 +345,7 @@ bool CVarduneWindow::ReloadFromDisk(bool quiet)
         WatchLoadedFiles();
     }
     ShowWarnings();
-    update();
+    RefreshViews();
     return read;
 }
 
@@ -387,6 +437,7 @@ void CVarduneWindow::keyPressEvent(QKeyEvent* event)
                        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (enter) {
         if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+        else if (focusWidget() == m_zoom) m_zoom->showPopup(); // a zoom choice never ends the window
         else accept();
         return;
     }

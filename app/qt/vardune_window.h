@@ -7,18 +7,22 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 
 #include "app/DialogHost.h"
 #include "app/VarduneDlg.h"
+#include "app/dialog_layout.h"
 #include "app/qt/host_hooks.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
 class CLiveReload;
+class CLogViewer;
 class CViewWidget;
 
 // The main window: dialog 102 on screen, and the host of the dialog logic. It decides
@@ -46,9 +50,11 @@ public:
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override;
     void ShowMessage(const std::string& text, const std::string& caption) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
-    std::optional<std::string> PickOpenFile(const std::string& defaultExt) override;
-    std::optional<std::string> PickFolder(const std::string& initialDir) override;
-    void OpenPath(const std::string& path, ShowMode mode) override;
+    std::optional<std::string> PickOpenFile(const std::string& defaultExt, const std::string& startFolder) override;
+    std::optional<std::string> PickFolder(const std::string& startFolder) override;
+    bool OpenPath(const std::string& path, ShowMode mode) override;
+    // In a window of its own, decoded; its button opens the file with the desktop's program.
+    bool ShowLog(const std::string& path) override;
     // Off the UI thread, with the window repainting and its controls disabled meanwhile.
     void RunLongStep(const std::function<void()>& step) override;
     // In the status lines' place until the wait is over.
@@ -62,6 +68,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -70,6 +77,8 @@ protected:
 
 private:
     void BuildControls();
+    void Place();
+    void RefreshViews();
     void RunHandler(void (*handler)(CVarduneDlg&));
     void RunLoad();
     void SetBusy(bool busy);
@@ -93,6 +102,15 @@ private:
     QLabel* m_labelWarnings = nullptr;
     QLabel* m_waiting = nullptr;
     QPointer<QWidget> m_focusBeforeBusy;
+
+    struct ControlPlace {
+        QWidget* widget;
+        const layout::ControlRow* row;
+        QRect rect; // at the template's size
+    };
+    std::vector<ControlPlace> m_places;
+    QComboBox* m_zoom = nullptr;
+    QPointer<CLogViewer> m_logViewer;
 
     CViewWidget* m_stSrcView = nullptr;
     CViewWidget* m_stConvView = nullptr;

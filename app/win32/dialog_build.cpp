@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <commctrl.h>
+
 #include "core/messages.h"
 #include "platform/wide_win32.h"
 
@@ -136,6 +138,28 @@ HWND AddControl(HWND dialog, const layout::ControlRow& row, const Rect& place, H
                      std::max<int>(place.Height(), need.cy), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return control;
+}
+
+void AddTooltip(HWND dialog, HWND control, const std::string& text)
+{
+    static constexpr wchar_t kTooltipProp[] = L"VarduneTooltip";
+    auto tips = static_cast<HWND>(GetPropW(dialog, kTooltipProp));
+    if (!tips) {
+        tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+        if (!tips) return;
+        SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, 400); // long tips wrap
+        SetPropW(dialog, kTooltipProp, tips);
+    }
+    std::wstring wide = platform::Widen(text);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = dialog;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = wide.data();
+    SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 } // namespace win32ui

@@ -28,6 +28,9 @@ void SetClientSizeCentred(HWND dialog, int w, int h);
 HWND AddControl(HWND dialog, const layout::ControlRow& row, const Rect& place, HFONT font = nullptr,
                 DWORD extraStyle = 0);
 
+// The control's tooltip, from the dialog's one tooltip window (made on first use).
+void AddTooltip(HWND dialog, HWND control, const std::string& text);
+
 // Pixels the text needs in the window's font.
 SIZE TextExtent(HWND window, const std::wstring& text);
 

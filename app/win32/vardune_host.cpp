@@ -61,7 +61,7 @@ std::optional<std::string> RunPicker(HWND owner, bool folder, const std::string&
         dlg->SetClientGuid(kOtherPicker);
         dlg->SetFileTypes(static_cast<UINT>(std::size(kAllFilters)), kAllFilters);
     }
-    // The folder picker starts at the output folder field; empty, where it last was.
+    // Each picker starts in its field's folder; none, where it last was (the shell remembers per GUID).
     if (!initialDir.empty()) {
         ComPtr<IShellItem> start;
         if (SUCCEEDED(SHCreateItemFromParsingName(Widen(initialDir).c_str(), nullptr, IID_IShellItem,
@@ -128,27 +128,27 @@ bool CVarduneWindow::AskYesNo(const std::string& text, const std::string& captio
     return answer == IDYES;
 }
 
-std::optional<std::string> CVarduneWindow::PickOpenFile(const std::string& defaultExt)
+std::optional<std::string> CVarduneWindow::PickOpenFile(const std::string& defaultExt, const std::string& startFolder)
 {
     ++m_openBoxes;
-    std::optional<std::string> chosen = RunPicker(m_hwnd, false, defaultExt, "");
+    std::optional<std::string> chosen = RunPicker(m_hwnd, false, defaultExt, startFolder);
     --m_openBoxes;
     return chosen;
 }
 
-std::optional<std::string> CVarduneWindow::PickFolder(const std::string& initialDir)
+std::optional<std::string> CVarduneWindow::PickFolder(const std::string& startFolder)
 {
     ++m_openBoxes;
-    std::optional<std::string> chosen = RunPicker(m_hwnd, true, "", initialDir);
+    std::optional<std::string> chosen = RunPicker(m_hwnd, true, "", startFolder);
     --m_openBoxes;
     return chosen;
 }
 
-// Explorer for a folder, the associated program for a file; a failure says so in a box.
-void CVarduneWindow::OpenPath(const std::string& path, ShowMode mode)
+// Explorer for a folder, the associated program for a file; the dialog says when it failed.
+bool CVarduneWindow::OpenPath(const std::string& path, ShowMode mode)
 {
     const int show = mode == ShowMode::Minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL;
     const auto status = reinterpret_cast<INT_PTR>(
         ShellExecuteW(m_hwnd, nullptr, Widen(path).c_str(), nullptr, nullptr, show));
-    if (status <= 32) ShowMessage(path + msg::kOpenFailed, msg::kErrorCaption);
+    return status > 32;
 }

@@ -8,6 +8,7 @@
 
 #include "app/dialog_layout.h"
 #include "app/drop_routing.h"
+#include "app/views.h"
 #include "app/win32/about_box.h"
 #include "app/win32/dialog_build.h"
 #include "app/win32/resource_ids.h"
@@ -35,6 +36,7 @@ constexpr ButtonHandler kButtonHandlers[] = {
 
 constexpr int kLoadButton = 1003;
 constexpr int kConvStatus = 1012;
+constexpr int kSrcStatus = 1010;
 constexpr int kPresetEdit = 1021;
 constexpr int kViewIds[3] = {1000, 1004, 1007};
 constexpr UINT_PTR kReloadTimer = 1;
@@ -105,8 +107,11 @@ INT_PTR CVarduneWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
     case WM_CLOSE:
-        // The close button, Alt+F4 and the system menu's Close; never while a step runs.
-        if (m_busy) return TRUE;
+        // The close button, Alt+F4 and the system menu's Close; while a step runs, once it is over.
+        if (m_busy) {
+            m_closeRequested = true;
+            return TRUE;
+        }
         m_dlg.OnClose();
         End(IDCANCEL);
         return TRUE;
@@ -126,7 +131,8 @@ INT_PTR CVarduneWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CVarduneWindow::OnInitDialog()
 {
-    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                        ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     win32ui::SetClientSizeCentred(m_hwnd, DuToPxX(kDialogWidthDu), DuToPxY(kDialogHeightDu));
 
@@ -164,7 +170,8 @@ void CVarduneWindow::BuildControls()
         if (c.id == 1000) place = CVarduneDlg::kSrcViewRect;
         if (c.id == 1004) place = CVarduneDlg::kConvViewRect;
         if (c.id == 1007) place = CVarduneDlg::kPalViewRect;
-        win32ui::AddControl(m_hwnd, c, place, m_font);
+        HWND control = win32ui::AddControl(m_hwnd, c, place, m_font);
+        if (c.tip) win32ui::AddTooltip(m_hwnd, control, msg::InUse(c.tip));
     }
     // Shown in the conversion status's place while a long step runs.
     RECT status;
@@ -173,6 +180,26 @@ void CVarduneWindow::BuildControls()
     m_progress = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | PBS_MARQUEE, status.left, status.top,
                                  status.right - status.left, status.bottom - status.top, m_hwnd, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
+    // The waiting message of a run that must wait for its folder, in the source status's place.
+    RECT source;
+    GetWindowRect(Item(kSrcStatus), &source);
+    MapWindowPoints(nullptr, m_hwnd, reinterpret_cast<POINT*>(&source), 2);
+    m_waiting = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, source.left, source.top,
+                                source.right - source.left, source.bottom - source.top, m_hwnd, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(m_waiting, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+}
+
+void CVarduneWindow::ShowWaiting(const std::string& text)
+{
+    SetWindowTextW(m_waiting, platform::Widen(text).c_str());
+    ShowWindow(m_waiting, SW_SHOWNA);
+    ShowWindow(Item(kSrcStatus), SW_HIDE);
+}
+
+void CVarduneWindow::CloseIfAsked()
+{
+    if (m_closeRequested.exchange(false)) PostMessageW(m_hwnd, WM_CLOSE, 0, 0);
 }
 
 void CVarduneWindow::OnCommand(int id)
@@ -189,6 +216,7 @@ void CVarduneWindow::OnCommand(int id)
         handler(m_dlg);
         RedrawViews();
     }
+    CloseIfAsked();
 }
 
 void CVarduneWindow::End(INT_PTR result)
@@ -226,8 +254,12 @@ void CVarduneWindow::DrawView(const DRAWITEMSTRUCT& item)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(item.hDC, 0, 0, static_cast<DWORD>(s.width), static_cast<DWORD>(s.height), 0, 0, 0,
-                      static_cast<UINT>(s.height), s.pixels.data(), &info, DIB_RGB_COLORS);
+    // The largest whole number that shows the whole picture; COLORONCOLOR keeps pixels square and sharp.
+    const int zoom = views::Zoom(s.width, s.height, item.rcItem.right - item.rcItem.left,
+                                 item.rcItem.bottom - item.rcItem.top, 0);
+    SetStretchBltMode(item.hDC, COLORONCOLOR);
+    StretchDIBits(item.hDC, 0, 0, s.width * zoom, s.height * zoom, 0, 0, s.width, s.height, s.pixels.data(), &info,
+                  DIB_RGB_COLORS, SRCCOPY);
 }
 
 void CVarduneWindow::RunLongStep(const std::function<void()>& step)
@@ -274,6 +306,8 @@ void CVarduneWindow::SetBusy(bool busy)
     ShowWindow(Item(kConvStatus), busy ? SW_HIDE : SW_SHOWNA);
     SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
     if (!busy) {
+        ShowWindow(m_waiting, SW_HIDE);
+        ShowWindow(Item(kSrcStatus), SW_SHOWNA);
         if (m_focusBeforeBusy && IsWindow(m_focusBeforeBusy)) SetFocus(m_focusBeforeBusy);
         m_frozen = {};
         RedrawViews();

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <array>
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,11 +38,15 @@ public:
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override;
     void ShowMessage(const std::string& text, const std::string& caption) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
-    std::optional<std::string> PickOpenFile(const std::string& defaultExt) override;
-    std::optional<std::string> PickFolder(const std::string& initialDir) override;
-    void OpenPath(const std::string& path, ShowMode mode) override;
+    std::optional<std::string> PickOpenFile(const std::string& defaultExt, const std::string& startFolder) override;
+    std::optional<std::string> PickFolder(const std::string& startFolder) override;
+    bool OpenPath(const std::string& path, ShowMode mode) override;
     // Off the UI thread, with the window repainting and its controls disabled meanwhile.
     void RunLongStep(const std::function<void()>& step) override;
+    // In the source status's place until the wait is over.
+    void ShowWaiting(const std::string& text) override;
+    // The window's close during a wait gives the run up; the window then closes.
+    bool CancelRequested() override { return m_closeRequested.load(); }
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -59,6 +64,7 @@ private:
     void WatchLoadedFiles();
     void OnDropFiles(HDROP drop);
     void End(INT_PTR result);
+    void CloseIfAsked();
     HWND Item(int id) const { return GetDlgItem(m_hwnd, id); }
     std::string Text(int id) const;
     void SetText(int id, const std::string& text);
@@ -68,6 +74,9 @@ private:
     std::vector<std::string> m_startFiles;
     HWND m_hwnd = nullptr;
     HWND m_progress = nullptr;
+    HWND m_waiting = nullptr;
+    // Set by a close while a step runs: asked from the worker, acted on when it is over.
+    std::atomic<bool> m_closeRequested{false};
     HWND m_focusBeforeBusy = nullptr;
     HFONT m_font = nullptr; // owned: the dialog's own font is the template's
     HICON m_iconLarge = nullptr;

@@ -25,7 +25,8 @@ private slots:
     void captionsInEnglishFit();
     void viewsAtFixedRectangles();
     void tabOrderIsTemplateOrder();
-    void resizingMovesNothing();
+    void resizingGrowsTheViews();
+    void everyControlHasATooltip();
     void contextMenuEndsWithAboutEntry();
     void aboutBox();
     void messageBoxHasOneOkAndNoIcon();
@@ -138,7 +139,7 @@ void TestWindowLayout::viewsAtFixedRectangles()
     CVarduneWindow w(script.Hooks());
     QCOMPARE(Control<QWidget>(w, "m_stSrcView")->geometry(), QRect(10, 10, 400, 400));
     QCOMPARE(Control<QWidget>(w, "m_stConvView")->geometry(), QRect(420, 10, 256, 256));
-    QCOMPARE(Control<QWidget>(w, "m_stPalView")->geometry(), QRect(420, 276, 128, 120));
+    QCOMPARE(Control<QWidget>(w, "m_stPalView")->geometry(), QRect(420, 276, 128, 128));
     // Empty views are black.
     for (const char* view : {"m_stSrcView", "m_stConvView", "m_stPalView"}) {
         const QImage image = Control<QWidget>(w, view)->grab().toImage();
@@ -154,11 +155,24 @@ void TestWindowLayout::tabOrderIsTemplateOrder()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(QApplication::focusWidget(), Control<QWidget>(w, "m_strSrcBmp"));
-    const QStringList expected{
-        "m_strSrcBmp",        "OnBrowseSrcBmp",      "m_strPresetBmp",   "OnBrowsePresetBmp", "m_strFootingCsv",
-        "OnBrowseFootingCsv", "m_strOutDir",         "OnBrowseOutDir",   "m_strOutName",      "OnLoad",
-        "OnAutoSet",          "OnOpenOutDir",        "OnConvertAndSave", "OnViewLog",         "OnViewCodeImage",
-        "m_strPatternOffset", "m_bMatchPaletteBlock"};
+    const QStringList expected{"m_strSrcBmp",
+                               "OnBrowseSrcBmp",
+                               "m_strPresetBmp",
+                               "OnBrowsePresetBmp",
+                               "m_strFootingCsv",
+                               "OnBrowseFootingCsv",
+                               "m_strOutDir",
+                               "OnBrowseOutDir",
+                               "m_strOutName",
+                               "OnLoad",
+                               "OnAutoSet",
+                               "OnOpenOutDir",
+                               "OnConvertAndSave",
+                               "OnViewLog",
+                               "OnViewCodeImage",
+                               "m_strPatternOffset",
+                               "m_bMatchPaletteBlock",
+                               "zoom"};
     QStringList order;
     for (int i = 0; i < expected.size() + 1; ++i) {
         order << QApplication::focusWidget()->objectName();
@@ -167,7 +181,9 @@ void TestWindowLayout::tabOrderIsTemplateOrder()
     QCOMPARE(order, expected + QStringList{"m_strSrcBmp"});
 }
 
-void TestWindowLayout::resizingMovesNothing()
+// The template's size is the smallest; a larger window gives its room to the views, moves the
+// rows under them down, widens the fields and keeps the buttons at the right edge.
+void TestWindowLayout::resizingGrowsTheViews()
 {
     Script script;
     CVarduneWindow w(script.Hooks());
@@ -175,13 +191,52 @@ void TestWindowLayout::resizingMovesNothing()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QList<QPair<QWidget*, QRect>> places;
     for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        places.append({c, c->geometry()});
-    QVERIFY(places.size() >= 28);
-    for (const QSize size : {QSize(900, 700), QSize(300, 200), QSize(690, 591)}) {
-        w.resize(size);
-        QApplication::processEvents();
-        for (const auto& [c, r] : places) QCOMPARE(c->geometry(), r);
+        if (c->isVisible()) places.append({c, c->geometry()});
+    QVERIFY(places.size() >= 29);
+    QCOMPARE(w.minimumSize(), QSize(690, 591));
+
+    w.resize(890, 691); // 200 wider, 100 taller
+    QApplication::processEvents();
+    const auto at = [&](const char* name) { return Control<QWidget>(w, name)->geometry(); };
+    QCOMPARE(at("m_stSrcView"), QRect(10, 10, 500, 500));
+    QCOMPARE(at("m_stConvView"), QRect(520, 10, 356, 306));
+    QCOMPARE(at("m_stPalView"), QRect(520, 326, 128, 178));
+    QCOMPARE(at("m_strSrcBmp"), QRect(89, 537, 533, 21));
+    QCOMPARE(at("OnBrowseSrcBmp"), QRect(624, 537, 63, 21));
+    QCOMPARE(at("OnViewCodeImage"), QRect(790, 660, 88, 21));
+    QCOMPARE(at("m_bMatchPaletteBlock").topLeft(), QPoint(89, 557 + 100));
+    // Nothing overlaps, as at the template's size.
+    for (const auto& [a, ra] : places)
+        for (const auto& [b, rb] : places)
+            if (a != b && a->objectName() != "warnings" && b->objectName() != "warnings")
+                QVERIFY2(!a->geometry().intersects(b->geometry()),
+                         qPrintable(a->objectName() + " / " + b->objectName()));
+
+    w.resize(300, 200);
+    QApplication::processEvents();
+    for (const auto& [c, r] : places) QCOMPARE(c->geometry(), r);
+}
+
+// Every control says what it is for, in the user's language.
+void TestWindowLayout::everyControlHasATooltip()
+{
+    for (const msg::Language language : {msg::Language::Japanese, msg::Language::English}) {
+        msg::UseLanguage(language);
+        Script script;
+        CVarduneWindow w(script.Hooks());
+        for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (c->objectName() == "progress" || c->objectName() == "waiting" || c->objectName() == "warnings")
+                continue;
+            QVERIFY2(!c->toolTip().isEmpty(), qPrintable(c->objectName() + " " + c->property("text").toString()));
+            const std::string tip = c->toolTip().toStdString();
+            const auto inCatalogue = [&](const msg::Entry& e) {
+                return tip == (language == msg::Language::Japanese ? e.ja : e.en);
+            };
+            QVERIFY2(std::any_of(std::begin(msg::kCatalogue), std::end(msg::kCatalogue), inCatalogue), tip.c_str());
+        }
+        QCOMPARE(Control<QWidget>(w, "OnViewLog")->toolTip().toStdString(), std::string(msg::kTipViewLog));
     }
+    msg::UseLanguage(msg::Language::Japanese);
 }
 
 void TestWindowLayout::contextMenuEndsWithAboutEntry()
@@ -286,7 +341,7 @@ void TestWindowLayout::filePickerListsExistingFilesOnly()
     CVarduneWindow w;
     std::optional<std::string> picked;
     const bool shown = AnswerModal<QFileDialog>(
-        [&] { picked = w.PickOpenFile("*.bmp"); },
+        [&] { picked = w.PickOpenFile("*.bmp", ""); },
         [&](QFileDialog* picker) {
             QCOMPARE(picker->fileMode(), QFileDialog::ExistingFile);
             QCOMPARE(picker->acceptMode(), QFileDialog::AcceptOpen);
@@ -299,7 +354,7 @@ void TestWindowLayout::filePickerListsExistingFilesOnly()
     QVERIFY(picked.has_value());
     QCOMPARE(QString::fromStdString(*picked), file);
 
-    const bool again = AnswerModal<QFileDialog>([&] { picked = w.PickOpenFile("*.csv"); },
+    const bool again = AnswerModal<QFileDialog>([&] { picked = w.PickOpenFile("*.csv", ""); },
                                                 [](QFileDialog* picker) { picker->reject(); });
     QVERIFY(again);
     QVERIFY(!picked.has_value());

@@ -1,8 +1,12 @@
 // The window driven as a user drives it: load, convert, the boxes on the way, the views,
 // the files written, the pickers and open actions, and the keys that end the program.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -52,6 +56,9 @@ private slots:
     void messagesOfFailedCommands();
     void overwriteQuestionAndBothAnswers();
     void openActions();
+    void zoomIsWholeAndSharp();
+    void failedLoadShowsWhatIsLoaded();
+    void logViewerShowsTheLogDecoded();
     void pickersFillTheirFields();
     void keysAndCloseButton();
 
@@ -101,7 +108,8 @@ void TestWindowRoads::loadShowsPicturesAndStatus()
         int x, y;
         QRgb rgb;
     };
-    // The source is scaled by 400/24 into the top-left of its view; the rest stays black.
+    // The source is enlarged 16 times (the largest whole number that fits 400 pixels) into the
+    // top-left of its view; the rest stays black.
     // Cells are visited in 2x2 blocks (TL, BL, TR, BR): A, C, B become patterns 1, 2, 3 in
     // slots (0,8), (8,0), (8,8) of the chip image; pattern 0 is blank.
     // Swatch k is the 8x8 block at column k mod 16, row k div 16.
@@ -123,7 +131,8 @@ void TestWindowRoads::loadShowsPicturesAndStatus()
         {"m_stPalView", 28, 12, kC},
         {"m_stPalView", 12, 28, kD},
         {"m_stPalView", 4 + 8 * 5, 4 + 8 * 4, qRgb(0x45, 0x45, 0x45)},
-        {"m_stPalView", 127, 119, qRgb(0xEF, 0xEF, 0xEF)}, // entry 239, the last one in view
+        {"m_stPalView", 127, 119, qRgb(0xEF, 0xEF, 0xEF)}, // entry 239
+        {"m_stPalView", 127, 127, qRgb(0xFF, 0xFF, 0xFF)}, // entry 255: all 16 rows show
     };
     for (const Probe& p : probes) {
         QVERIFY2(ViewPixel(*w, p.view, p.x, p.y) == p.rgb,
@@ -261,18 +270,102 @@ void TestWindowRoads::openActions()
     SetText(*w, "m_strOutName", "BG_ST1");
     Click(*w, "OnConvertAndSave");
     m_script.messages.clear();
-    Click(*w, "OnViewLog");
+    Click(*w, "OnViewLog"); // the window's own log viewer, not the desktop's program
     Click(*w, "OnViewCodeImage");
     Click(*w, "OnOpenOutDir");
     QVERIFY(m_script.messages.empty());
     const std::string base = (m_outDir + QStringLiteral("/BG_ST1")).toStdString();
-    QCOMPARE(m_script.opened.size(), std::size_t{3});
-    QCOMPARE(m_script.opened[0].path, base + ".log");
-    QVERIFY(m_script.opened[0].mode == ShowMode::Normal);
-    QCOMPARE(m_script.opened[1].path, base + "_code.bmp");
-    QVERIFY(m_script.opened[1].mode == ShowMode::Minimized);
-    QCOMPARE(m_script.opened[2].path, m_outDir.toStdString());
-    QVERIFY(m_script.opened[2].mode == ShowMode::Normal);
+    QCOMPARE(m_script.opened.size(), std::size_t{2});
+    QCOMPARE(m_script.opened[0].path, base + "_code.bmp");
+    QVERIFY(m_script.opened[0].mode == ShowMode::Minimized);
+    QCOMPARE(m_script.opened[1].path, m_outDir.toStdString());
+    QVERIFY(m_script.opened[1].mode == ShowMode::Normal);
+    QVERIFY(w->findChild<QDialog*>(QStringLiteral("logViewer")));
+
+    // No program took it: the window says so instead of nothing happening.
+    m_script.openWorks = false;
+    Click(*w, "OnViewCodeImage");
+    Click(*w, "OnOpenOutDir");
+    QVERIFY(m_script.messages
+            == (std::vector<Box>{{base + "_code.bmp" + "を開けませんでした。", "Error"},
+                                 {m_outDir.toStdString() + "を開けませんでした。", "Error"}}));
+}
+
+// Whole numbers only, each picture pixel a square of one colour; a zoom larger than the
+// view scrolls.
+void TestWindowRoads::zoomIsWholeAndSharp()
+{
+    auto w = NewWindow();
+    Load(*w);
+    auto* zoom = Control<QComboBox>(*w, "zoom");
+    QVERIFY(zoom);
+    const QImage fit = Control<QWidget>(*w, "m_stSrcView")->grab().toImage();
+    for (int y = 0; y < 16 * 3; ++y)
+        for (int x = 0; x < 16 * 3; ++x) QCOMPARE(fit.pixel(x, y), fit.pixel(x / 16 * 16, y / 16 * 16));
+    QCOMPARE(fit.pixel(16 * 8 - 1, 0), kA);
+    QCOMPARE(fit.pixel(16 * 8, 0), kB);
+
+    zoom->setCurrentIndex(zoom->findData(3));
+    const QImage three = Control<QWidget>(*w, "m_stSrcView")->grab().toImage();
+    QCOMPARE(three.pixel(3 * 8 - 1, 0), kA);
+    QCOMPARE(three.pixel(3 * 8, 0), kB);
+    QCOMPARE(three.pixel(3 * 24, 0), qRgb(0, 0, 0)); // the picture ends at 72 pixels
+    auto* chip = Control<QScrollArea>(*w, "m_stConvView");
+    QVERIFY(chip->horizontalScrollBar()->maximum() > 0); // 768 pixels of chip image in a 256-pixel view
+
+    zoom->setCurrentIndex(zoom->findData(0));
+    QVERIFY(chip->horizontalScrollBar()->maximum() == 0);
+}
+
+// A refused source leaves nothing shown and both status lines say nothing is loaded,
+// as the convert button then says.
+void TestWindowRoads::failedLoadShowsWhatIsLoaded()
+{
+    auto w = NewWindow();
+    Load(*w);
+    const QString broken = m_dir->filePath(QStringLiteral("rgb.bmp"));
+    const std::string bytes = bmptest::PlainBmp(8, 8, 24, std::vector<std::uint32_t>(64, 0xFF0000), {});
+    QFile f(broken);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    f.close();
+    SetText(*w, "m_strSrcBmp", broken.toStdString());
+    Click(*w, "OnLoad");
+    QCOMPARE(m_script.messages.size(), std::size_t{1});
+    QCOMPARE(Text(*w, "m_strSrcStatus"), QStringLiteral("未読込"));
+    QCOMPARE(Text(*w, "m_strConvStatus"), QStringLiteral("未変換"));
+    for (const char* view : {"m_stSrcView", "m_stConvView", "m_stPalView"}) {
+        const QImage image = Control<QWidget>(*w, view)->grab().toImage();
+        QVERIFY2(image.pixel(11, 11) == qRgb(0, 0, 0) && image.pixel(3, 11) == qRgb(0, 0, 0), view);
+    }
+}
+
+// The log is CP932 on disk; the viewer shows it as text, and its button hands the file to
+// the desktop, saying so when that fails.
+void TestWindowRoads::logViewerShowsTheLogDecoded()
+{
+    QDir().mkpath(m_outDir);
+    const QString log = m_outDir + QStringLiteral("/BG_ST1.log");
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    // "変換開始" in CP932, then a CR LF line end.
+    f.write(QByteArray::fromHex("95CF8AB78A4A8E6E0D0A"));
+    f.close();
+    auto w = NewWindow();
+    SetText(*w, "m_strOutDir", m_outDir.toStdString());
+    SetText(*w, "m_strOutName", "BG_ST1");
+    Click(*w, "OnViewLog");
+    QVERIFY(m_script.messages.empty());
+    auto* viewer = w->findChild<QDialog*>(QStringLiteral("logViewer"));
+    QVERIFY(viewer && viewer->isVisible());
+    auto* text = viewer->findChild<QPlainTextEdit*>(QStringLiteral("logText"));
+    QVERIFY(text->isReadOnly());
+    QCOMPARE(text->toPlainText().trimmed(), QStringLiteral("変換開始"));
+
+    m_script.openWorks = false;
+    viewer->findChild<QPushButton*>(QStringLiteral("openLog"))->click();
+    QCOMPARE(m_script.opened.back().path, log.toStdString());
+    QVERIFY(m_script.messages == (std::vector<Box>{{log.toStdString() + "を開けませんでした。", "Error"}}));
 }
 
 void TestWindowRoads::pickersFillTheirFields()
@@ -286,7 +379,7 @@ void TestWindowRoads::pickersFillTheirFields()
         {"OnBrowseSrcBmp", "m_strSrcBmp", "*.bmp"},
         {"OnBrowsePresetBmp", "m_strPresetBmp", "*.bmp"},
         {"OnBrowseFootingCsv", "m_strFootingCsv", "*.csv"},
-        {"OnBrowseOutDir", "m_strOutDir", "/typed/before"},
+        {"OnBrowseOutDir", "m_strOutDir", ""}, // a typed folder that does not exist: the host decides
     };
     for (const Case& c : cases) {
         m_script = Script();
@@ -305,7 +398,7 @@ void TestWindowRoads::pickersFillTheirFields()
 
 void TestWindowRoads::keysAndCloseButton()
 {
-    enum class End { Escape, EnterInField, EnterInCheckBox, EnterOnButton, CloseButton };
+    enum class End { Escape, EnterInField, EnterInCheckBox, EnterOnButton, EnterOnZoom, CloseButton };
     struct Case {
         End how;
         bool visibleAfter;
@@ -313,8 +406,11 @@ void TestWindowRoads::keysAndCloseButton()
         bool sourceKept; // false when OnClose dropped the pictures
     };
     const Case cases[] = {
-        {End::Escape, false, QDialog::Rejected, true},          {End::EnterInField, false, QDialog::Accepted, true},
-        {End::EnterInCheckBox, false, QDialog::Accepted, true}, {End::EnterOnButton, true, -1, true},
+        {End::Escape, false, QDialog::Rejected, true},
+        {End::EnterInField, false, QDialog::Accepted, true},
+        {End::EnterInCheckBox, false, QDialog::Accepted, true},
+        {End::EnterOnButton, true, -1, true},
+        {End::EnterOnZoom, true, -1, true},
         {End::CloseButton, false, QDialog::Rejected, false},
     };
     for (const Case& c : cases) {
@@ -348,6 +444,13 @@ void TestWindowRoads::keysAndCloseButton()
             view->setFocus();
             QTest::keyClick(view, Qt::Key_Return);
             QCOMPARE(m_script.messages, (std::vector<Box>{{"出力先の主ファイル名が指定されていません。", "Error"}}));
+            break;
+        }
+        case End::EnterOnZoom: { // opens the list of zooms, never ends the window
+            auto* zoom = Control<QComboBox>(*w, "zoom");
+            zoom->setFocus();
+            QTest::keyClick(zoom, Qt::Key_Return);
+            zoom->hidePopup();
             break;
         }
         case End::CloseButton: QVERIFY(w->close()); break;

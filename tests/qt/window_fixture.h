@@ -37,6 +37,7 @@ struct Script {
     std::vector<std::string> pickerExts;
     std::deque<bool> answers;
     std::deque<std::optional<std::string>> picks;
+    bool openWorks = true; // what the desktop's open action answers
 
     HostHooks Hooks()
     {
@@ -56,7 +57,10 @@ struct Script {
             pickerExts.push_back(dir);
             return Next();
         };
-        h.openPath = [this](const std::string& p, ShowMode m) { opened.push_back({p, m}); };
+        h.openPath = [this](const std::string& p, ShowMode m) {
+            opened.push_back({p, m});
+            return openWorks;
+        };
         return h;
     }
 

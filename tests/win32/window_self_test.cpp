@@ -16,6 +16,7 @@
 
 #include "app/dialog_layout.h"
 #include "app/paths.h"
+#include "app/views.h"
 #include "app/win32/command_line.h"
 #include "app/win32/dialog_build.h"
 #include "app/win32/vardune_window.h"
@@ -223,11 +224,15 @@ void Driver::CheckShot(bool converted)
     const Shot shot = TakeShot(w.Handle());
     const platform::Surface& view = converted ? w.Dialog().m_convView : w.Dialog().m_srcView;
     const Rect place = converted ? CVarduneDlg::kConvViewRect : CVarduneDlg::kSrcViewRect;
+    const int zoom = views::Zoom(view.width, view.height, place.Width(), place.Height(), 0);
     int differ = 0;
     int lit = 0;
     for (int y = 0; y < view.height; ++y)
         for (int x = 0; x < view.width; ++x) {
-            differ += shot.AtClient(place.left + x, place.top + y) != view.At(x, y);
+            // Both corners of the picture pixel's square: enlarged whole, not smoothed.
+            const std::uint32_t want = view.At(x, y);
+            differ += shot.AtClient(place.left + x * zoom, place.top + y * zoom) != want;
+            differ += shot.AtClient(place.left + x * zoom + zoom - 1, place.top + y * zoom + zoom - 1) != want;
             lit += view.At(x, y) != 0;
         }
     Check(differ == 0 && lit > 0, std::string(converted ? "chip" : "source")
@@ -316,11 +321,8 @@ void Driver::AboutAndOpen()
     Check(boxes.size() == 1 && boxes[0] == std::string("[") + kAboutTitle + "] " + kAboutText.caption + VARDUNE_VERSION,
           "the system menu's About entry opens the About box" + (boxes.empty() ? "" : " " + boxes[0]));
     const std::string missing = InDir("無い.zzz");
-    m_boxes->Expect({BoxKind::Message, IDOK, ""});
-    w.OpenPath(missing, ShowMode::Normal);
-    boxes = Boxes();
-    Check(boxes.size() == 1 && boxes[0] == std::string("[") + msg::kErrorCaption + "] " + missing + msg::kOpenFailed,
-          "an open action the shell refuses says so in a box");
+    Check(!w.OpenPath(missing, ShowMode::Normal) && Boxes().empty(),
+          "an open action the shell refuses answers false (the dialog shows the box)");
 }
 
 void Driver::Drops()

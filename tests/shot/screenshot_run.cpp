@@ -1,4 +1,4 @@
-#include "app/qt/screenshot_run.h"
+#include "tests/shot/screenshot_run.h"
 
 #include <cstdio>
 
@@ -27,10 +27,12 @@ void Click(CVarduneWindow& window, const char* handler)
 
 } // namespace
 
-bool ScreenshotRequested() { return !qEnvironmentVariableIsEmpty("VARDUNE_SHOT_FILE"); }
-
 int RunScreenshot()
 {
+    if (qEnvironmentVariableIsEmpty("VARDUNE_SHOT_FILE")) {
+        std::fputs("vardune-shot: set VARDUNE_SHOT_FILE (see scripts/screenshot.sh)\n", stderr);
+        return 2;
+    }
     bool failed = false;
     HostHooks hooks;
     hooks.message = [&failed](const std::string& text, const std::string& caption) {
@@ -43,7 +45,7 @@ int RunScreenshot()
     };
     hooks.pickOpenFile = [](const std::string&) { return std::optional<std::string>(); };
     hooks.pickFolder = [](const std::string&) { return std::optional<std::string>(); };
-    hooks.openPath = [](const std::string&, ShowMode) {};
+    hooks.openPath = [](const std::string&, ShowMode) { return true; };
 
     CVarduneWindow window(hooks);
     window.show();
