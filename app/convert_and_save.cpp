@@ -23,7 +23,7 @@ Outcome CVarduneDlg::OnConvertAndSave()
         return Outcome::Refused;
     }
     if (!CheckInputsAreNotOutputs(outputs)) return Outcome::Refused;
-    if (!ConfirmLargeOutput(m_host, m_chipMaker)) return Outcome::Declined;
+    if (!ConfirmLargeOutput(m_host, m_chipMaker, m_skippedOutputs)) return Outcome::Declined;
     const OutputStamps asked = StampsOf(outputs);
     if (!ConfirmOverwrite(outputs)) return Outcome::Declined;
     const Outcome locked = LockRunFolder(txn);
@@ -125,8 +125,13 @@ CRes CVarduneDlg::RunConversion(RunTransaction& txn)
     WarnIfPresetReplaced(hasPreset, offset);
     m_mismatchSet.clear();
     // The long steps may run off the window's thread; none of them shows a box.
-    res = RunLong(
-        [&] { return m_chipMaker.BuildBgMap(offset, hasPreset, &m_mismatchSet, m_bMatchPaletteBlock != 0, &log); });
+    res = RunLong([&] {
+        return m_chipMaker.BuildBgMap({.startNumber = offset,
+                                       .keepPatterns = hasPreset,
+                                       .matchBlock = m_bMatchPaletteBlock != 0,
+                                       .mismatchSet = &m_mismatchSet,
+                                       .log = &log});
+    });
     PassWarnings();
     if (!res.m_bOK) return res;
     // Every warning is known once the map is built: a strict run stops before any output.

@@ -17,9 +17,8 @@ public:
     DibImage& operator=(const DibImage&) = delete;
 
     void Release();
-    // error gets the system's error number when the file could not be read (0 otherwise).
-    [[nodiscard]] bool ReadBmp(const std::string& path, int* error = nullptr);
-    // A BMP or a palette PNG, told apart by the file's first bytes.
+    // A BMP or a palette PNG, told apart by the file's first bytes; error gets the system's
+    // error number when the file could not be read (0 otherwise).
     PictureRead ReadPicture(const std::string& path, int* error = nullptr);
     [[nodiscard]] bool Create(int width, int height, int bits);
     [[nodiscard]] bool WriteBmp(const std::string& path) const;

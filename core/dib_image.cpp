@@ -30,15 +30,13 @@ void DibImage::Release()
     m_bEditing = false; // a later picture must not start out writable
 }
 
-bool DibImage::ReadBmp(const std::string& path, int* error) { return ReadPicture(path, error) == PictureRead::Ok; }
-
 PictureRead DibImage::ReadPicture(const std::string& path, int* error)
 {
     Release();
     // Read where the decoders need it, so the file's bytes are never held beside the pixels.
     platform::InputFile file;
     if (!file.Open(path, kMaxFileBytes, error)) return PictureRead::Unreadable;
-    DecodedBmp decoded;
+    DecodedPicture decoded;
     PictureRead read = PictureRead::Unreadable;
     try {
         if (IsPngSignature(file)) read = DecodePng(file, decoded);
@@ -83,7 +81,6 @@ bool DibImage::Create(int width, int height, int bits)
     const std::uint64_t size = RowBytesFor(width, bits) * static_cast<std::uint64_t>(height);
     // The annotated pictures are twice the source's size; keep them within a sane bound.
     if (size > kMaxPixelBytes * 4) return false;
-    const std::uint32_t tableBytes = bits < 24 ? 4u << bits : 0u;
     try {
         m_colorTable.assign(bits < 24 ? (std::size_t{1} << bits) : 0, RgbQuad{});
         m_bits.assign(static_cast<std::size_t>(size), 0);
@@ -92,18 +89,9 @@ bool DibImage::Create(int width, int height, int bits)
         m_bits.clear();
         return false;
     }
-    m_fileHeader = BitmapFileHeader{};
-    m_fileHeader.bfType = kBmpMagic;
-    m_fileHeader.bfSize = static_cast<std::uint32_t>(size + 54 + tableBytes);
-    m_fileHeader.bfOffBits = 54 + tableBytes;
-    m_infoHeader = BitmapInfoHeader{};
-    m_infoHeader.biSize = 40;
-    m_infoHeader.biWidth = width;
-    m_infoHeader.biHeight = height;
-    m_infoHeader.biPlanes = 1;
-    m_infoHeader.biBitCount = static_cast<std::uint16_t>(bits);
-    m_infoHeader.biCompression = kBiRgb;
-    m_infoHeader.biSizeImage = static_cast<std::uint32_t>(size);
+    const BmpHeaders headers = PlainBmpHeaders(width, height, bits);
+    m_fileHeader = headers.file;
+    m_infoHeader = headers.info;
     m_nColors = bits < 24 ? (1 << bits) : 0;
     m_bValid = true;
     return true;

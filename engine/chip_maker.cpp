@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/annotation.h"
 #include "convert/footing_csv.h"
 #include "core/messages.h"
 #include "output/code_image.h"
@@ -54,12 +55,8 @@ std::string FarLargerWarning(const DibImage& picture, std::uint64_t fileBytes, c
 
 bool CodeImageFits(int width, int height)
 {
-    const std::uint64_t bytes =
-        54 + RowBytesFor(2 * static_cast<std::int64_t>(width), 24) * 2 * static_cast<std::uint64_t>(height);
-    return width >= 0 && height >= 0 && bytes <= kMaxCodeImageBytes;
+    return width >= 0 && height >= 0 && annotation::DoubledFileBytes(width, height) <= kMaxCodeImageBytes;
 }
-
-ChipMaker::~ChipMaker() { Reset(); }
 
 void ChipMaker::Init()
 {

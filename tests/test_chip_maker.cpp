@@ -20,7 +20,7 @@ using Engine = testsupport::ViewedEngine;
 // The count a build from pattern `offset` over the loaded source leaves.
 int BuildFrom(ChipMaker& cm, int offset)
 {
-    EXPECT_TRUE(cm.BuildBgMap(offset, true, nullptr, false, nullptr).m_bOK);
+    EXPECT_TRUE(cm.BuildBgMap({.startNumber = offset, .keepPatterns = true}).m_bOK);
     return cm.DefCount();
 }
 

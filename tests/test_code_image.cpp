@@ -33,13 +33,9 @@ protected:
     Rgb24File Make(const MismatchSet* set, platform::ByteSink& out)
     {
         sink.bytes.clear();
-        {
-            CLogFile log;
-            log.Open((dir / "c.log").c_str());
-            log.Enable();
-            result = WriteCodeImage(cm.Source(), map, footing, set, out, &log);
-        }
-        logText = ReadFile(dir / "c.log");
+        MemoryLog log;
+        result = WriteCodeImage(cm.Source(), map, footing, set, out, &log.log);
+        logText = log.Bytes();
         return Rgb24File(sink.bytes);
     }
 

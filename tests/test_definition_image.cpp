@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "test_engine_helpers.h"
+#include "tests/support/save_to_paths.h"
 
 using namespace enginetest;
 
@@ -28,7 +29,7 @@ class DefinitionFixture : public ::testing::Test {
 protected:
     Rgb24File Save()
     {
-        result = cm.SaveDefinitionImage(dir / "d_def.bmp");
+        result = testsupport::SaveDefinitionImage(cm, dir / "d_def.bmp");
         return Rgb24File(ReadFile(dir / "d_def.bmp"));
     }
     TempDir dir;
@@ -41,7 +42,7 @@ TEST_F(DefinitionFixture, UsualSheetIsLabelledInSlotOrder)
     Indexed src(8, 8);
     src.colours = DistinctColours(256);
     LoadSource(cm, dir, src);
-    ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
+    ASSERT_TRUE(cm.BuildBgMap({}).m_bOK);
     const Rgb24File pic = Save();
     ASSERT_TRUE(result.m_bOK);
     ASSERT_EQ(pic.Width(), 512);
@@ -72,7 +73,7 @@ TEST_F(DefinitionFixture, PatternPixelsAreDoubled)
     src.colours = DistinctColours(256);
     src.At(6, 6) = 0x47;
     LoadSource(cm, dir, src);
-    ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
+    ASSERT_TRUE(cm.BuildBgMap({}).m_bOK);
     const Rgb24File pic = Save();
     // Pattern 1 sits in slot (0, 1); its pixel (6, 6) covers (12..13, 28..29).
     const std::uint32_t c = Rgb(cm.Source().ColorTable()[0x47]);

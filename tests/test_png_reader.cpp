@@ -110,7 +110,7 @@ TEST(PngReader, BitsPastTheLastPixelReadAsZero)
         PngPicture junk = p;
         for (std::size_t y = 0; y < 3; ++y) junk.rows[(y + 1) * (junk.rows.size() / 3) - 1] |= 0xFF >> (5 * depth % 8);
         ASSERT_NE(junk.rows, p.rows);
-        DecodedBmp clean, dirty;
+        DecodedPicture clean, dirty;
         ASSERT_EQ(DecodePng(pngtest::Encode(p), clean), PictureRead::Ok);
         ASSERT_EQ(DecodePng(pngtest::Encode(junk), dirty), PictureRead::Ok);
         EXPECT_EQ(dirty.bits, clean.bits) << depth;
@@ -240,10 +240,10 @@ TEST(PngReader, ChunkRulesAreTheSameEverywhere)
         {"another PLTE after the image data", with({c[0], c[1], c[2], {"PLTE", "\1\2\3"}, c[3]}), PictureRead::Ok},
         {"PLTE longer than the depth needs", with({c[0], {"PLTE", c[1].data + "\1\2\3"}, c[2], c[3]}), PictureRead::Ok},
     };
-    DecodedBmp want;
+    DecodedPicture want;
     ASSERT_EQ(DecodePng(good, want), PictureRead::Ok);
     for (const Row& r : rows) {
-        DecodedBmp got;
+        DecodedPicture got;
         ASSERT_EQ(DecodePng(r.file, got), r.want) << r.what;
         if (r.want != PictureRead::Ok) continue;
         EXPECT_EQ(got.bits, want.bits) << r.what;
@@ -280,7 +280,7 @@ TEST(PngReader, ChunkClaimingMoreThanTheFileIsRefusedUnallocated)
         std::string bomb = good.substr(0, idat) + std::string("\x7F\xFF\xFF\xFF", 4) + type + "k"
                            + std::string(40, '\0');
         bomb += good.substr(idat);
-        DecodedBmp out;
+        DecodedPicture out;
         const std::uint64_t before = PeakResidentSinceLast();
         EXPECT_EQ(DecodePng(bomb, out), PictureRead::Unreadable) << type;
         const std::uint64_t peak = PeakResidentSinceLast();
@@ -310,7 +310,7 @@ TEST(PngReader, DataPastOrShortOfTheLastRowIsRefused)
         {rows.substr(0, rows.size() - 1), PictureRead::Unreadable},
     };
     for (const auto& r : table) {
-        DecodedBmp out;
+        DecodedPicture out;
         EXPECT_EQ(DecodePng(pngtest::WithImageData(file, r.data), out), r.result) << r.data.size();
     }
 }
