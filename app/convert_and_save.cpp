@@ -23,7 +23,7 @@ Outcome CVarduneDlg::OnConvertAndSave()
         return Outcome::Refused;
     }
     if (!CheckInputsAreNotOutputs(outputs)) return Outcome::Refused;
-    if (!ConfirmLargeOutput(m_host, m_chipMaker)) return Outcome::Declined;
+    if (!ConfirmLargeOutput(m_host, m_chipMaker, m_skippedOutputs)) return Outcome::Declined;
     const OutputStamps asked = StampsOf(outputs);
     if (!ConfirmOverwrite(outputs)) return Outcome::Declined;
     const Outcome locked = LockRunFolder(txn);
@@ -72,7 +72,7 @@ CVarduneDlg::OutputStamps CVarduneDlg::StampsOf(const paths::OutputPathSet& outp
 
 bool CVarduneDlg::CheckConvertInputs()
 {
-    if (!m_chipMaker.Source().m_bValid) {
+    if (!m_chipMaker.Source().IsValid()) {
         Error(msg::kNoSourceLoaded);
         return false;
     }
@@ -109,7 +109,7 @@ bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
 CRes CVarduneDlg::RunConversion(RunTransaction& txn)
 {
     CLogFile& log = txn.Log();
-    if (m_chipMaker.Source().m_bTruncated) log.Printf("%s\n", msg::ja::kBitmapShortWarning);
+    if (m_chipMaker.Source().IsTruncated()) log.Printf("%s\n", msg::ja::kBitmapShortWarning);
     // An emptied field means no footing codes, whatever an earlier run read.
     CRes res = m_chipMaker.LoadFootingCsv(m_strFootingCsv, &log);
     PassWarnings();
@@ -125,8 +125,13 @@ CRes CVarduneDlg::RunConversion(RunTransaction& txn)
     WarnIfPresetReplaced(hasPreset, offset);
     m_mismatchSet.clear();
     // The long steps may run off the window's thread; none of them shows a box.
-    res = RunLong(
-        [&] { return m_chipMaker.BuildBgMap(offset, hasPreset, &m_mismatchSet, m_bMatchPaletteBlock != 0, &log); });
+    res = RunLong([&] {
+        return m_chipMaker.BuildBgMap({.startNumber = offset,
+                                       .keepPatterns = hasPreset,
+                                       .matchBlock = m_bMatchPaletteBlock != 0,
+                                       .mismatchSet = &m_mismatchSet,
+                                       .log = &log});
+    });
     PassWarnings();
     if (!res.m_bOK) return res;
     // Every warning is known once the map is built: a strict run stops before any output.

@@ -1,5 +1,6 @@
 #include "app/drop_routing.h"
 
+#include "app/paths.h"
 #include "platform/fs.h"
 
 namespace drop {
@@ -8,28 +9,11 @@ namespace {
 
 enum class PathKind { Picture, Csv, Folder, Other };
 
-// The letters after the file name's last dot, lower-cased; none for a name without one.
-std::string SuffixOf(const std::string& path)
-{
-#ifdef _WIN32
-    const std::size_t name = path.find_last_of("\\/");
-#else
-    const std::size_t name = path.find_last_of('/');
-#endif
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (name != std::string::npos && dot < name)) return {};
-    std::string suffix = path.substr(dot + 1);
-    for (char& ch : suffix)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return suffix;
-}
-
 PathKind KindOf(const std::string& path)
 {
     if (platform::IsDirectory(path)) return PathKind::Folder;
-    const std::string suffix = SuffixOf(path);
-    if (suffix == "csv") return PathKind::Csv;
-    if (suffix == "bmp" || suffix == "dib" || suffix == "png") return PathKind::Picture;
+    if (paths::LowerSuffix(path) == "csv") return PathKind::Csv;
+    if (paths::IsPicturePath(path)) return PathKind::Picture;
     return PathKind::Other;
 }
 

@@ -44,8 +44,7 @@ void CVarduneDlg::OnBrowseOutDir()
 void CVarduneDlg::OnAutoSet()
 {
     UpdateData(true);
-    const std::string upper = platform::ToUpperLetters(m_strSrcBmp);
-    if (upper.find(".BMP") == std::string::npos && upper.find(".PNG") == std::string::npos) {
+    if (!paths::IsPicturePath(m_strSrcBmp)) {
         Notify(msg::kNoSourceBmp);
         return;
     }
@@ -121,8 +120,10 @@ Outcome CVarduneDlg::OnLoad()
     }
     const int startNumber = UpperCaseAndCheckPatternOffset();
     WarnIfPresetReplaced(keepPatterns, startNumber);
-    const CRes res = RunLong(
-        [&] { return m_chipMaker.BuildBgMap(startNumber, keepPatterns, nullptr, m_bMatchPaletteBlock != 0, nullptr); });
+    const CRes res = RunLong([&] {
+        return m_chipMaker.BuildBgMap(
+            {.startNumber = startNumber, .keepPatterns = keepPatterns, .matchBlock = m_bMatchPaletteBlock != 0});
+    });
     PassWarnings();
     if (!res.m_bOK) {
         Fail(res);

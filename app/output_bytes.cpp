@@ -36,26 +36,33 @@ std::uint64_t CsvBytes(const ChipMaker& cm)
 
 } // namespace
 
-std::uint64_t PlannedOutputBytes(const ChipMaker& cm)
+std::uint64_t PlannedOutputBytes(const ChipMaker& cm, std::bitset<run::kFileCount> skipped)
 {
     const DibImage& chip = cm.Chip();
     const DibImage& source = cm.Source();
     const std::uint64_t cells = static_cast<std::uint64_t>(std::max(cm.MapWidth(), 0))
                                 * static_cast<std::uint64_t>(std::max(cm.MapHeight(), 0));
-    std::uint64_t bytes = 2 * cells + cells + CsvBytes(cm); // .mdt, .pwm, _pworld.csv
-    if (chip.m_bValid) {
-        bytes += chip.EncodeBmp().size() + chip.EncodeMaskBmp().size();
-        bytes += annotation::DoubledFileBytes(chip.Width(), chip.Height());
+    std::uint64_t bytes[run::kFileCount] = {};
+    bytes[run::kMdt] = kMdtRecordBytes * cells;
+    bytes[run::kPwm] = cells;
+    bytes[run::kCsv] = CsvBytes(cm);
+    if (chip.IsValid()) {
+        bytes[run::kChip] = chip.EncodeBmp().size();
+        bytes[run::kMask] = chip.EncodeMaskBmp().size();
+        bytes[run::kDef] = annotation::DoubledFileBytes(chip.Width(), chip.Height());
     }
-    if (source.m_bValid) bytes += annotation::DoubledFileBytes(source.Width(), source.Height());
-    return bytes;
+    if (source.IsValid()) bytes[run::kCode] = annotation::DoubledFileBytes(source.Width(), source.Height());
+    std::uint64_t sum = 0;
+    for (std::size_t f = 0; f < run::kFileCount; ++f)
+        if (!skipped[f]) sum += bytes[f];
+    return sum;
 }
 
 std::string OutputBytesLine(const ChipMaker& cm) { return WithBytes(msg::kOutputBytesLine, PlannedOutputBytes(cm)); }
 
-bool ConfirmLargeOutput(IDialogHost& host, const ChipMaker& cm)
+bool ConfirmLargeOutput(IDialogHost& host, const ChipMaker& cm, std::bitset<run::kFileCount> skipped)
 {
-    const std::uint64_t bytes = PlannedOutputBytes(cm);
+    const std::uint64_t bytes = PlannedOutputBytes(cm, skipped);
     return bytes <= kLargeOutputBytes
            || host.AskYesNo(WithBytes(msg::kLargeOutputQuestion, bytes), msg::kConfirmCaption);
 }

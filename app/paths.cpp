@@ -102,6 +102,23 @@ std::string_view FindFileName(std::string_view path)
 #endif
 }
 
+std::string LowerSuffix(std::string_view path)
+{
+    const std::string_view name = FindFileName(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return {};
+    std::string suffix(name.substr(dot + 1));
+    for (char& ch : suffix)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return suffix;
+}
+
+bool IsPicturePath(std::string_view path)
+{
+    const std::string suffix = LowerSuffix(path);
+    return suffix == "bmp" || suffix == "dib" || suffix == "png";
+}
+
 char FirstDigit(std::string_view text)
 {
     for (char c : text)

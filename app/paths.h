@@ -26,6 +26,13 @@ std::string CutFileName(std::string_view path);
 // The file-name part as PathFindFileName finds it (a trailing separator does not count).
 std::string_view FindFileName(std::string_view path);
 
+// The letters after the file name's last dot, lower-cased; "" for a name without one.
+std::string LowerSuffix(std::string_view path);
+
+// A picture the tool reads, told by the name alone: ".bmp", ".dib" or ".png" in any
+// letter case. Dropped paths and auto-set ask this one question.
+bool IsPicturePath(std::string_view path);
+
 // The first decimal digit of the text, '0' when there is none.
 char FirstDigit(std::string_view text);
 

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/bg_map.h"
 #include "engine/ChipMaker.h"
+#include "platform/fs.h"
 #include "stage_bmp.h"
+#include "tests/support/save_to_paths.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ std::string BusySourceBmp()
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x)
                     pixels[static_cast<std::size_t>((8 * cy + y) * kSide + 8 * cx + x)] =
-                        t[static_cast<std::size_t>(8 * ((flip & 1) ? 7 - y : y) + ((flip & 2) ? 7 - x : x))];
+                        t[static_cast<std::size_t>(8 * FlippedY(flip, y) + FlippedX(flip, x))];
         }
     }
     std::string rows;
@@ -71,7 +74,7 @@ void BM_BuildBgMap(benchmark::State& state)
     if (!LoadBusySource(cm, dir, state)) return;
     cm.SetPatternSearch(state.range(0) == 0 ? PatternSearch::Indexed : PatternSearch::PlainScan);
     for (auto _ : state) {
-        const CRes r = cm.BuildBgMap(0, false, nullptr, false, nullptr);
+        const CRes r = cm.BuildBgMap({});
         benchmark::DoNotOptimize(r.m_bOK);
     }
     state.counters["patterns"] = cm.DefCount();
@@ -85,13 +88,18 @@ void BM_ConvertAndSaveAll(benchmark::State& state)
     if (!LoadBusySource(cm, dir, state)) return;
     for (auto _ : state) {
         MismatchSet set;
+        platform::AtomicFile logFile;
         CLogFile log;
-        log.Open((dir / "o.log").c_str());
+        log.Attach(&logFile);
         log.Enable();
-        bool ok = cm.BuildBgMap(0, false, &set, false, &log).m_bOK;
-        ok = ok && cm.SaveChipAndMap(dir / "o.bmp", dir / "o.mdt", dir / "o.pwm", dir / "o_pworld.csv").m_bOK;
-        ok = ok && cm.MakeCodeImage(dir / "o_code.bmp", &set, &log).m_bOK;
-        ok = ok && cm.SaveDefinitionImage(dir / "o_def.bmp").m_bOK;
+        bool ok = logFile.Open(dir / "o.log");
+        ok = ok && cm.BuildBgMap({.mismatchSet = &set, .log = &log}).m_bOK;
+        ok =
+            ok
+            && testsupport::SaveChipAndMap(cm, dir / "o.bmp", dir / "o.mdt", dir / "o.pwm", dir / "o_pworld.csv").m_bOK;
+        ok = ok && testsupport::MakeCodeImage(cm, dir / "o_code.bmp", &set, &log).m_bOK;
+        ok = ok && testsupport::SaveDefinitionImage(cm, dir / "o_def.bmp").m_bOK;
+        ok = ok && logFile.Commit();
         if (!ok) state.SkipWithError("conversion failed");
     }
 }

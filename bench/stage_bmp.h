@@ -9,20 +9,10 @@
 // gives every index its own colour.
 inline std::string EightBitBmp(int side, const std::string& bottomUpRows)
 {
-    BitmapFileHeader fh;
-    fh.bfType = kBmpMagic;
-    fh.bfOffBits = 54 + 1024;
-    fh.bfSize = static_cast<std::uint32_t>(fh.bfOffBits + bottomUpRows.size());
-    BitmapInfoHeader ih;
-    ih.biSize = 40;
-    ih.biWidth = side;
-    ih.biHeight = side;
-    ih.biPlanes = 1;
-    ih.biBitCount = 8;
-    ih.biSizeImage = static_cast<std::uint32_t>(bottomUpRows.size());
+    const BmpHeaders headers = PlainBmpHeaders(side, side, 8);
     std::string out;
-    AppendFileHeader(out, fh);
-    AppendInfoHeader(out, ih);
+    AppendFileHeader(out, headers.file);
+    AppendInfoHeader(out, headers.info);
     for (int i = 0; i < 256; ++i)
         out += std::string{static_cast<char>(i), static_cast<char>(255 - i), static_cast<char>(i * 7), 0};
     return out + bottomUpRows;

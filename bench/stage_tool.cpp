@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/views.h"
+#include "core/bg_map.h"
 #include "engine/ChipMaker.h"
 #include "platform/fs.h"
 #include "platform/surface.h"
@@ -41,8 +42,8 @@ std::string StageBmp(int side)
             for (int y = 0; y < 8; ++y) {
                 char* row = rows.data() + rowBytes * static_cast<std::size_t>(side - 1 - (8 * cy + y));
                 for (int x = 0; x < 8; ++x) {
-                    const int v = t[static_cast<std::size_t>(8 * ((flip & 1) ? 7 - y : y) + ((flip & 2) ? 7 - x : x))];
-                    row[8 * cx + x] = static_cast<char>(16 * block + v);
+                    const int v = t[static_cast<std::size_t>(8 * FlippedY(flip, y) + FlippedX(flip, x))];
+                    row[8 * cx + x] = static_cast<char>(IndexOf(block, v));
                 }
             }
         }
@@ -73,7 +74,7 @@ int Build(const std::string& path, bool plain)
     if (!cm.LoadSourceBmp(path).m_bOK) return Fail("cannot load the stage");
     cm.SetPatternSearch(plain ? PatternSearch::PlainScan : PatternSearch::Indexed);
     const auto start = std::chrono::steady_clock::now();
-    const CRes res = cm.BuildBgMap(0, false, nullptr, false, nullptr);
+    const CRes res = cm.BuildBgMap({});
     const double s = Seconds(start);
     if (!res.m_bOK) return Fail("build failed");
     std::printf("%.4f %d\n", s, cm.DefCount());
@@ -90,7 +91,7 @@ int Preview(const std::string& path)
     const views::Targets targets{src, conv, pal};
     const auto start = std::chrono::steady_clock::now();
     if (!views::LoadSource(cm, path, targets).m_bOK) return Fail("cannot load the stage");
-    if (!cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK) return Fail("build failed");
+    if (!cm.BuildBgMap({}).m_bOK) return Fail("build failed");
     views::Render(cm, targets);
     std::printf("%.4f\n", Seconds(start));
     return 0;

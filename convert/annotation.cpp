@@ -44,8 +44,8 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 std::array<std::array<std::uint8_t, 3>, 256> ColourLookup(const DibImage& from)
 {
     std::array<std::array<std::uint8_t, 3>, 256> lut{};
-    for (std::size_t i = 0; i < lut.size() && i < from.m_colorTable.size(); ++i) {
-        const RgbQuad q = from.m_colorTable[i];
+    for (std::size_t i = 0; i < lut.size() && i < from.ColorTable().size(); ++i) {
+        const RgbQuad q = from.ColorTable()[i];
         lut[i] = {q.rgbBlue, q.rgbGreen, q.rgbRed};
     }
     return lut;
@@ -85,23 +85,12 @@ void DrawGrid(Band& band)
     }
 }
 
-std::string FileHeaders(int w, int h, std::uint32_t pixelBytes)
+std::string FileHeaders(int w, int h)
 {
-    BitmapFileHeader file;
-    file.bfType = kBmpMagic;
-    file.bfSize = 54 + pixelBytes;
-    file.bfOffBits = 54;
-    BitmapInfoHeader info;
-    info.biSize = 40;
-    info.biWidth = w;
-    info.biHeight = h;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biCompression = kBiRgb;
-    info.biSizeImage = pixelBytes;
+    const BmpHeaders headers = PlainBmpHeaders(w, h, 24);
     std::string bytes;
-    AppendFileHeader(bytes, file);
-    AppendInfoHeader(bytes, info);
+    AppendFileHeader(bytes, headers.file);
+    AppendInfoHeader(bytes, headers.info);
     return bytes;
 }
 
@@ -264,7 +253,7 @@ bool WriteDoubled(const DibImage& from, platform::ByteSink& out, const DrawLabel
     const std::uint64_t fileBytes = DoubledFileBytes(from.Width(), from.Height());
     if (fileBytes > 0xFFFFFFFFu) return false;
     const std::size_t stride = static_cast<std::size_t>(RowBytesFor(w, 24));
-    if (!out.Write(FileHeaders(w, h, static_cast<std::uint32_t>(fileBytes - 54)))) return false;
+    if (!out.Write(FileHeaders(w, h))) return false;
 
     const auto lut = ColourLookup(from);
     const int bands = (h + 15) / 16;

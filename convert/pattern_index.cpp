@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/bg_map.h"
+
 std::size_t PatternIndex::KeyHash::operator()(const KeyBlock& k) const
 {
     std::uint64_t h = 0x9E3779B97F4A7C15ull;
@@ -19,7 +21,7 @@ PatternIndex::KeyBlock PatternIndex::Keys(const IndexBlock& block) const
     KeyBlock keys;
     for (std::size_t i = 0; i < block.size(); ++i) {
         const int v = block[i] < 0 ? 15 : block[i];
-        keys[i] = static_cast<std::uint8_t>(m_matchBlock ? v : (v & 15));
+        keys[i] = static_cast<std::uint8_t>(m_matchBlock ? v : LowerBitsOf(v));
     }
     return keys;
 }
@@ -31,9 +33,9 @@ void PatternIndex::Add(int n, const IndexBlock& pattern)
         // The cell that fits the pattern with this flip: cell (x, y) shows pattern (X, Y).
         KeyBlock seen;
         for (int y = 0; y < 8; ++y) {
-            const int Y = (flip & 1) ? 7 - y : y;
+            const int Y = FlippedY(flip, y);
             for (int x = 0; x < 8; ++x) {
-                const int X = (flip & 2) ? 7 - x : x;
+                const int X = FlippedX(flip, x);
                 seen[static_cast<std::size_t>(8 * y + x)] = keys[static_cast<std::size_t>(8 * Y + X)];
             }
         }

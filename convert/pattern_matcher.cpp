@@ -9,30 +9,24 @@ namespace {
 
 int At(const IndexBlock& b, int x, int y) { return b[static_cast<std::size_t>(8 * y + x)]; }
 
-// Division truncates toward zero, so a missing pixel (-1) has block 0 and lower bits 15.
-int BlockOf(int index) { return index / 16; }
-int LowerBits(int index) { return index & 15; }
-
 // Row order; the top-left pixel decides when no pixel has non-zero lower bits.
 int RowOrderBlock(const IndexBlock& cell)
 {
     for (int v : cell)
-        if (LowerBits(v) != 0) return BlockOf(v);
-    return BlockOf(cell[0]);
+        if (LowerBitsOf(v) != 0) return PaletteBlockOf(v);
+    return PaletteBlockOf(cell[0]);
 }
 
 bool SameIndex(int s, int c, bool matchBlock)
 {
-    return LowerBits(s) == LowerBits(c) && (!matchBlock || BlockOf(s) == BlockOf(c));
+    return LowerBitsOf(s) == LowerBitsOf(c) && (!matchBlock || PaletteBlockOf(s) == PaletteBlockOf(c));
 }
 
 bool FitsWithFlip(const IndexBlock& cell, const IndexBlock& pattern, int flip, bool matchBlock)
 {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
-            const int X = (flip & 2) ? 7 - x : x;
-            const int Y = (flip & 1) ? 7 - y : y;
-            if (!SameIndex(At(cell, x, y), At(pattern, X, Y), matchBlock)) return false;
+            if (!SameIndex(At(cell, x, y), At(pattern, FlippedX(flip, x), FlippedY(flip, y)), matchBlock)) return false;
         }
     }
     return true;
@@ -48,13 +42,13 @@ PixelAt ReferencePixel(const IndexBlock& cell)
 {
     for (int x = 0; x < 8; ++x)
         for (int y = 0; y < 8; ++y)
-            if (LowerBits(At(cell, x, y)) != 0) return {x, y};
+            if (LowerBitsOf(At(cell, x, y)) != 0) return {x, y};
     return {};
 }
 
 int RefBlock(const IndexBlock& cell, PixelAt ref)
 {
-    return LowerBits(At(cell, ref.x, ref.y)) != 0 ? BlockOf(At(cell, ref.x, ref.y)) : 0;
+    return LowerBitsOf(At(cell, ref.x, ref.y)) != 0 ? PaletteBlockOf(At(cell, ref.x, ref.y)) : 0;
 }
 
 // The first pixel, row by row, in another palette block than the reference's (index 0 aside).
@@ -63,7 +57,7 @@ bool FindOddPixel(const IndexBlock& cell, int refBlock, PixelAt& odd)
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             const int v = At(cell, x, y);
-            if (BlockOf(v) != refBlock && v != 0) {
+            if (PaletteBlockOf(v) != refBlock && v != 0) {
                 odd = {x, y};
                 return true;
             }
@@ -161,7 +155,7 @@ PatternMatcher::Outcome PatternMatcher::DefinePattern(const IndexBlock& cell, in
     const int refBlock = RefBlock(cell, ref);
     PixelAt odd;
     const bool mixed = FindOddPixel(cell, refBlock, odd);
-    const int oddBlock = BlockOf(At(cell, odd.x, odd.y));
+    const int oddBlock = PaletteBlockOf(At(cell, odd.x, odd.y));
     if (mixed && log) {
         log->Printf("パレットブロックに不整合があります。code：%02X, ピクセル位置：(%d, %d), BG位置：(%d, %d), "
                     "参照パレットブロック：%d (%d, %d), 不整合パレットブロック：%d (%d, %d)\n",

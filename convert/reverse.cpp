@@ -4,36 +4,20 @@
 
 namespace reverse {
 
-namespace {
-
-constexpr int kRecordBytes = 2;
-
-// The inverse of the map writer's first byte: block + 1 in bits 0-4, H flip bit 6, V flip bit 7.
-bool DecodeRecord(std::uint8_t b0, std::uint8_t b1, BgMapEntry& e)
-{
-    const int block = (b0 & 0x1F) - 1;
-    if (block < 0 || block > 15 || (b0 & 0x20) != 0) return false;
-    const int flip = ((b0 >> 5) & 2) | ((b0 >> 7) & 1);
-    e = BgMapEntry::Make(flip, 0, block, b1);
-    return true;
-}
-
-} // namespace
-
 CRes ReadMap(std::string_view bytes, int columns, StageMap& out)
 {
     out = StageMap{};
     if (columns <= 0) return CRes::Failure(msg::kStageNoColumns);
-    const std::size_t rowBytes = static_cast<std::size_t>(columns) * kRecordBytes;
+    const std::size_t rowBytes = static_cast<std::size_t>(columns) * kMdtRecordBytes;
     if (bytes.empty() || bytes.size() % rowBytes != 0)
         return CRes::Failure(msg::Format(msg::kStageMapNotWholeRows, std::to_string(bytes.size()).c_str(), columns));
     out.columns = columns;
     out.rows = static_cast<int>(bytes.size() / rowBytes);
-    out.cells.resize(bytes.size() / kRecordBytes);
+    out.cells.resize(bytes.size() / kMdtRecordBytes);
     for (std::size_t k = 0; k < out.cells.size(); ++k) {
-        const auto b0 = static_cast<std::uint8_t>(bytes[2 * k]);
-        const auto b1 = static_cast<std::uint8_t>(bytes[2 * k + 1]);
-        if (!DecodeRecord(b0, b1, out.cells[k])) {
+        const auto b0 = static_cast<std::uint8_t>(bytes[kMdtRecordBytes * k]);
+        const auto b1 = static_cast<std::uint8_t>(bytes[kMdtRecordBytes * k + 1]);
+        if (!DecodeMdtRecord(b0, b1, out.cells[k])) {
             const int cx = static_cast<int>(k % static_cast<std::size_t>(columns));
             const int cy = static_cast<int>(k / static_cast<std::size_t>(columns));
             out = StageMap{};
@@ -45,12 +29,12 @@ CRes ReadMap(std::string_view bytes, int columns, StageMap& out)
 
 CRes DrawStage(const DibImage& chip, const StageMap& map, DibImage& out)
 {
-    if (!chip.m_bValid || chip.BitCount() > 8) return CRes::Failure(msg::kStageChipNotIndexed);
+    if (!chip.IsValid() || chip.BitCount() > 8) return CRes::Failure(msg::kStageChipNotIndexed);
     if (!out.Create(8 * map.columns, 8 * map.rows, 8)) return CRes::Failure(msg::kStageTooLarge);
     out.BeginEdit();
     for (int i = 0; i < 256; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
-        out.SetTableEntry(i, k < chip.m_colorTable.size() ? chip.m_colorTable[k] : RgbQuad{});
+        out.SetTableEntry(i, k < chip.ColorTable().size() ? chip.ColorTable()[k] : RgbQuad{});
     }
     for (int cy = 0; cy < map.rows; ++cy) {
         for (int cx = 0; cx < map.columns; ++cx) {
@@ -58,11 +42,11 @@ CRes DrawStage(const DibImage& chip, const StageMap& map, DibImage& out)
             const SlotOrigin slot = PatternSlot(e.code());
             for (int y = 0; y < 8; ++y) {
                 for (int x = 0; x < 8; ++x) {
-                    const int X = (e.flip() & 2) ? 7 - x : x;
-                    const int Y = (e.flip() & 1) ? 7 - y : y;
+                    const int X = FlippedX(e.flip(), x);
+                    const int Y = FlippedY(e.flip(), y);
                     // Outside a small chip image the pixel is missing, as the matcher sees it (lower bits 15).
-                    const int lower = chip.GetPixelIndex(slot.x + X, slot.y + Y) & 15;
-                    out.SetPixelIndex(8 * cx + x, 8 * cy + y, 16 * e.palBlock() + lower);
+                    const int lower = LowerBitsOf(chip.GetPixelIndex(slot.x + X, slot.y + Y));
+                    out.SetPixelIndex(8 * cx + x, 8 * cy + y, IndexOf(e.palBlock(), lower));
                 }
             }
         }

@@ -13,9 +13,9 @@ bool OneBlock(const DibImage& source, int px, int py)
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             const int v = source.GetPixelIndex(px + x, py + y);
-            if ((v & 15) == 0) continue;
-            if (block >= 0 && v / 16 != block) return false;
-            block = v / 16;
+            if (LowerBitsOf(v) == 0) continue;
+            if (block >= 0 && PaletteBlockOf(v) != block) return false;
+            block = PaletteBlockOf(v);
         }
     }
     return true;
@@ -23,8 +23,8 @@ bool OneBlock(const DibImage& source, int px, int py)
 
 bool Same(int source, int drawn, bool wholeIndex)
 {
-    if ((source & 15) != (drawn & 15)) return false;
-    return !wholeIndex || (source & 15) == 0 || source == drawn;
+    if (LowerBitsOf(source) != LowerBitsOf(drawn)) return false;
+    return !wholeIndex || LowerBitsOf(source) == 0 || source == drawn;
 }
 
 } // namespace

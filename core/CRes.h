@@ -14,11 +14,6 @@ struct FailurePlace {
 // Outcome of a fallible engine step: a flag and the text the user sees on failure.
 class [[nodiscard]] CRes {
 public:
-    CRes() = default;
-    virtual ~CRes() = default;
-    CRes(const CRes&) = default;
-    CRes& operator=(const CRes&) = default;
-
     static CRes Success() { return CRes(); }
     static CRes Failure(const char* message)
     {

@@ -3,6 +3,7 @@
 // the order in which cells are visited.
 #include <cstdint>
 #include <set>
+#include <string>
 
 // One BG map cell: flip (bits 0-1), status (2-3), palBlock (4-7), code (8-15).
 struct BgMapEntry {
@@ -22,6 +23,37 @@ struct BgMapEntry {
     static BgMapEntry NoFit() { return Make(0, 1, 0, 0); }
     bool operator==(const BgMapEntry&) const = default;
 };
+
+// A .mdt record, two bytes a cell: palBlock + 1 in bits 0-4 of the first, the horizontal
+// flip in its bit 6 and the vertical flip in its bit 7; the code in the second.
+inline constexpr int kMdtRecordBytes = 2;
+inline void AppendMdtRecord(std::string& out, BgMapEntry e)
+{
+    const int flip = e.flip();
+    const int b0 = (e.palBlock() + 1) | ((flip & 2) << 5) | ((flip & 1) << 7);
+    out.push_back(static_cast<char>(b0));
+    out.push_back(static_cast<char>(e.code()));
+}
+// False for a first byte AppendMdtRecord never writes.
+inline bool DecodeMdtRecord(std::uint8_t b0, std::uint8_t b1, BgMapEntry& e)
+{
+    const int block = (b0 & 0x1F) - 1;
+    if (block < 0 || block > 15 || (b0 & 0x20) != 0) return false;
+    const int flip = ((b0 >> 5) & 2) | ((b0 >> 7) & 1);
+    e = BgMapEntry::Make(flip, 0, block, b1);
+    return true;
+}
+
+// A colour index is a palette block (high four bits) and a colour within it (the lower
+// bits). Division truncates toward zero, so a missing pixel (-1) has block 0 and lower bits 15.
+inline int PaletteBlockOf(int index) { return index / 16; }
+inline int LowerBitsOf(int index) { return index & 15; }
+inline int IndexOf(int palBlock, int lowerBits) { return 16 * palBlock + lowerBits; }
+
+// The pattern pixel that pixel (x, y) of a cell shows under a flip: bit 1 mirrors left
+// and right, bit 0 top and bottom.
+inline int FlippedX(int flip, int x) { return (flip & 2) ? 7 - x : x; }
+inline int FlippedY(int flip, int y) { return (flip & 1) ? 7 - y : y; }
 
 // Pattern numbers whose defining cell mixed palette blocks; lives for one convert run.
 using MismatchSet = std::set<int>;

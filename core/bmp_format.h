@@ -52,7 +52,6 @@ inline constexpr std::uint32_t kBiBitfields = 3;
 // Largest pixel array a picture may have; bigger headers are refused before any allocation.
 inline constexpr std::uint64_t kMaxPixelBytes = 256ull << 20;
 
-// Smallest multiple of 4 bytes holding one row.
 // 4-bit rows hold the left pixel of each pair in the high nibble.
 inline std::uint8_t NibbleAt(const std::uint8_t* row, std::int64_t x)
 {
@@ -66,14 +65,15 @@ inline void SetNibble(std::uint8_t* row, std::int64_t x, int index)
     b = (x & 1) ? static_cast<std::uint8_t>((b & 0xF0) | v) : static_cast<std::uint8_t>((b & 0x0F) | (v << 4));
 }
 
+// Smallest multiple of 4 bytes holding one row.
 inline std::uint64_t RowBytesFor(std::int64_t width, int bits)
 {
     return ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32) * 4;
 }
 
-// A BMP file decoded into the plain form: 40-byte header, BI_RGB, bottom-up rows,
+// A BMP or PNG file decoded into the plain form: 40-byte header, BI_RGB, bottom-up rows,
 // a colour table of 2^bits entries (zero past the file's own count) for bits <= 8.
-struct DecodedBmp {
+struct DecodedPicture {
     BitmapFileHeader file;
     BitmapInfoHeader info;      // plain form; biHeight positive
     bool plain = false;         // the file was already in the plain form: keep its headers
@@ -86,8 +86,17 @@ struct DecodedBmp {
 // Decodes a whole BMP file. False for anything unreadable (also a failed read). The pixel
 // array is sized from the header (a short file reads with its missing tail zero), never
 // above kMaxPixelBytes; uncompressed rows are read from the file straight into it.
-bool DecodeBmp(platform::ByteSource& file, DecodedBmp& out);
-bool DecodeBmp(std::string_view file, DecodedBmp& out);
+bool DecodeBmp(platform::ByteSource& file, DecodedPicture& out);
+bool DecodeBmp(std::string_view file, DecodedPicture& out);
+
+// The headers of a picture the tool makes: uncompressed bottom-up rows, the 40-byte info
+// header and, below 24 bits, a full table of 2^bits entries. The caller keeps the file
+// within BMP's 32-bit sizes.
+struct BmpHeaders {
+    BitmapFileHeader file;
+    BitmapInfoHeader info;
+};
+BmpHeaders PlainBmpHeaders(int width, int height, int bits);
 
 // Little-endian serialisation: numbers, and the headers (14 bytes, and biSize's 40).
 void AppendU16(std::string& out, std::uint16_t v);

@@ -128,7 +128,7 @@ bool CheckCompression(const Layout& l)
 }
 
 // N entries from the file, the rest of the 2^bits table black.
-bool ReadColourTable(const Head& head, const Layout& l, DecodedBmp& out)
+bool ReadColourTable(const Head& head, const Layout& l, DecodedPicture& out)
 {
     const std::string_view f = head.bytes;
     const std::uint64_t full = 1u << l.info.biBitCount;
@@ -300,7 +300,7 @@ bool IsPlain(const Layout& l)
 }
 
 // Headers that agree with the table and rows WriteBmp writes.
-void Normalise(const Layout& l, DecodedBmp& out)
+void Normalise(const Layout& l, DecodedPicture& out)
 {
     const std::uint32_t tableBytes = static_cast<std::uint32_t>(out.table.size() * 4);
     BitmapInfoHeader& h = out.info;
@@ -318,7 +318,7 @@ void Normalise(const Layout& l, DecodedBmp& out)
     fh.bfSize = fh.bfOffBits + h.biSizeImage;
 }
 
-bool DecodeChecked(platform::ByteSource& file, DecodedBmp& out)
+bool DecodeChecked(platform::ByteSource& file, DecodedPicture& out)
 {
     std::string headBytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), kHeadBytes)), '\0');
     std::size_t got = 0;
@@ -352,18 +352,18 @@ bool DecodeChecked(platform::ByteSource& file, DecodedBmp& out)
 
 } // namespace
 
-bool DecodeBmp(platform::ByteSource& file, DecodedBmp& out)
+bool DecodeBmp(platform::ByteSource& file, DecodedPicture& out)
 {
-    out = DecodedBmp{};
+    out = DecodedPicture{};
     try {
         if (DecodeChecked(file, out)) return true;
     } catch (const std::bad_alloc&) {
     }
-    out = DecodedBmp{};
+    out = DecodedPicture{};
     return false;
 }
 
-bool DecodeBmp(std::string_view file, DecodedBmp& out)
+bool DecodeBmp(std::string_view file, DecodedPicture& out)
 {
     platform::MemorySource source(file);
     return DecodeBmp(source, out);

@@ -26,11 +26,9 @@ void DibImage::Release()
     m_colorTable.shrink_to_fit();
     m_bits.clear();
     m_bits.shrink_to_fit();
-    m_bValid = 0;
-    m_bEditing = 0; // a later picture must not start out writable
+    m_bValid = false;
+    m_bEditing = false; // a later picture must not start out writable
 }
-
-bool DibImage::ReadBmp(const std::string& path, int* error) { return ReadPicture(path, error) == PictureRead::Ok; }
 
 PictureRead DibImage::ReadPicture(const std::string& path, int* error)
 {
@@ -38,7 +36,7 @@ PictureRead DibImage::ReadPicture(const std::string& path, int* error)
     // Read where the decoders need it, so the file's bytes are never held beside the pixels.
     platform::InputFile file;
     if (!file.Open(path, kMaxFileBytes, error)) return PictureRead::Unreadable;
-    DecodedBmp decoded;
+    DecodedPicture decoded;
     PictureRead read = PictureRead::Unreadable;
     try {
         if (IsPngSignature(file)) read = DecodePng(file, decoded);
@@ -51,10 +49,10 @@ PictureRead DibImage::ReadPicture(const std::string& path, int* error)
     m_fileHeader = decoded.file;
     m_infoHeader = decoded.info;
     m_nColors = decoded.fileColors;
-    m_bTruncated = decoded.truncated ? 1 : 0;
+    m_bTruncated = decoded.truncated;
     m_colorTable = std::move(decoded.table);
     m_bits = std::move(decoded.bits);
-    m_bValid = 1;
+    m_bValid = true;
     return PictureRead::Ok;
 }
 
@@ -83,7 +81,6 @@ bool DibImage::Create(int width, int height, int bits)
     const std::uint64_t size = RowBytesFor(width, bits) * static_cast<std::uint64_t>(height);
     // The annotated pictures are twice the source's size; keep them within a sane bound.
     if (size > kMaxPixelBytes * 4) return false;
-    const std::uint32_t tableBytes = bits < 24 ? 4u << bits : 0u;
     try {
         m_colorTable.assign(bits < 24 ? (std::size_t{1} << bits) : 0, RgbQuad{});
         m_bits.assign(static_cast<std::size_t>(size), 0);
@@ -92,20 +89,11 @@ bool DibImage::Create(int width, int height, int bits)
         m_bits.clear();
         return false;
     }
-    m_fileHeader = BitmapFileHeader{};
-    m_fileHeader.bfType = kBmpMagic;
-    m_fileHeader.bfSize = static_cast<std::uint32_t>(size + 54 + tableBytes);
-    m_fileHeader.bfOffBits = 54 + tableBytes;
-    m_infoHeader = BitmapInfoHeader{};
-    m_infoHeader.biSize = 40;
-    m_infoHeader.biWidth = width;
-    m_infoHeader.biHeight = height;
-    m_infoHeader.biPlanes = 1;
-    m_infoHeader.biBitCount = static_cast<std::uint16_t>(bits);
-    m_infoHeader.biCompression = kBiRgb;
-    m_infoHeader.biSizeImage = static_cast<std::uint32_t>(size);
+    const BmpHeaders headers = PlainBmpHeaders(width, height, bits);
+    m_fileHeader = headers.file;
+    m_infoHeader = headers.info;
     m_nColors = bits < 24 ? (1 << bits) : 0;
-    m_bValid = 1;
+    m_bValid = true;
     return true;
 }
 
@@ -251,12 +239,12 @@ void DibImage::SetPixelRgb(int x, int y, std::uint32_t rgb)
 
 void DibImage::BeginEdit()
 {
-    if (m_bValid && !m_bEditing) m_bEditing = 1;
+    if (m_bValid && !m_bEditing) m_bEditing = true;
 }
 
 void DibImage::EndEdit()
 {
-    if (m_bValid && m_bEditing) m_bEditing = 0;
+    if (m_bValid && m_bEditing) m_bEditing = false;
 }
 
 bool DibImage::SetTableEntry(int i, RgbQuad colour)

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <string>
 
+#include "core/format_attribute.h"
+
 // The user-facing texts (UTF-8 in memory), each in Japanese and English: msg::kXxx is
 // the text in the language in use, msg::ja::kXxx and msg::en::kXxx a fixed language.
 // The texts are in messages.inc.
@@ -65,6 +67,6 @@ void UseLanguage(Language language);
 Language CurrentLanguage();
 
 // A catalogue text with printf conversions, filled in.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) VARDUNE_PRINTF_FORMAT(1, 2);
 
 } // namespace msg

@@ -19,8 +19,8 @@ bool IsPngSignature(platform::ByteSource& file);
 // its end). tRNS and every other ancillary chunk are ignored, so equal pixels and palette
 // always give equal pictures. Bounded like the BMP reader.
 // The file is read as the decoder needs it and rows go straight into the pixel array.
-PictureRead DecodePng(platform::ByteSource& file, DecodedBmp& out);
-PictureRead DecodePng(std::string_view file, DecodedBmp& out);
+PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out);
+PictureRead DecodePng(std::string_view file, DecodedPicture& out);
 
 // A PNG to write: rows packed as PNG stores them, top row first.
 struct PngPicture {

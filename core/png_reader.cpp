@@ -22,22 +22,14 @@ void StoreRow(const std::uint8_t* from, std::size_t fromBytes, int depth, std::u
     }
 }
 
-void FillHeaders(const PngLayout& l, int bits, std::uint64_t pixelBytes, DecodedBmp& out)
+void FillHeaders(const PngLayout& l, int bits, DecodedPicture& out)
 {
-    const std::uint32_t tableBytes = 4u << bits;
-    out.info.biSize = 40;
-    out.info.biWidth = static_cast<std::int32_t>(l.width);
-    out.info.biHeight = static_cast<std::int32_t>(l.height);
-    out.info.biPlanes = 1;
-    out.info.biBitCount = static_cast<std::uint16_t>(bits);
-    out.info.biCompression = kBiRgb;
-    out.info.biSizeImage = static_cast<std::uint32_t>(pixelBytes);
-    out.file.bfType = kBmpMagic;
-    out.file.bfOffBits = 54 + tableBytes;
-    out.file.bfSize = static_cast<std::uint32_t>(out.file.bfOffBits + pixelBytes);
+    const BmpHeaders headers = PlainBmpHeaders(static_cast<int>(l.width), static_cast<int>(l.height), bits);
+    out.file = headers.file;
+    out.info = headers.info;
 }
 
-PictureRead DecodeChecked(std::string_view file, DecodedBmp& out)
+PictureRead DecodeChecked(std::string_view file, DecodedPicture& out)
 {
     PngLayout l;
     if (const PictureRead r = ReadPngLayout(file, l); r != PictureRead::Ok) return r;
@@ -67,30 +59,30 @@ PictureRead DecodeChecked(std::string_view file, DecodedBmp& out)
     for (std::size_t y = 0; y < l.height; ++y)
         StoreRow(packed.data() + y * fileRowBytes, fileRowBytes, l.depth, l.width,
                  out.bits.data() + (l.height - 1 - y) * rowBytes);
-    FillHeaders(l, bits, rowBytes * l.height, out);
+    FillHeaders(l, bits, out);
     return PictureRead::Ok;
 }
 
 } // namespace
 
-PictureRead DecodePng(std::string_view file, DecodedBmp& out)
+PictureRead DecodePng(std::string_view file, DecodedPicture& out)
 {
-    out = DecodedBmp{};
+    out = DecodedPicture{};
     PictureRead result = PictureRead::Unreadable;
     try {
         result = DecodeChecked(file, out);
     } catch (const std::bad_alloc&) {
         result = PictureRead::Unreadable;
     }
-    if (result != PictureRead::Ok) out = DecodedBmp{};
+    if (result != PictureRead::Ok) out = DecodedPicture{};
     return result;
 }
 
 // A PNG's rows are compressed, so its bytes (bounded when the file was opened) are read
 // whole and decoded from memory.
-PictureRead DecodePng(platform::ByteSource& file, DecodedBmp& out)
+PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out)
 {
-    out = DecodedBmp{};
+    out = DecodedPicture{};
     std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
     std::size_t got = 0;
     if (!file.ReadAt(0, bytes.data(), bytes.size(), got)) return PictureRead::Unreadable;

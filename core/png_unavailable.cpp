@@ -1,6 +1,6 @@
 // A build without a PNG decoder: PNG files are recognised, and refused as unreadable.
 #include "core/png_format.h"
 
-PictureRead DecodePng(std::string_view, DecodedBmp&) { return PictureRead::Unreadable; }
+PictureRead DecodePng(std::string_view, DecodedPicture&) { return PictureRead::Unreadable; }
 
-PictureRead DecodePng(platform::ByteSource&, DecodedBmp&) { return PictureRead::Unreadable; }
+PictureRead DecodePng(platform::ByteSource&, DecodedPicture&) { return PictureRead::Unreadable; }

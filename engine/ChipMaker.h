@@ -19,11 +19,22 @@
 inline constexpr std::uint64_t kMaxCodeImageBytes = 0xFFFFFFFFull;
 bool CodeImageFits(int width, int height);
 
+// How a BG map is built: the first pattern number, whether the chip image keeps the
+// patterns it holds (a preset) and whether cells match only within their palette block;
+// and where the build reports (either may be null): the patterns defined from cells
+// that mixed palette blocks, and the log.
+struct BgMapOptions {
+    int startNumber = 0;
+    bool keepPatterns = false;
+    bool matchBlock = false;
+    MismatchSet* mismatchSet = nullptr;
+    CLogFile* log = nullptr;
+};
+
 // The conversion engine: pictures, pattern count, BG map and footing tables.
 class ChipMaker {
 public:
     ChipMaker() = default;
-    virtual ~ChipMaker();
     ChipMaker(const ChipMaker&) = delete;
     ChipMaker& operator=(const ChipMaker&) = delete;
 
@@ -40,7 +51,7 @@ public:
     CRes LoadFootingCsv(const std::string& path, CLogFile* log);
 
     void SetPatternSearch(PatternSearch search) { m_search = search; }
-    CRes BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mismatchSet, bool matchBlock, CLogFile* log);
+    CRes BuildBgMap(const BgMapOptions& options);
 
     // Code image and code counts; the counts are logged even when the picture fails.
     CRes MakeCodeImage(platform::ByteSink& out, const MismatchSet* mismatchSet, CLogFile* log);
@@ -50,12 +61,6 @@ public:
     // Output files
     CRes SaveChipAndMap(const MapSinks& sinks);
     CRes SaveDefinitionImage(platform::ByteSink& out);
-
-    // The same writers by file name, each committing its own files when complete.
-    CRes MakeCodeImage(const std::string& path, const MismatchSet* mismatchSet, CLogFile* log);
-    CRes SaveChipAndMap(const std::string& chipPath, const std::string& mdtPath, const std::string& pwmPath,
-                        const std::string& csvPath);
-    CRes SaveDefinitionImage(const std::string& defPath);
 
     int MapWidth() const { return m_srcImage.Width() / 8; }
     int MapHeight() const { return m_srcImage.Height() / 8; }

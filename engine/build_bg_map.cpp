@@ -9,9 +9,9 @@ namespace {
 // Entries the source does not have (none loaded, true colour, past 2^bits) are black.
 RgbQuad SourceEntry(const DibImage& src, int i)
 {
-    if (!src.m_bValid || src.BitCount() >= 24 || i >= (1 << src.BitCount())) return RgbQuad{};
+    if (!src.IsValid() || src.BitCount() >= 24 || i >= (1 << src.BitCount())) return RgbQuad{};
     const std::size_t k = static_cast<std::size_t>(i);
-    return k < src.m_colorTable.size() ? src.m_colorTable[k] : RgbQuad{};
+    return k < src.ColorTable().size() ? src.ColorTable()[k] : RgbQuad{};
 }
 
 void CopyColourTable(const DibImage& src, DibImage& chip)
@@ -39,16 +39,17 @@ IndexBlock ChipMaker::ReadCell(int cx, int cy) const
     return cell;
 }
 
-CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mismatchSet, bool matchBlock, CLogFile* log)
+CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
 {
-    if (!keepPatterns) {
+    CLogFile* const log = options.log;
+    if (!options.keepPatterns) {
         CRes res = PrepareImages();
         if (!res.m_bOK) return res;
     }
     m_convImage.BeginEdit();
     CopyColourTable(m_srcImage, m_convImage);
     BlankPatternZero(m_convImage);
-    m_nDefCount = startNumber >= 1 ? startNumber : 1;
+    m_nDefCount = options.startNumber >= 1 ? options.startNumber : 1;
 
     const int mapW = MapWidth();
     const int mapH = MapHeight();
@@ -58,7 +59,7 @@ CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mism
     }
     m_bgMap.assign(static_cast<std::size_t>(mapW) * static_cast<std::size_t>(mapH), BgMapEntry{});
 
-    PatternMatcher matcher(m_convImage, m_nDefCount, matchBlock, m_search);
+    PatternMatcher matcher(m_convImage, m_nDefCount, options.matchBlock, m_search);
     const char* failure = nullptr;
     FailurePlace place;
     m_nMixedCells = 0;
@@ -66,7 +67,7 @@ CRes ChipMaker::BuildBgMap(int startNumber, bool keepPatterns, MismatchSet* mism
         if (failure) return;
         const IndexBlock cell = ReadCell(cx, cy);
         if (MixesPaletteBlocks(cell)) ++m_nMixedCells;
-        const PatternMatcher::Outcome out = matcher.MatchCell(cell, cx, cy, mismatchSet, log);
+        const PatternMatcher::Outcome out = matcher.MatchCell(cell, cx, cy, options.mismatchSet, log);
         if (out.failure) {
             failure = out.failure;
             place = FailurePlace{cx, cy, 8 * cx, 8 * cy};

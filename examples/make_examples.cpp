@@ -27,7 +27,7 @@ bool Convert(ChipMaker& maker, const std::string& source, const std::string& pre
     maker.Init();
     if (!maker.LoadSourceBmp(source).m_bOK) return false;
     if (!preset.empty() && !maker.LoadPresetBmp(preset).m_bOK) return false;
-    return maker.BuildBgMap(offset, !preset.empty(), nullptr, false, nullptr).m_bOK;
+    return maker.BuildBgMap({.startNumber = offset, .keepPatterns = !preset.empty()}).m_bOK;
 }
 
 } // namespace

@@ -10,15 +10,6 @@
 
 namespace {
 
-// Byte 0: palBlock + 1 in bits 0-4, horizontal flip in bit 6, vertical flip in bit 7.
-void AppendMdtRecord(std::string& out, BgMapEntry e)
-{
-    const int flip = e.flip();
-    const int b0 = (e.palBlock() + 1) | ((flip & 2) << 5) | ((flip & 1) << 7);
-    out.push_back(static_cast<char>(b0));
-    out.push_back(static_cast<char>(e.code()));
-}
-
 // The footing code as "%02d" writes it, a value after the first behind ", ". A large map
 // has millions of them, so the common two-digit case takes no formatted print.
 void AppendCsvValue(std::string& out, int column, int footing)

@@ -128,7 +128,10 @@ std::string AbsolutePath(const std::string& path)
     return Narrow(full);
 }
 
-std::optional<FileId> IdentifyFile(const std::string& path)
+namespace {
+
+// What the system says of a file or folder by name, without opening it for reading.
+std::optional<BY_HANDLE_FILE_INFORMATION> FileInformation(const std::string& path)
 {
     const std::wstring wide = Widen(path);
     if (wide.empty()) return std::nullopt;
@@ -139,26 +142,28 @@ std::optional<FileId> IdentifyFile(const std::string& path)
     const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
     ::CloseHandle(h);
     if (!ok) return std::nullopt;
-    return FileId{info.dwVolumeSerialNumber,
-                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return info;
+}
+
+std::uint64_t Join(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
+
+} // namespace
+
+std::optional<FileId> IdentifyFile(const std::string& path)
+{
+    const auto info = FileInformation(path);
+    if (!info) return std::nullopt;
+    return FileId{info->dwVolumeSerialNumber, Join(info->nFileIndexHigh, info->nFileIndexLow)};
 }
 
 std::optional<FileStamp> StampFile(const std::string& path)
 {
-    const std::wstring wide = Widen(path);
-    if (wide.empty()) return std::nullopt;
-    const HANDLE h = ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
-    ::CloseHandle(h);
-    if (!ok) return std::nullopt;
-    const auto high = [](DWORD hi, DWORD lo) { return (static_cast<std::uint64_t>(hi) << 32) | lo; };
+    const auto info = FileInformation(path);
+    if (!info) return std::nullopt;
     return FileStamp{
-        {info.dwVolumeSerialNumber, high(info.nFileIndexHigh, info.nFileIndexLow)},
-        high(info.nFileSizeHigh, info.nFileSizeLow),
-        static_cast<std::int64_t>(high(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime))};
+        {info->dwVolumeSerialNumber, Join(info->nFileIndexHigh, info->nFileIndexLow)},
+        Join(info->nFileSizeHigh, info->nFileSizeLow),
+        static_cast<std::int64_t>(Join(info->ftLastWriteTime.dwHighDateTime, info->ftLastWriteTime.dwLowDateTime))};
 }
 
 InputFile::~InputFile() { Close(); }

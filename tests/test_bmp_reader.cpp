@@ -142,10 +142,10 @@ TEST_P(BmpSuite, ReadOrRefusedAsListed)
         EXPECT_EQ(img.BitCount(), c.bits);
         EXPECT_EQ(img.Width(), c.width);
         EXPECT_EQ(img.Height(), c.height);
-        EXPECT_EQ(img.m_colorTable.size(), std::size_t{1} << c.bits);
-        EXPECT_EQ(img.m_bits.size(), img.RowBytes() * static_cast<std::size_t>(c.height));
+        EXPECT_EQ(img.ColorTable().size(), std::size_t{1} << c.bits);
+        EXPECT_EQ(img.PixelBytes().size(), img.RowBytes() * static_cast<std::size_t>(c.height));
         if (c.table >= 0) {
-            EXPECT_EQ(img.m_nColors, c.table);
+            EXPECT_EQ(img.FileColorCount(), c.table);
         }
         // The build reads cells through the bulk form; it must see what single pixels give.
         for (int y = 0; y < c.height; ++y) {
@@ -158,12 +158,12 @@ TEST_P(BmpSuite, ReadOrRefusedAsListed)
     case Outcome::Unreadable:
         EXPECT_FALSE(res.m_bOK);
         EXPECT_EQ(res.m_strMsg, msg::kBitmapReadFailed);
-        EXPECT_FALSE(img.m_bValid);
+        EXPECT_FALSE(img.IsValid());
         break;
     case Outcome::TooManyColours:
         EXPECT_FALSE(res.m_bOK);
         EXPECT_EQ(res.m_strMsg, msg::kTooManyColours);
-        EXPECT_FALSE(img.m_bValid);
+        EXPECT_FALSE(img.IsValid());
         break;
     }
 }
@@ -193,7 +193,10 @@ bool SameRgb(RgbQuad a, RgbQuad b)
     return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
 }
 
-void ReadSuite(const std::string& name, DibImage& img) { ASSERT_TRUE(img.ReadBmp(Suite(name))) << name; }
+void ReadSuite(const std::string& name, DibImage& img)
+{
+    ASSERT_EQ(img.ReadPicture(Suite(name)), PictureRead::Ok) << name;
+}
 
 // The variants draw the reference picture; only their encoding differs.
 TEST(BmpSuitePixels, VariantsMatchThePlainReference)
@@ -301,7 +304,7 @@ TEST(BmpSuitePixels, IndicesPastTheTableAreKeptAndShowBlack)
 
 bool Decodes(const std::string& bytes)
 {
-    DecodedBmp out;
+    DecodedPicture out;
     return DecodeBmp(bytes, out);
 }
 
@@ -408,7 +411,7 @@ TEST(BmpReaderRefuses, BrokenAndUnsupportedFiles)
         {"RLE4 run past the row end", Rle4(5, 2, Rle({6, 0x12})).Bytes()},
     };
     for (const Case& c : cases) {
-        DecodedBmp out;
+        DecodedPicture out;
         EXPECT_FALSE(DecodeBmp(c.bytes, out)) << c.what;
         EXPECT_TRUE(out.bits.empty() && out.table.empty()) << c.what;
     }
@@ -424,7 +427,7 @@ struct PixelCase {
 void ExpectPixels(const PixelCase& c)
 {
     SCOPED_TRACE(c.what);
-    DecodedBmp out;
+    DecodedPicture out;
     ASSERT_TRUE(DecodeBmp(c.bytes, out));
     const int h = static_cast<int>(c.rows.size());
     const int w = static_cast<int>(c.rows[0].size());
@@ -515,7 +518,7 @@ TEST(BmpReaderTable, EntriesAndCounts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DecodedBmp out;
+        DecodedPicture out;
         ASSERT_TRUE(DecodeBmp(c.b.Bytes(), out));
         EXPECT_EQ(out.fileColors, c.fileColors);
         ASSERT_EQ(out.table.size(), std::size_t{1} << c.b.bits);
@@ -538,7 +541,7 @@ TEST(BmpReaderHeaders, PlainFileKeepsItsOwnHeaderValues)
     b.clrImportant = 7;
     b.reserved1 = 9;
     b.clrUsed = 256;
-    DecodedBmp out;
+    DecodedPicture out;
     ASSERT_TRUE(DecodeBmp(b.Bytes(), out));
     EXPECT_TRUE(out.plain);
     EXPECT_EQ(out.file.bfReserved1, 9);
@@ -576,7 +579,7 @@ TEST(BmpReaderHeaders, OtherFormsAreRewrittenToThePlainForm)
         {"24-bit with a table", deep}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DecodedBmp out;
+        DecodedPicture out;
         ASSERT_TRUE(DecodeBmp(c.b.Bytes(), out));
         EXPECT_FALSE(out.plain);
         const std::uint32_t table = static_cast<std::uint32_t>(out.table.size()) * 4;
@@ -604,7 +607,7 @@ TEST(BmpReaderDeep, DeepFilesReadWithRawRows)
     b.height = -2;                // top-down
     b.compression = kBiBitfields; // masks are never looked at
     b.pixels = std::string("\x01\x02\x03\x04\x05\x06\0\0\x07\x08\x09\x0A\x0B\x0C\0\0", 16);
-    DecodedBmp out;
+    DecodedPicture out;
     ASSERT_TRUE(DecodeBmp(b.Bytes(), out));
     EXPECT_TRUE(out.table.empty());
     EXPECT_EQ(out.fileColors, 0);

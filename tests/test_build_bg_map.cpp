@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "test_engine_helpers.h"
+#include "tests/support/save_to_paths.h"
 
 using namespace enginetest;
 
@@ -27,15 +28,11 @@ Indexed RandomCells(int w, int h, std::uint32_t seed, const std::vector<Cell>& b
     return src;
 }
 
-std::string BuildWithLog(ChipMaker& cm, const TempDir& dir, int start, CRes& result, MismatchSet* set = nullptr)
+std::string BuildWithLog(ChipMaker& cm, int start, CRes& result, MismatchSet* set = nullptr)
 {
-    {
-        CLogFile log;
-        log.Open((dir / "b.log").c_str());
-        log.Enable();
-        result = cm.BuildBgMap(start, false, set, false, &log);
-    }
-    return ReadFile(dir / "b.log");
+    MemoryLog log;
+    result = cm.BuildBgMap({.startNumber = start, .mismatchSet = set, .log = &log.log});
+    return log.Bytes();
 }
 
 BgMapEntry EntryAt(const ChipMaker& cm, int cx, int cy)
@@ -61,7 +58,7 @@ TEST(BuildBgMap, CellsAreVisitedInTwoByTwoBlocksAndStoredInTheirSlots)
         ChipMaker cm;
         const Indexed src = RandomCells(c.w, c.h, 7);
         LoadSource(cm, dir, src);
-        ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
+        ASSERT_TRUE(cm.BuildBgMap({}).m_bOK);
         ASSERT_EQ(cm.BgMap().size(), c.order.size());
         for (std::size_t k = 0; k < c.order.size(); ++k) {
             const int n = static_cast<int>(k) + 1;
@@ -74,7 +71,7 @@ TEST(BuildBgMap, CellsAreVisitedInTwoByTwoBlocksAndStoredInTheirSlots)
                               src.At(8 * cell.cx + x, 8 * cell.cy + y));
         }
         EXPECT_EQ(cm.DefCount(), static_cast<int>(c.order.size()) + 1);
-        EXPECT_FALSE(cm.Chip().m_bEditing);
+        EXPECT_FALSE(cm.Chip().IsEditing());
     }
 }
 
@@ -89,7 +86,7 @@ TEST(BuildBgMap, StartNumberAndBlankCells)
         TempDir dir;
         ChipMaker cm;
         LoadSource(cm, dir, RandomCells(2, 1, 3, {{0, 0}}));
-        ASSERT_TRUE(cm.BuildBgMap(c.start, false, nullptr, false, nullptr).m_bOK);
+        ASSERT_TRUE(cm.BuildBgMap({.startNumber = c.start}).m_bOK);
         EXPECT_EQ(EntryAt(cm, 0, 0), BgMapEntry::Make(0, 0, 0, 0)); // blank cells match pattern 0
         EXPECT_EQ(EntryAt(cm, 1, 0), BgMapEntry::Make(0, 0, 1, c.firstNew % 256));
         EXPECT_EQ(cm.DefCount(), c.firstNew + 1);
@@ -108,7 +105,7 @@ TEST(BuildBgMap, SizeLinesAndPatternCountInTheLog)
     src.At(19, 11) = 0x33; // beyond the last whole cell: not converted
     LoadSource(cm, dir, src);
     CRes r;
-    const std::string log = BuildWithLog(cm, dir, 0, r);
+    const std::string log = BuildWithLog(cm, 0, r);
     ASSERT_TRUE(r.m_bOK);
     EXPECT_EQ(log, LogBytes("画像サイズ　　：(20, 12)\nBGマップサイズ：(2, 1)\n定義パターン数：3\n"));
     EXPECT_EQ(cm.BgMap().size(), 2u);
@@ -124,7 +121,7 @@ TEST(BuildBgMap, WarningAbove256Patterns)
         for (int cx = 16 - (256 - distinct); cx < 16; ++cx) blank.push_back({cx, 15});
         LoadSource(cm, dir, RandomCells(16, 16, 11, blank));
         CRes r;
-        const std::string log = BuildWithLog(cm, dir, 0, r);
+        const std::string log = BuildWithLog(cm, 0, r);
         ASSERT_TRUE(r.m_bOK);
         const std::string tail = distinct == 255 ? "定義パターン数：256\n"
                                                  : "定義パターン数：257\n※最大のBG定義数 256 を超えています。\n";
@@ -138,14 +135,14 @@ TEST(BuildBgMap, FailsWhenThe1024SlotsAreUsedUp)
     ChipMaker cm;
     LoadSource(cm, dir, RandomCells(32, 32, 21)); // 1024 different cells, 1023 free slots
     CRes r;
-    const std::string log = BuildWithLog(cm, dir, 0, r);
+    const std::string log = BuildWithLog(cm, 0, r);
     EXPECT_FALSE(r.m_bOK);
     EXPECT_EQ(r.m_strMsg, msg::kTooManyPatterns);
     EXPECT_EQ(r.m_place, (FailurePlace{31, 31, 248, 248}));
     EXPECT_EQ(log, LogBytes("画像サイズ　　：(256, 256)\nBGマップサイズ：(32, 32)\n"
                             "BG定義のパターンが1024を超えました。元画像メッシュ位置：(31, 31)\n"));
     EXPECT_EQ(cm.DefCount(), 1024);
-    EXPECT_FALSE(cm.Chip().m_bEditing);
+    EXPECT_FALSE(cm.Chip().IsEditing());
     EXPECT_EQ(EntryAt(cm, 31, 30), BgMapEntry::Make(0, 0, 1, 1023 % 256)); // the last one defined
 }
 
@@ -159,13 +156,13 @@ TEST(BuildBgMap, ColourTableIsTheSourcesAndZeroBeyondIt)
     src.colours = DistinctColours(16);
     LoadSource(cm, dir, src);
     LoadPreset(cm, dir, big); // 256 entries that are not black
-    ASSERT_TRUE(cm.BuildBgMap(0, true, nullptr, false, nullptr).m_bOK);
+    ASSERT_TRUE(cm.BuildBgMap({.keepPatterns = true}).m_bOK);
     for (int i = 0; i < 256; ++i) {
         SCOPED_TRACE(i);
-        const RgbQuad e = cm.Chip().m_colorTable[static_cast<std::size_t>(i)];
-        EXPECT_EQ(e, i < 16 ? cm.Source().m_colorTable[static_cast<std::size_t>(i)] : RgbQuad{});
+        const RgbQuad e = cm.Chip().ColorTable()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(e, i < 16 ? cm.Source().ColorTable()[static_cast<std::size_t>(i)] : RgbQuad{});
     }
-    EXPECT_EQ(cm.Chip().m_colorTable[3].rgbReserved, 3); // reserved byte copied too
+    EXPECT_EQ(cm.Chip().ColorTable()[3].rgbReserved, 3); // reserved byte copied too
 }
 
 TEST(BuildBgMap, KeptPresetPatternsAreMatchedBelowTheStartNumberOnly)
@@ -191,7 +188,7 @@ TEST(BuildBgMap, KeptPresetPatternsAreMatchedBelowTheStartNumberOnly)
     }
     LoadPreset(cm, dir, presetPic);
 
-    ASSERT_TRUE(cm.BuildBgMap(3, true, nullptr, false, nullptr).m_bOK);
+    ASSERT_TRUE(cm.BuildBgMap({.startNumber = 3, .keepPatterns = true}).m_bOK);
     EXPECT_EQ(EntryAt(cm, 0, 0), BgMapEntry::Make(0, 0, 2, 3));
     EXPECT_EQ(EntryAt(cm, 1, 0), BgMapEntry::Make(1, 0, 2, 2));
     EXPECT_EQ(EntryAt(cm, 2, 0), BgMapEntry::Make(0, 0, 2, 4)); // pattern 5 is not looked at
@@ -207,21 +204,19 @@ TEST(BuildBgMap, SecondBuildGivesTheSameChipImageAndMap)
     TempDir dir;
     ChipMaker cm;
     LoadSource(cm, dir, RandomCells(5, 3, 4, {{1, 1}}));
-    ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
-    const std::vector<std::uint8_t> bits = cm.Chip().m_bits;
+    ASSERT_TRUE(cm.BuildBgMap({}).m_bOK);
+    const std::vector<std::uint8_t> bits = cm.Chip().PixelBytes();
     const std::vector<BgMapEntry> map = cm.BgMap();
-    ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
-    EXPECT_EQ(cm.Chip().m_bits, bits);
+    ASSERT_TRUE(cm.BuildBgMap({}).m_bOK);
+    EXPECT_EQ(cm.Chip().PixelBytes(), bits);
     EXPECT_EQ(cm.BgMap(), map);
 }
 
 TEST(BuildBgMap, WithoutASourceTheMapIsEmpty)
 {
-    TempDir dir;
     ChipMaker cm;
     CRes r;
-    EXPECT_EQ(BuildWithLog(cm, dir, 0, r),
-              LogBytes("画像サイズ　　：(0, 0)\nBGマップサイズ：(0, 0)\n定義パターン数：1\n"));
+    EXPECT_EQ(BuildWithLog(cm, 0, r), LogBytes("画像サイズ　　：(0, 0)\nBGマップサイズ：(0, 0)\n定義パターン数：1\n"));
     EXPECT_TRUE(r.m_bOK);
     EXPECT_TRUE(cm.BgMap().empty());
 }
@@ -240,15 +235,11 @@ TEST(BuildBgMap, WholeLogOfASmallConversion)
     LoadSource(cm, dir, src);
     WriteFile(dir / "f.csv", "1:01:9\r\n");
     MismatchSet set;
-    {
-        CLogFile log;
-        log.Open((dir / "w.log").c_str());
-        log.Enable();
-        ASSERT_TRUE(cm.LoadFootingCsv(dir / "f.csv", &log).m_bOK);
-        ASSERT_TRUE(cm.BuildBgMap(0, false, &set, false, &log).m_bOK);
-        ASSERT_TRUE(cm.MakeCodeImage(dir / "w_code.bmp", &set, &log).m_bOK);
-    }
-    EXPECT_EQ(ReadFile(dir / "w.log"),
+    MemoryLog log;
+    ASSERT_TRUE(cm.LoadFootingCsv(dir / "f.csv", &log.log).m_bOK);
+    ASSERT_TRUE(cm.BuildBgMap({.mismatchSet = &set, .log = &log.log}).m_bOK);
+    ASSERT_TRUE(testsupport::MakeCodeImage(cm, dir / "w_code.bmp", &set, &log.log).m_bOK);
+    EXPECT_EQ(log.Bytes(),
               LogBytes("足場コード：0x101:9\n[9]0x101\n"
                        "画像サイズ　　：(24, 8)\nBGマップサイズ：(3, 1)\n"
                        "パレットブロックに不整合があります。code：01, ピクセル位置：(4, 2), BG位置：(0, 0), "

@@ -329,16 +329,16 @@ TEST(CliReverse, DrawsTheStageAsBmpOrPngWithTheChipImagesTable)
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(b.status, 0) << b.err;
     DibImage bmp, png, chip, source;
-    ASSERT_TRUE(bmp.ReadBmp(dir / "back.bmp"));
-    ASSERT_TRUE(png.ReadBmp(dir / "back.png"));
-    ASSERT_TRUE(chip.ReadBmp(dir / "out/st.bmp"));
-    ASSERT_TRUE(source.ReadBmp(dir / "source.bmp"));
-    EXPECT_EQ(bmp.m_bits, png.m_bits);
+    ASSERT_EQ(bmp.ReadPicture(dir / "back.bmp"), PictureRead::Ok);
+    ASSERT_EQ(png.ReadPicture(dir / "back.png"), PictureRead::Ok);
+    ASSERT_EQ(chip.ReadPicture(dir / "out/st.bmp"), PictureRead::Ok);
+    ASSERT_EQ(source.ReadPicture(dir / "source.bmp"), PictureRead::Ok);
+    EXPECT_EQ(bmp.PixelBytes(), png.PixelBytes());
     EXPECT_EQ(bmp.Width(), 72);
     EXPECT_EQ(bmp.Height(), 56);
     EXPECT_EQ(bmp.BitCount(), 8);
-    EXPECT_EQ(bmp.m_colorTable, chip.m_colorTable);
-    for (std::size_t i = 0; i < 256; ++i) EXPECT_EQ(ToRgb(png.m_colorTable[i]), ToRgb(chip.m_colorTable[i])) << i;
+    EXPECT_EQ(bmp.ColorTable(), chip.ColorTable());
+    for (std::size_t i = 0; i < 256; ++i) EXPECT_EQ(ToRgb(png.ColorTable()[i]), ToRgb(chip.ColorTable()[i])) << i;
     // Lower bits come back everywhere; b8_basic's mixed-block cells keep only those.
     for (int y = 0; y < 56; ++y)
         for (int x = 0; x < 72; ++x)
@@ -446,7 +446,7 @@ TEST(CliReverse, AsksBeforeReplacingAFileAsConvertDoes)
         EXPECT_EQ(shown.find(msg::kOverwriteQuestion) != std::string::npos, !r.force) << shown;
         DibImage back;
         if (r.replaced) {
-            EXPECT_TRUE(back.ReadBmp(dir / "back.bmp"));
+            EXPECT_EQ(back.ReadPicture(dir / "back.bmp"), PictureRead::Ok);
         } else {
             EXPECT_EQ(testsupport::ReadAll(dir / "back.bmp"), "old");
         }

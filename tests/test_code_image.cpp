@@ -26,20 +26,16 @@ protected:
     }
     std::uint32_t SourceRgb(int index) const
     {
-        const RgbQuad q = cm.Source().m_colorTable[static_cast<std::size_t>(index)];
+        const RgbQuad q = cm.Source().ColorTable()[static_cast<std::size_t>(index)];
         return (static_cast<std::uint32_t>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue;
     }
     Rgb24File Make(const MismatchSet* set = nullptr) { return Make(set, sink); }
     Rgb24File Make(const MismatchSet* set, platform::ByteSink& out)
     {
         sink.bytes.clear();
-        {
-            CLogFile log;
-            log.Open((dir / "c.log").c_str());
-            log.Enable();
-            result = WriteCodeImage(cm.Source(), map, footing, set, out, &log);
-        }
-        logText = ReadFile(dir / "c.log");
+        MemoryLog log;
+        result = WriteCodeImage(cm.Source(), map, footing, set, out, &log.log);
+        logText = log.Bytes();
         return Rgb24File(sink.bytes);
     }
 

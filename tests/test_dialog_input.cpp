@@ -135,7 +135,7 @@ const AutoSetCase kAutoSetCases[] = {
     {"/map.bmp", "/", "//background.csv", "BG_ST0"},
     {"/w/Stage5.BMP", "/w", "/w/background.csv", "BG_ST5"},
     {"/old.bMp/pic.png", "/old.bMp", "/old.bMp/background.csv", "BG_ST0"},
-    {"/a/b.bmp7", "/a", "/a/background.csv", "BG_ST7"},              // the extension is searched too
+    {"/a/b.dib", "/a", "/a/background.csv", "BG_ST0"},               // as a dropped picture
     {"/work/stage4.png", "/work", "/work/background.csv", "BG_ST4"}, // an indexed PNG as a BMP
     {"/w/Stage6.PNG", "/w", "/w/background.csv", "BG_ST6"},
 };
@@ -162,9 +162,9 @@ TEST_F(InputDialog, AutoSetDerivesDirectoryFootingCsvAndName)
     }
 }
 
-TEST_F(InputDialog, AutoSetWithoutBmpOrPngInThePathChangesNoField)
+TEST_F(InputDialog, AutoSetWithoutAPictureExtensionChangesNoField)
 {
-    for (const char* src : {"/work/pic.gif", "", "/work/bmp.txt", "/work/png"}) {
+    for (const char* src : {"/work/pic.gif", "", "/work/bmp.txt", "/work/png", "/work/x.bmp.txt", "/a/b.bmp7"}) {
         host.boxes.clear();
         host.controls = DialogFields{};
         host.controls.m_strSrcBmp = src;
@@ -216,7 +216,7 @@ TEST_F(InputDialog, LoadChecksInOrder)
         EXPECT_EQ(host.controls.m_strPatternOffset, "zz");
     }
     // The source stays loaded after a preset failure.
-    EXPECT_TRUE(dlg.Engine().Source().m_bValid);
+    EXPECT_TRUE(dlg.Engine().Source().IsValid());
 }
 
 TEST_F(InputDialog, LoadExistenceTestGoesThroughTheHost)

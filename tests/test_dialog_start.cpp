@@ -51,8 +51,8 @@ TEST(DialogStart, LoadDrawsTheViewsAndCloseDropsPicturesAndSurfaces)
     EXPECT_NE(dlg.m_srcView.At(5, 0), 0u);
 
     dlg.OnClose();
-    EXPECT_FALSE(dlg.Engine().Source().m_bValid);
-    EXPECT_FALSE(dlg.Engine().Chip().m_bValid);
+    EXPECT_FALSE(dlg.Engine().Source().IsValid());
+    EXPECT_FALSE(dlg.Engine().Chip().IsValid());
     EXPECT_TRUE(dlg.m_srcView.pixels.empty());
     EXPECT_TRUE(host.boxes.empty());
 }

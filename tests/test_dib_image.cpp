@@ -32,9 +32,9 @@ TEST(DibImageCreate, Blank256x256x8Layout)
     DibImage img;
     ASSERT_TRUE(img.Create(256, 256, 8));
     EXPECT_EQ(img.RowBytes(), 256u);
-    EXPECT_EQ(img.m_fileHeader.bfOffBits, 1078u);
-    EXPECT_EQ(img.m_fileHeader.bfSize, 1078u + 65536u);
-    EXPECT_EQ(img.m_nColors, 256);
+    EXPECT_EQ(img.FileHeader().bfOffBits, 1078u);
+    EXPECT_EQ(img.FileHeader().bfSize, 1078u + 65536u);
+    EXPECT_EQ(img.FileColorCount(), 256);
     ASSERT_TRUE(img.WriteBmp(dir / "blank.bmp"));
     const std::string f = ReadAll(dir / "blank.bmp");
     ASSERT_EQ(f.size(), 1078u + 65536u);
@@ -94,18 +94,18 @@ TEST(DibImageFourBit, OddWidthReadsAddressesAndWrites)
     const std::string original = b.Bytes();
     WriteAll(dir / "in.bmp", original);
     DibImage img;
-    ASSERT_TRUE(img.ReadBmp(dir / "in.bmp"));
+    ASSERT_EQ(img.ReadPicture(dir / "in.bmp"), PictureRead::Ok);
     EXPECT_EQ(img.RowBytes(), 8u);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 9; ++x) EXPECT_EQ(img.GetPixelIndex(x, y), rows[y][x]) << x << "," << y;
-    EXPECT_EQ(img.m_bits[4] >> 4, 12);    // bottom row (y = 1), pixel 8
-    EXPECT_EQ(img.m_bits[8 + 4] >> 4, 9); // top row (y = 0), pixel 8
+    EXPECT_EQ(img.PixelBytes()[4] >> 4, 12);    // bottom row (y = 1), pixel 8
+    EXPECT_EQ(img.PixelBytes()[8 + 4] >> 4, 9); // top row (y = 0), pixel 8
     img.BeginEdit();
     ASSERT_TRUE(img.SetPixelIndex(8, 0, 0x13)); // low 4 bits only
     ASSERT_TRUE(img.SetPixelIndex(7, 1, 6));
     img.EndEdit();
-    EXPECT_EQ(img.m_bits[8 + 4], 0x30);
-    EXPECT_EQ(img.m_bits[3], 0x06);
+    EXPECT_EQ(img.PixelBytes()[8 + 4], 0x30);
+    EXPECT_EQ(img.PixelBytes()[3], 0x06);
     EXPECT_EQ(img.GetPixelIndex(6, 1), 0);
     ASSERT_TRUE(img.WriteBmp(dir / "out.bmp"));
     std::string want = original;
@@ -132,7 +132,7 @@ TEST(DibImagePixels, SetPixelIndexRefusals)
     }
     EXPECT_TRUE(img.SetPixelIndex(3, 2, 9));
     EXPECT_EQ(img.GetPixelIndex(3, 2), 9);
-    EXPECT_EQ(std::count(img.m_bits.begin(), img.m_bits.end(), 9), 1);
+    EXPECT_EQ(std::count(img.PixelBytes().begin(), img.PixelBytes().end(), 9), 1);
 }
 
 TEST(DibImagePixels, NewPictureStartsOutsideEditMode)
@@ -142,7 +142,7 @@ TEST(DibImagePixels, NewPictureStartsOutsideEditMode)
     ASSERT_TRUE(img.Create(4, 3, 8));
     ASSERT_TRUE(img.WriteBmp(dir / "a.bmp"));
     img.BeginEdit();
-    ASSERT_TRUE(img.ReadBmp(dir / "a.bmp"));
+    ASSERT_EQ(img.ReadPicture(dir / "a.bmp"), PictureRead::Ok);
     EXPECT_FALSE(img.SetPixelIndex(0, 0, 1));
     img.BeginEdit();
     ASSERT_TRUE(img.Create(2, 2, 4));
@@ -159,9 +159,9 @@ TEST(DibImagePixels, TrueColourHasNoIndices)
     b.pixels = std::string("\x01\x02\x03\x04\x05\x06\0\0\x0A\x0B\x0C\x0D\x0E\x0F\0\0", 16); // bottom row first
     WriteAll(dir / "rgb.bmp", b.Bytes());
     DibImage img;
-    ASSERT_TRUE(img.ReadBmp(dir / "rgb.bmp"));
+    ASSERT_EQ(img.ReadPicture(dir / "rgb.bmp"), PictureRead::Ok);
     EXPECT_EQ(img.BitCount(), 24);
-    EXPECT_TRUE(img.m_colorTable.empty());
+    EXPECT_TRUE(img.ColorTable().empty());
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) EXPECT_EQ(img.GetPixelIndex(x, y), -1);
     EXPECT_EQ(img.GetPixelColor(0, 1), (RgbQuad{1, 2, 3, 0}));
@@ -220,13 +220,13 @@ TEST(DibImageRoundTrip, ReadWriteReadKeepsIndicesAndColours)
         SCOPED_TRACE(name);
         TempDir dir;
         DibImage first;
-        ASSERT_TRUE(first.ReadBmp(Suite(name)));
+        ASSERT_EQ(first.ReadPicture(Suite(name)), PictureRead::Ok);
         ASSERT_TRUE(first.WriteBmp(dir / "copy.bmp"));
         ExpectAgreeingHeaders(ReadAll(dir / "copy.bmp"), first.BitCount(), first.Width(), first.Height(), true);
         DibImage second;
-        ASSERT_TRUE(second.ReadBmp(dir / "copy.bmp"));
+        ASSERT_EQ(second.ReadPicture(dir / "copy.bmp"), PictureRead::Ok);
         ExpectSamePicture(first, second);
-        EXPECT_EQ(second.m_colorTable, first.m_colorTable);
+        EXPECT_EQ(second.ColorTable(), first.ColorTable());
     }
 }
 
@@ -254,7 +254,7 @@ TEST(DibImageRoundTrip, WholeByteWidthsAtEveryDepth)
         const std::string f = ReadAll(dir / "p.bmp");
         ExpectAgreeingHeaders(f, c.bits, c.w, c.h);
         DibImage back;
-        ASSERT_TRUE(back.ReadBmp(dir / "p.bmp"));
+        ASSERT_EQ(back.ReadPicture(dir / "p.bmp"), PictureRead::Ok);
         ExpectSamePicture(img, back);
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x) ASSERT_EQ(back.GetPixelIndex(x, y), (x * 7 + y * 3 + x * y) % (1 << c.bits));
@@ -267,7 +267,7 @@ TEST(DibImageWrite, PlainFilesComeBackByteIdentical)
         SCOPED_TRACE(name);
         TempDir dir;
         DibImage img;
-        ASSERT_TRUE(img.ReadBmp(Suite(name)));
+        ASSERT_EQ(img.ReadPicture(Suite(name)), PictureRead::Ok);
         ASSERT_TRUE(img.WriteBmp(dir / "copy.bmp"));
         EXPECT_EQ(ReadAll(dir / "copy.bmp"), ReadAll(Suite(name)));
     }
@@ -286,17 +286,17 @@ TEST(DibImageWrite, OtherFormsAreWrittenWithAgreeingHeaders)
         SCOPED_TRACE(c.name);
         TempDir dir;
         DibImage img;
-        ASSERT_TRUE(img.ReadBmp(Suite(c.name)));
+        ASSERT_EQ(img.ReadPicture(Suite(c.name)), PictureRead::Ok);
         ASSERT_TRUE(img.WriteBmp(dir / "copy.bmp"));
         const std::string f = ReadAll(dir / "copy.bmp");
         ExpectAgreeingHeaders(f, img.BitCount(), 127, 64);
-        DecodedBmp decoded;
+        DecodedPicture decoded;
         ASSERT_TRUE(DecodeBmp(f, decoded));
         EXPECT_TRUE(decoded.plain) << "a written file is already in the plain form";
         DibImage back;
         DibImage reference;
-        ASSERT_TRUE(back.ReadBmp(dir / "copy.bmp"));
-        ASSERT_TRUE(reference.ReadBmp(Suite(c.reference)));
+        ASSERT_EQ(back.ReadPicture(dir / "copy.bmp"), PictureRead::Ok);
+        ASSERT_EQ(reference.ReadPicture(Suite(c.reference)), PictureRead::Ok);
         ExpectSamePicture(img, back);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 127; ++x)
@@ -334,15 +334,15 @@ TEST(DibImageRead, ReadingFromTheFileGivesWhatTheBytesDecodeTo)
             SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(cut));
             const std::string bytes = whole.substr(0, cut);
             WriteAll(dir / "in.bmp", bytes);
-            DecodedBmp decoded;
+            DecodedPicture decoded;
             const bool decodes = DecodeBmp(bytes, decoded);
             DibImage img;
-            ASSERT_EQ(img.ReadBmp(dir / "in.bmp"), decodes);
+            ASSERT_EQ(img.ReadPicture(dir / "in.bmp") == PictureRead::Ok, decodes);
             if (!decodes) continue;
-            EXPECT_EQ(img.m_bits, decoded.bits);
-            EXPECT_EQ(img.m_bTruncated != 0, decoded.truncated);
-            EXPECT_EQ(img.m_nColors, decoded.fileColors);
-            EXPECT_EQ(img.m_infoHeader.biHeight, decoded.info.biHeight);
+            EXPECT_EQ(img.PixelBytes(), decoded.bits);
+            EXPECT_EQ(img.IsTruncated(), decoded.truncated);
+            EXPECT_EQ(img.FileColorCount(), decoded.fileColors);
+            EXPECT_EQ(img.InfoHeader().biHeight, decoded.info.biHeight);
         }
     }
 }
@@ -351,16 +351,16 @@ TEST(DibImageRead, RefusedFileLeavesTheHolderEmpty)
 {
     TempDir dir;
     DibImage img;
-    ASSERT_TRUE(img.ReadBmp(Suite("g/pal8.bmp")));
+    ASSERT_EQ(img.ReadPicture(Suite("g/pal8.bmp")), PictureRead::Ok);
     std::string bytes = ReadAll(Suite("g/pal8.bmp"));
     bytes[0] = 'X';
     WriteAll(dir / "bad.bmp", bytes);
-    EXPECT_FALSE(img.ReadBmp(dir / "bad.bmp"));
-    EXPECT_FALSE(img.m_bValid);
+    EXPECT_NE(img.ReadPicture(dir / "bad.bmp"), PictureRead::Ok);
+    EXPECT_FALSE(img.IsValid());
     EXPECT_EQ(img.Width(), 0);
     EXPECT_EQ(img.GetPixelIndex(0, 0), -1);
-    EXPECT_FALSE(img.ReadBmp(dir.str()));
-    EXPECT_FALSE(img.ReadBmp(dir / "none.bmp"));
+    EXPECT_NE(img.ReadPicture(dir.str()), PictureRead::Ok);
+    EXPECT_NE(img.ReadPicture(dir / "none.bmp"), PictureRead::Ok);
 }
 
 } // namespace

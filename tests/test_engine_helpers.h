@@ -17,9 +17,11 @@
 #include "engine/ChipMaker.h"
 #include "platform/encoding.h"
 #include "test_support.h"
+#include "tests/support/memory_log.h"
 
 namespace enginetest {
 
+using testsupport::MemoryLog;
 using testsupport::TempDir;
 
 // The bytes of a regular file; "" for anything else.

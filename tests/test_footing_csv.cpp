@@ -21,13 +21,9 @@ CsvRun ReadCsv(ChipMaker& cm, const TempDir& dir, const std::string& content)
     const std::string csv = dir / "footing.csv";
     WriteFile(csv, content);
     CsvRun run;
-    {
-        CLogFile log;
-        log.Open((dir / "run.log").c_str());
-        log.Enable();
-        run.result = cm.LoadFootingCsv(csv, &log);
-    }
-    run.log = ReadFile(dir / "run.log");
+    MemoryLog log;
+    run.result = cm.LoadFootingCsv(csv, &log.log);
+    run.log = log.Bytes();
     return run;
 }
 
@@ -174,15 +170,11 @@ TEST(FootingCsv, EmptyPathSucceedsAndEmptiesTheTables)
     TempDir dir;
     ChipMaker cm;
     ASSERT_TRUE(ReadCsv(cm, dir, "1:2A:5\n").result.m_bOK);
-    {
-        CLogFile log;
-        log.Open((dir / "empty.log").c_str());
-        log.Enable();
-        EXPECT_TRUE(cm.LoadFootingCsv("", &log).m_bOK);
-    }
+    MemoryLog log;
+    EXPECT_TRUE(cm.LoadFootingCsv("", &log.log).m_bOK);
     EXPECT_TRUE(cm.FootingMap().empty());
     EXPECT_TRUE(cm.FootingKeys()[5].empty());
-    EXPECT_EQ(ReadFile(dir / "empty.log"), "");
+    EXPECT_EQ(log.Bytes(), "");
 }
 
 TEST(FootingCsv, FolderOrMissingFileCannotBeOpenedAndLogsNothing)
@@ -191,18 +183,13 @@ TEST(FootingCsv, FolderOrMissingFileCannotBeOpenedAndLogsNothing)
     for (const std::string& path : {dir.str(), dir / "missing.csv"}) {
         ChipMaker cm;
         ASSERT_TRUE(ReadCsv(cm, dir, "1:2A:5\n").result.m_bOK);
-        CRes r;
-        {
-            CLogFile log;
-            log.Open((dir / "failed.log").c_str());
-            log.Enable();
-            r = cm.LoadFootingCsv(path, &log);
-        }
+        MemoryLog log;
+        const CRes r = cm.LoadFootingCsv(path, &log.log);
         EXPECT_FALSE(r.m_bOK);
         EXPECT_EQ(r.m_strMsg.substr(0, r.m_strMsg.find('\n')), msg::kFootingCsvOpenFailed);
         EXPECT_NE(r.m_strMsg.find(path + ": "), std::string::npos) << "the second line names the path";
         EXPECT_TRUE(cm.FootingMap().empty());
-        EXPECT_EQ(ReadFile(dir / "failed.log"), "");
+        EXPECT_EQ(log.Bytes(), "");
     }
 }
 

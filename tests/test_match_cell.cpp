@@ -30,13 +30,9 @@ protected:
     }
     std::string MatchWithLog(const Block& cell, int cx, bool matchBlock, MismatchSet* set = nullptr)
     {
-        {
-            CLogFile log;
-            log.Open((dir / "m.log").c_str());
-            log.Enable();
-            last = Match(cell, cx, matchBlock, &log, set);
-        }
-        return ReadFile(dir / "m.log");
+        MemoryLog log;
+        last = Match(cell, cx, matchBlock, &log.log, set);
+        return log.Bytes();
     }
 
     TempDir dir;

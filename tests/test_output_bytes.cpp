@@ -99,6 +99,28 @@ TEST_F(OutputBytesDialog, OutputsOverOneGibAreAskedAbout)
     }
 }
 
+// A run that leaves the two preview pictures out is weighed by what it writes: the huge
+// source's code image would pass 1 GiB, its map files do not.
+TEST_F(OutputBytesDialog, SkippedOutputsAreNotCounted)
+{
+    WriteHugeBlank(dir / "huge.bmp");
+    host.controls.m_strSrcBmp = dir / "huge.bmp";
+    bool keep = false;
+    ASSERT_TRUE(dlg.LoadInputs(keep));
+    const std::uint64_t all = PlannedOutputBytes(dlg.Engine());
+    dlg.m_skippedOutputs.set(run::kCode).set(run::kDef);
+    const std::uint64_t bytes = PlannedOutputBytes(dlg.Engine(), dlg.m_skippedOutputs);
+    EXPECT_GT(all, kLargeOutputBytes);
+    EXPECT_LT(bytes, kLargeOutputBytes);
+    ASSERT_EQ(dlg.OnConvertAndSave(), Outcome::Success);
+    for (const RecordedBox& box : host.boxes) EXPECT_FALSE(box.question) << box.text;
+    std::uint64_t written = 0;
+    for (const char* f : {"st.bmp", "st_a.bmp", "st.mdt", "st.pwm", "st_pworld.csv"})
+        written += fs::file_size(fs::path(out) / f);
+    EXPECT_EQ(bytes, written);
+    EXPECT_FALSE(fs::exists(fs::path(out) / "st_code.bmp"));
+}
+
 // The command line needs --force for it: without a terminal the answer is No, and --json
 // says why.
 TEST_F(OutputBytesDialog, TheCommandLineRefusesOverOneGibWithoutForce)

@@ -106,4 +106,33 @@ TEST(PathCut, FirstDigitOfTheText)
     EXPECT_EQ(paths::FirstDigit(""), '0');
 }
 
+struct PictureCase {
+    const char* path;
+    bool picture;
+};
+
+// One rule for dropped paths and auto-set: the file name's own extension, in any case.
+constexpr PictureCase kPictureCases[] = {
+    {"/w/a.bmp", true},
+    {"/w/a.BMP", true},
+    {"/w/a.Dib", true},
+    {"/w/a.png", true},
+    {"a.PNG", true},
+    {"/w/x.bmp.png", true},
+    {"/old.bmp/pic.png", true},
+    {"/w/x.bmp.txt", false},
+    {"/w/b.bmp7", false},
+    {"/w/bmp", false},
+    {"/w/a.gif", false},
+    {"/w/a.csv", false},
+    {"/no/such.bmp/file", false},
+    {"/w/a.", false},
+    {"", false},
+};
+
+TEST(PathPicture, TheExtensionDecidesInAnyLetterCase)
+{
+    for (const PictureCase& c : kPictureCases) EXPECT_EQ(paths::IsPicturePath(N(c.path)), c.picture) << c.path;
+}
+
 } // namespace

@@ -116,16 +116,15 @@ Build BuildWith(const Case& c, PatternSearch search, const TempDir& dir)
     cm.SetPatternSearch(search);
     LoadSource(cm, dir, c.source);
     if (c.preset) LoadPreset(cm, dir, *c.preset);
-    const std::string logPath = dir / "search.log";
-    {
-        CLogFile log;
-        log.Open(logPath.c_str());
-        log.Enable();
-        b.result = cm.BuildBgMap(c.offset, c.preset.has_value(), &b.mismatches, c.matchBlock, &log);
-    }
-    b.log = ReadFile(logPath);
+    MemoryLog log;
+    b.result = cm.BuildBgMap({.startNumber = c.offset,
+                              .keepPatterns = c.preset.has_value(),
+                              .matchBlock = c.matchBlock,
+                              .mismatchSet = &b.mismatches,
+                              .log = &log.log});
+    b.log = log.Bytes();
     b.map = cm.BgMap();
-    b.chip = cm.Chip().m_bits;
+    b.chip = cm.Chip().PixelBytes();
     b.defCount = cm.DefCount();
     return b;
 }
@@ -186,21 +185,15 @@ TEST(IndexedSearch, NewPatternThatAPresetCannotHoldEndsTheBuild)
         LoadSource(cm, dir, src);
         Indexed preset(r.presetW, r.presetH, r.presetBits);
         LoadPreset(cm, dir, preset);
-        const std::string logPath = dir / "p.log";
-        CRes res;
-        {
-            CLogFile log;
-            log.Open(logPath.c_str());
-            log.Enable();
-            res = cm.BuildBgMap(r.offset, true, nullptr, false, &log);
-        }
+        MemoryLog log;
+        const CRes res = cm.BuildBgMap({.startNumber = r.offset, .keepPatterns = true, .log = &log.log});
         EXPECT_EQ(res.m_bOK, r.fits);
         if (r.fits) continue;
         EXPECT_EQ(res.m_strMsg, msg::kPatternOutsidePreset);
         EXPECT_EQ(res.m_place, (FailurePlace{0, 0, 0, 0}));
-        EXPECT_NE(ReadFile(logPath).find(
-                      LogBytes("BG定義のパターンがプリセット画像に収まりません。元画像メッシュ位置：(0, 0)\n")),
-                  std::string::npos);
+        EXPECT_NE(
+            log.Bytes().find(LogBytes("BG定義のパターンがプリセット画像に収まりません。元画像メッシュ位置：(0, 0)\n")),
+            std::string::npos);
         EXPECT_EQ(cm.DefCount(), r.offset);
     }
 }

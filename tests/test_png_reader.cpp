@@ -57,9 +57,9 @@ TEST_P(PngDepth, ReadsEveryIndexAndTheWholePalette)
     for (std::uint32_t y = 0; y < h; ++y)
         for (std::uint32_t x = 0; x < w; ++x)
             ASSERT_EQ(d.GetPixelIndex(static_cast<int>(x), static_cast<int>(y)), values[y * w + x]) << x << "," << y;
-    ASSERT_EQ(d.m_colorTable.size(), std::size_t{1} << c.bmpBits);
-    for (std::size_t i = 0; i < d.m_colorTable.size(); ++i)
-        EXPECT_EQ(d.m_colorTable[i], i < p.palette.size() ? p.palette[i] : RgbQuad{}) << i;
+    ASSERT_EQ(d.ColorTable().size(), std::size_t{1} << c.bmpBits);
+    for (std::size_t i = 0; i < d.ColorTable().size(); ++i)
+        EXPECT_EQ(d.ColorTable()[i], i < p.palette.size() ? p.palette[i] : RgbQuad{}) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, PngDepth,
@@ -75,9 +75,9 @@ TEST(PngReader, ShortPaletteLeavesTheRestBlack)
     testsupport::WriteAll(dir / "p.png", pngtest::Encode(p));
     DibImage d;
     ASSERT_EQ(d.ReadPicture(dir / "p.png"), PictureRead::Ok);
-    EXPECT_EQ(d.m_nColors, 3);
-    EXPECT_EQ(d.m_colorTable[2], p.palette[2]);
-    EXPECT_EQ(d.m_colorTable[3], RgbQuad{});
+    EXPECT_EQ(d.FileColorCount(), 3);
+    EXPECT_EQ(d.ColorTable()[2], p.palette[2]);
+    EXPECT_EQ(d.ColorTable()[3], RgbQuad{});
     EXPECT_EQ(d.GetPixelIndex(3, 0), 200); // past PLTE: kept, drawn black
     EXPECT_EQ(d.GetPixelColor(3, 0), RgbQuad{});
 }
@@ -110,7 +110,7 @@ TEST(PngReader, BitsPastTheLastPixelReadAsZero)
         PngPicture junk = p;
         for (std::size_t y = 0; y < 3; ++y) junk.rows[(y + 1) * (junk.rows.size() / 3) - 1] |= 0xFF >> (5 * depth % 8);
         ASSERT_NE(junk.rows, p.rows);
-        DecodedBmp clean, dirty;
+        DecodedPicture clean, dirty;
         ASSERT_EQ(DecodePng(pngtest::Encode(p), clean), PictureRead::Ok);
         ASSERT_EQ(DecodePng(pngtest::Encode(junk), dirty), PictureRead::Ok);
         EXPECT_EQ(dirty.bits, clean.bits) << depth;
@@ -170,7 +170,7 @@ TEST(PngReader, RefusedFilesGetTheBmpMessages)
     for (const Row& r : rows) {
         testsupport::ViewedEngine e;
         EXPECT_EQ(e.cm.LoadSourceBmp(r.path).m_strMsg, r.message) << r.path;
-        EXPECT_FALSE(e.cm.Source().m_bValid) << r.path;
+        EXPECT_FALSE(e.cm.Source().IsValid()) << r.path;
         EXPECT_EQ(e.cm.LoadPresetBmp(r.path).m_strMsg, r.message) << r.path;
     }
 }
@@ -240,10 +240,10 @@ TEST(PngReader, ChunkRulesAreTheSameEverywhere)
         {"another PLTE after the image data", with({c[0], c[1], c[2], {"PLTE", "\1\2\3"}, c[3]}), PictureRead::Ok},
         {"PLTE longer than the depth needs", with({c[0], {"PLTE", c[1].data + "\1\2\3"}, c[2], c[3]}), PictureRead::Ok},
     };
-    DecodedBmp want;
+    DecodedPicture want;
     ASSERT_EQ(DecodePng(good, want), PictureRead::Ok);
     for (const Row& r : rows) {
-        DecodedBmp got;
+        DecodedPicture got;
         ASSERT_EQ(DecodePng(r.file, got), r.want) << r.what;
         if (r.want != PictureRead::Ok) continue;
         EXPECT_EQ(got.bits, want.bits) << r.what;
@@ -280,7 +280,7 @@ TEST(PngReader, ChunkClaimingMoreThanTheFileIsRefusedUnallocated)
         std::string bomb = good.substr(0, idat) + std::string("\x7F\xFF\xFF\xFF", 4) + type + "k"
                            + std::string(40, '\0');
         bomb += good.substr(idat);
-        DecodedBmp out;
+        DecodedPicture out;
         const std::uint64_t before = PeakResidentSinceLast();
         EXPECT_EQ(DecodePng(bomb, out), PictureRead::Unreadable) << type;
         const std::uint64_t peak = PeakResidentSinceLast();
@@ -310,7 +310,7 @@ TEST(PngReader, DataPastOrShortOfTheLastRowIsRefused)
         {rows.substr(0, rows.size() - 1), PictureRead::Unreadable},
     };
     for (const auto& r : table) {
-        DecodedBmp out;
+        DecodedPicture out;
         EXPECT_EQ(DecodePng(pngtest::WithImageData(file, r.data), out), r.result) << r.data.size();
     }
 }

@@ -67,7 +67,7 @@ std::vector<std::string> PrepareCase(const fs::path& src, const fs::path& dir, b
             DibImage d;
             EXPECT_EQ(d.ReadPicture(e.path().string()), PictureRead::Ok);
             testsupport::WriteAll(testsupport::Utf8(fs::path(to).replace_extension(".png")),
-                                  pngtest::FromDib(d, d.m_nColors));
+                                  pngtest::FromDib(d, d.FileColorCount()));
             continue;
         }
 #endif

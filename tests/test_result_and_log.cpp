@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-
 #include "app/VarduneDlg.h"
 #include "core/CRes.h"
 #include "core/LogFile.h"
 #include "fake_host.h"
+#include "platform/byte_sink.h"
 #include "test_support.h"
 
-using testsupport::ReadAll;
 using testsupport::TempDir;
 
 TEST(CRes, DefaultAndSuccessCarryNoText)
@@ -47,62 +44,61 @@ TEST(CRes, FailurePassedUpKeepsTheTextOfTheLevelThatFoundIt)
     EXPECT_EQ(host.boxes[0].text, "コード値を取り込めませんでした。[zz]\n");
 }
 
-TEST(CLogFile, DisabledWritesNothingEvenWhenOpen)
+TEST(CLogFile, DisabledWritesNothingEvenWithASink)
 {
-    TempDir dir;
+    platform::StringSink sink;
     CLogFile log;
-    ASSERT_TRUE(log.Open((dir / "a.log").c_str()));
+    log.Attach(&sink);
     log.Printf("abc\n");
-    EXPECT_EQ(ReadAll(dir / "a.log"), "");
+    EXPECT_EQ(sink.bytes, "");
 }
 
-TEST(CLogFile, EachLineIsOnDiskWhenPrintfReturnsWithCrLfAndCp932)
+TEST(CLogFile, EachLineReachesTheSinkWhenPrintfReturnsWithCrLfAndCp932)
 {
-    TempDir dir;
+    platform::StringSink sink;
     CLogFile log;
-    ASSERT_TRUE(log.Open((dir / "a.log").c_str()));
+    log.Attach(&sink);
     log.Enable();
     log.Printf("abc\n");
-    EXPECT_EQ(ReadAll(dir / "a.log"), "abc\r\n");
+    EXPECT_EQ(sink.bytes, "abc\r\n");
     log.Printf("定義パターン数：%d\n", 9);
     // 定 義 パ タ ー ン 数 ： in CP932, then "9" CR LF
-    EXPECT_EQ(ReadAll(dir / "a.log"), "abc\r\n\x92\xe8\x8b\x60\x83\x70\x83\x5e\x81\x5b\x83\x93\x90\x94\x81\x46"
-                                      "9\r\n");
+    EXPECT_EQ(sink.bytes, "abc\r\n\x92\xe8\x8b\x60\x83\x70\x83\x5e\x81\x5b\x83\x93\x90\x94\x81\x46"
+                          "9\r\n");
 }
 
-TEST(CLogFile, OpenInMissingFolderFailsAndLaterLinesAreDropped)
+TEST(CLogFile, WithoutASinkLinesAreDroppedAndNothingFails)
 {
-    TempDir dir;
     CLogFile log;
-    EXPECT_FALSE(log.Open((dir / "missing/a.log").c_str()));
     log.Enable();
     log.Printf("abc\n");
-    EXPECT_FALSE(std::ifstream(dir / "missing/a.log").good());
+    EXPECT_FALSE(log.Failed());
 }
 
-TEST(CLogFile, SecondOpenKeepsFirstFileAndEmptiesSecond)
+TEST(CLogFile, LaterLinesGoToTheSinkAttachedLast)
 {
-    TempDir dir;
-    testsupport::WriteAll(dir / "b.log", "old contents");
+    platform::StringSink first;
+    platform::StringSink second;
     CLogFile log;
-    ASSERT_TRUE(log.Open((dir / "a.log").c_str()));
+    log.Attach(&first);
     log.Enable();
     log.Printf("first\n");
-    ASSERT_TRUE(log.Open((dir / "b.log").c_str()));
-    EXPECT_EQ(ReadAll(dir / "b.log"), "");
-    log.Printf("second\n"); // Open leaves the log enabled
-    EXPECT_EQ(ReadAll(dir / "a.log"), "first\r\n");
-    EXPECT_EQ(ReadAll(dir / "b.log"), "second\r\n");
+    log.Attach(&second);
+    log.Printf("x%s\n", "y"); // attaching leaves the log enabled
+    EXPECT_EQ(first.bytes, "first\r\n");
+    EXPECT_EQ(second.bytes, "xy\r\n");
 }
 
-TEST(CLogFile, DestructorClosesTheFile)
+TEST(CLogFile, ALineTheSinkRefusesMarksTheLogFailed)
 {
-    TempDir dir;
-    {
-        CLogFile log;
-        ASSERT_TRUE(log.Open((dir / "a.log").c_str()));
-        log.Enable();
-        log.Printf("x%s\n", "y");
-    }
-    EXPECT_EQ(ReadAll(dir / "a.log"), "xy\r\n");
+    struct RefusingSink : platform::ByteSink {
+        using ByteSink::Write;
+        bool Write(const void*, std::size_t) override { return false; }
+    } sink;
+    CLogFile log;
+    log.Attach(&sink);
+    log.Enable();
+    EXPECT_FALSE(log.Failed());
+    log.Printf("abc\n");
+    EXPECT_TRUE(log.Failed());
 }

@@ -6,6 +6,7 @@
 #include "engine/ChipMaker.h"
 #include "run_cli.h"
 #include "test_engine_helpers.h"
+#include "tests/support/save_to_paths.h"
 
 using namespace enginetest;
 
@@ -87,7 +88,9 @@ TEST_P(RoundTrip, EachCellIsItsPatternDrawnWithItsFlipAndBlock)
     LoadSource(cm, dir, g.source);
     if (withPreset) LoadPreset(cm, dir, g.preset);
     MismatchSet set;
-    ASSERT_TRUE(cm.BuildBgMap(g.presetCount, withPreset, &set, matchBlock, nullptr).m_bOK);
+    const BgMapOptions options{
+        .startNumber = g.presetCount, .keepPatterns = withPreset, .matchBlock = matchBlock, .mismatchSet = &set};
+    ASSERT_TRUE(cm.BuildBgMap(options).m_bOK);
     ASSERT_LT(cm.DefCount(), 256) << "codes must be pattern numbers for this check";
 
     int checkedBlocks = 0;
@@ -123,7 +126,9 @@ TEST_P(RoundTrip, EachCellIsItsPatternDrawnWithItsFlipAndBlock)
     EXPECT_EQ(presetUses > 0, withPreset);
 
     // The same conversion checked from its files, as a user checks one.
-    ASSERT_TRUE(cm.SaveChipAndMap(dir / "gen.bmp", dir / "gen.mdt", dir / "gen.pwm", dir / "gen_pworld.csv").m_bOK);
+    const CRes saved = testsupport::SaveChipAndMap(cm, dir / "gen.bmp", dir / "gen.mdt", dir / "gen.pwm",
+                                                   dir / "gen_pworld.csv");
+    ASSERT_TRUE(saved.m_bOK);
     const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", ".", "--name", "gen"}, dir.str());
     EXPECT_EQ(v.status, 0) << v.out << v.err;
     EXPECT_EQ(v.out, msg::Format(msg::kVerifyAllMatch, 120) + "\n");

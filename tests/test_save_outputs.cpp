@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "output/save_chip_and_map.h"
 #include "test_engine_helpers.h"
+#include "tests/support/save_to_paths.h"
 
 using namespace enginetest;
 
@@ -18,7 +21,7 @@ Outputs PathsIn(const TempDir& dir)
     return {dir / "o.bmp", dir / "o_a.bmp", dir / "o.mdt", dir / "o.pwm", dir / "o_pworld.csv"};
 }
 
-CRes Save(ChipMaker& cm, const Outputs& o) { return cm.SaveChipAndMap(o.chip, o.mdt, o.pwm, o.csv); }
+CRes Save(ChipMaker& cm, const Outputs& o) { return testsupport::SaveChipAndMap(cm, o.chip, o.mdt, o.pwm, o.csv); }
 
 // A w x h cell source, built.
 void Prepare(ChipMaker& cm, const TempDir& dir, int w, int h)
@@ -27,7 +30,7 @@ void Prepare(ChipMaker& cm, const TempDir& dir, int w, int h)
     src.colours = DistinctColours(256);
     src.At(3, 0) = 0x21;
     LoadSource(cm, dir, src);
-    ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
+    ASSERT_TRUE(cm.BuildBgMap({}).m_bOK);
 }
 
 struct MapBytes {
@@ -67,6 +70,30 @@ TEST(SaveChipAndMap, MapRecordsCarryBlockPlusOneAndSwappedFlipBits)
     EXPECT_EQ(WriteMap(map, 2, 2, {}).mdt, expected);
 }
 
+// Each record the writer makes reads back as its entry, and no other first byte reads.
+TEST(MdtRecord, TheReaderTakesExactlyTheFirstBytesTheWriterMakes)
+{
+    std::set<int> written;
+    for (int flip = 0; flip < 4; ++flip) {
+        for (int block = 0; block < 16; ++block) {
+            const BgMapEntry e = BgMapEntry::Make(flip, 0, block, 0x5A);
+            std::string record;
+            AppendMdtRecord(record, e);
+            ASSERT_EQ(record.size(), static_cast<std::size_t>(kMdtRecordBytes));
+            const auto b0 = static_cast<std::uint8_t>(record[0]);
+            BgMapEntry back;
+            EXPECT_TRUE(DecodeMdtRecord(b0, static_cast<std::uint8_t>(record[1]), back));
+            EXPECT_EQ(back, e);
+            written.insert(b0);
+        }
+    }
+    EXPECT_EQ(written.size(), 64u);
+    for (int b0 = 0; b0 < 256; ++b0) {
+        BgMapEntry back;
+        EXPECT_EQ(DecodeMdtRecord(static_cast<std::uint8_t>(b0), 0, back), written.count(b0) == 1) << b0;
+    }
+}
+
 TEST(SaveChipAndMap, FootingBytesAndGrid)
 {
     // Only the reader keeps codes within 0-255; the writers take what the table holds.
@@ -97,7 +124,7 @@ TEST(SaveChipAndMap, FileSizesFollowTheWholeCells)
         ChipMaker cm;
         Indexed src(c.w, c.h);
         LoadSource(cm, dir, src);
-        ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
+        ASSERT_TRUE(cm.BuildBgMap({}).m_bOK);
         const Outputs o = PathsIn(dir);
         ASSERT_TRUE(Save(cm, o).m_bOK);
         EXPECT_EQ(ReadFile(o.mdt).size(), 2 * c.cells);
@@ -128,7 +155,7 @@ TEST(SaveChipAndMap, ChipImageAndMaskOfTheUsualSheet)
     const std::string chip = ReadFile(o.chip);
     ASSERT_EQ(chip.size(), 66614u);
     // Colour entry 0x21 as the source has it, reserved byte included.
-    const RgbQuad e = cm.Source().m_colorTable[0x21];
+    const RgbQuad e = cm.Source().ColorTable()[0x21];
     EXPECT_EQ(chip.substr(54 + 4 * 0x21, 4), std::string({static_cast<char>(e.rgbBlue), static_cast<char>(e.rgbGreen),
                                                           static_cast<char>(e.rgbRed), static_cast<char>(0x21)}));
     // Pattern 1 at slot (0, 1): its pixel (3, 0) is picture pixel (3, 8), storage row 247.

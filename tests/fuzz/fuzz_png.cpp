@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    DecodedBmp out;
+    DecodedPicture out;
     if (DecodePng(std::string_view(reinterpret_cast<const char*>(data), size), out) != PictureRead::Ok) return 0;
     const std::uint64_t rowBytes = RowBytesFor(out.info.biWidth, out.info.biBitCount);
     if (out.bits.size() != rowBytes * static_cast<std::uint64_t>(out.info.biHeight)) __builtin_trap();

@@ -457,7 +457,7 @@ void TestWindowRoads::keysAndCloseButton()
         }
         QCOMPARE(w->isVisible(), c.visibleAfter);
         QCOMPARE(w->result(), c.result);
-        QCOMPARE(w->Dialog().Engine().Source().m_bValid != 0, c.sourceKept);
+        QCOMPARE(w->Dialog().Engine().Source().IsValid(), c.sourceKept);
     }
 }
 

@@ -1,15 +1,13 @@
-// The writers by file name, for callers that write one step's files on their own. Each
-// file is made beside its name and moved into place only when complete, so a failed
-// step leaves the older files as they were.
-#include <string>
+#include "tests/support/save_to_paths.h"
 
 #include "core/messages.h"
 #include "core/run_files.h"
-#include "engine/ChipMaker.h"
 #include "platform/fs.h"
 
-CRes ChipMaker::SaveChipAndMap(const std::string& chipPath, const std::string& mdtPath, const std::string& pwmPath,
-                               const std::string& csvPath)
+namespace testsupport {
+
+CRes SaveChipAndMap(ChipMaker& cm, const std::string& chipPath, const std::string& mdtPath, const std::string& pwmPath,
+                    const std::string& csvPath)
 {
     struct Output {
         std::string path;
@@ -23,7 +21,7 @@ CRes ChipMaker::SaveChipAndMap(const std::string& chipPath, const std::string& m
     };
     for (Output& o : outputs)
         if (!o.file.Open(o.path)) return CRes::Failure(o.failure);
-    const CRes res = SaveChipAndMap(
+    const CRes res = cm.SaveChipAndMap(
         MapSinks{outputs[0].file, outputs[1].file, outputs[2].file, outputs[3].file, outputs[4].file});
     if (!res.m_bOK) return res;
     for (Output& o : outputs)
@@ -31,22 +29,24 @@ CRes ChipMaker::SaveChipAndMap(const std::string& chipPath, const std::string& m
     return CRes::Success();
 }
 
-CRes ChipMaker::MakeCodeImage(const std::string& path, const MismatchSet* mismatchSet, CLogFile* log)
+CRes MakeCodeImage(ChipMaker& cm, const std::string& path, const MismatchSet* mismatchSet, CLogFile* log)
 {
     // A file that cannot be opened still gets its code counts logged: the writer runs on
     // and its first write fails.
     platform::AtomicFile file;
     const bool opened = file.Open(path);
-    CRes res = MakeCodeImage(file, mismatchSet, log);
+    CRes res = cm.MakeCodeImage(file, mismatchSet, log);
     if (res.m_bOK && !(opened && file.Commit())) res = CRes::Failure(msg::kCodeImageSaveFailed);
     return res;
 }
 
-CRes ChipMaker::SaveDefinitionImage(const std::string& defPath)
+CRes SaveDefinitionImage(ChipMaker& cm, const std::string& defPath)
 {
     platform::AtomicFile file;
     if (!file.Open(defPath)) return CRes::Failure(msg::kDefinitionImageSaveFailed);
-    const CRes res = SaveDefinitionImage(file);
+    const CRes res = cm.SaveDefinitionImage(file);
     if (res.m_bOK && !file.Commit()) return CRes::Failure(msg::kDefinitionImageSaveFailed);
     return res;
 }
+
+} // namespace testsupport
