@@ -44,7 +44,7 @@ void CVarduneDlg::OnBrowseOutDir()
 void CVarduneDlg::OnAutoSet()
 {
     UpdateData(true);
-    if (!paths::IsPicturePath(m_strSrcBmp)) {
+    if (!paths::MentionsPictureSuffix(m_strSrcBmp)) {
         Notify(msg::kNoSourceBmp);
         return;
     }

@@ -119,6 +119,14 @@ bool IsPicturePath(std::string_view path)
     return suffix == "bmp" || suffix == "dib" || suffix == "png";
 }
 
+bool MentionsPictureSuffix(std::string_view path)
+{
+    std::string upper(path);
+    for (char& ch : upper)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return upper.find(".BMP") != std::string::npos || upper.find(".PNG") != std::string::npos;
+}
+
 char FirstDigit(std::string_view text)
 {
     for (char c : text)

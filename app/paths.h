@@ -30,8 +30,12 @@ std::string_view FindFileName(std::string_view path);
 std::string LowerSuffix(std::string_view path);
 
 // A picture the tool reads, told by the name alone: ".bmp", ".dib" or ".png" in any
-// letter case. Dropped paths and auto-set ask this one question.
+// letter case. Dropped paths and the command line's arguments ask this question.
 bool IsPicturePath(std::string_view path);
+
+// Auto-set's own, looser test, kept as users know it: ".bmp" (or ".png") anywhere in the
+// path, in any letter case, so "old.bmp/pic.png" and "b.bmp7" pass and "pic.gif" does not.
+bool MentionsPictureSuffix(std::string_view path);
 
 // The first decimal digit of the text, '0' when there is none.
 char FirstDigit(std::string_view text);

@@ -50,7 +50,7 @@ void CVarduneDlg::ShowState()
     RenderViews();
     m_strSrcStatus = m_chipMaker.GetInfoText();
     // A chip image left from a source whose reload failed is not shown, so not counted either.
-    m_strConvStatus = m_chipMaker.Source().m_bValid ? m_chipMaker.GetStatusText() : msg::kNotConverted;
+    m_strConvStatus = m_chipMaker.Source().IsValid() ? m_chipMaker.GetStatusText() : msg::kNotConverted;
     UpdateData(false);
 }
 

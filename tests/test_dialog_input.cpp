@@ -135,7 +135,8 @@ const AutoSetCase kAutoSetCases[] = {
     {"/map.bmp", "/", "//background.csv", "BG_ST0"},
     {"/w/Stage5.BMP", "/w", "/w/background.csv", "BG_ST5"},
     {"/old.bMp/pic.png", "/old.bMp", "/old.bMp/background.csv", "BG_ST0"},
-    {"/a/b.dib", "/a", "/a/background.csv", "BG_ST0"},               // as a dropped picture
+    {"/a/b.bmp7", "/a", "/a/background.csv", "BG_ST7"},              // the extension is searched too
+    {"/a/x.bmp.txt", "/a", "/a/background.csv", "BG_ST0"},            // as is anywhere in the path
     {"/work/stage4.png", "/work", "/work/background.csv", "BG_ST4"}, // an indexed PNG as a BMP
     {"/w/Stage6.PNG", "/w", "/w/background.csv", "BG_ST6"},
 };
@@ -162,9 +163,9 @@ TEST_F(InputDialog, AutoSetDerivesDirectoryFootingCsvAndName)
     }
 }
 
-TEST_F(InputDialog, AutoSetWithoutAPictureExtensionChangesNoField)
+TEST_F(InputDialog, AutoSetWithoutBmpOrPngInThePathChangesNoField)
 {
-    for (const char* src : {"/work/pic.gif", "", "/work/bmp.txt", "/work/png", "/work/x.bmp.txt", "/a/b.bmp7"}) {
+    for (const char* src : {"/work/pic.gif", "", "/work/bmp.txt", "/work/png", "/a/b.dib"}) {
         host.boxes.clear();
         host.controls = DialogFields{};
         host.controls.m_strSrcBmp = src;
