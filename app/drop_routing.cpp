@@ -6,7 +6,7 @@ namespace drop {
 
 namespace {
 
-enum class PathKind { Picture, Csv, Folder, Other };
+enum class PathKind { Picture, Csv, Folder, Palette, Other };
 
 // The letters after the file name's last dot, lower-cased; none for a name without one.
 std::string SuffixOf(const std::string& path)
@@ -30,6 +30,7 @@ PathKind KindOf(const std::string& path)
     const std::string suffix = SuffixOf(path);
     if (suffix == "csv") return PathKind::Csv;
     if (suffix == "bmp" || suffix == "dib" || suffix == "png") return PathKind::Picture;
+    if (suffix == "gpl" || suffix == "pal") return PathKind::Palette;
     return PathKind::Other;
 }
 
@@ -49,6 +50,7 @@ std::vector<DropFill> RouteDroppedPaths(const std::vector<std::string>& paths, b
             break;
         case PathKind::Csv: fills.push_back({DropField::FootingCsv, path}); break;
         case PathKind::Folder: fills.push_back({DropField::OutDir, path}); break;
+        case PathKind::Palette: fills.push_back({DropField::Palette, path}); break;
         case PathKind::Other: break;
         }
     }

@@ -48,7 +48,7 @@ void CVarduneDlg::RenderViews() { views::Render(m_chipMaker, Views()); }
 void CVarduneDlg::ShowState()
 {
     RenderViews();
-    m_strSrcStatus = m_chipMaker.GetInfoText();
+    m_strSrcStatus = SourceStatus();
     m_strConvStatus = m_chipMaker.GetStatusText();
     UpdateData(false);
 }

@@ -13,7 +13,7 @@ namespace {
 
 // Every option has a value's place in CliArgs; what was not given stays unset.
 struct Given {
-    std::string outDir, name, preset, footing, offset, skip;
+    std::string outDir, name, preset, footing, offset, skip, palette;
 };
 
 void Describe(CLI::App& app)
@@ -66,6 +66,7 @@ void AddOptions(CLI::App& app, CliArgs& out, Given& given)
     app.add_option("--preset", given.preset, msg::kHelpPreset)->type_name("FILE");
     if (convert) app.add_option("--footing", given.footing, msg::kHelpFooting)->type_name("FILE");
     app.add_option("--offset", given.offset, msg::kHelpOffset)->type_name("HEX");
+    app.add_option("--palette", given.palette, msg::kHelpPalette)->type_name("FILE");
     app.add_flag("--match-block", out.matchBlock, msg::kHelpMatchBlock);
     if (convert) {
         app.add_flag("--auto", out.autoSet, msg::kHelpAuto);
@@ -162,6 +163,7 @@ std::optional<CliArgs> ParseArgs(const std::vector<std::string>& args, std::stri
     out.name = Taken(app, "--name", given.name);
     out.preset = Taken(app, "--preset", given.preset);
     out.footing = Taken(app, "--footing", given.footing);
+    out.palette = Taken(app, "--palette", given.palette);
     // Without --auto the run has nowhere to write: a usage error, not a failed run.
     if (out.command == CliArgs::Command::Convert && !out.autoSet)
         for (const char* name : {"--out-dir", "--name"})

@@ -52,6 +52,7 @@ int RunConvert(const CliArgs& args)
         FillFields(args, host.controls); // what was given wins over what auto-set derived
     }
     dlg.m_bStrict = args.strict;
+    dlg.m_strPalette = args.palette.value_or("");
     bool keepPatterns = false;
     int status = kExitFailed;
     if (dlg.LoadInputs(keepPatterns)) status = dlg.OnConvertAndSave() == Outcome::Success ? kExitOk : kExitFailed;
@@ -69,6 +70,7 @@ int RunInfo(const CliArgs& args)
     CVarduneDlg dlg(host);
     dlg.OnInitDialog();
     FillFields(args, host.controls);
+    dlg.m_strPalette = args.palette.value_or("");
     int status = dlg.OnLoad() == Outcome::Success ? kExitOk : kExitFailed;
     if (status == kExitOk && args.strict && !dlg.m_warnings.empty()) {
         host.ShowMessage(msg::kStrictFailed, msg::kErrorCaption);

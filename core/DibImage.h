@@ -20,6 +20,10 @@ struct DibImage {
     [[nodiscard]] bool ReadBmp(const std::string& path, int* error = nullptr);
     // A BMP or a palette PNG, told apart by the file's first bytes.
     PictureRead ReadPicture(const std::string& path, int* error = nullptr);
+    // The same, a truecolour picture read through the palette into an 8-bit one; an
+    // indexed picture is read as it is. NotInPalette sets `miss`.
+    PictureRead ReadPicture(const std::string& path, const PaletteMap& palette, PaletteMiss& miss,
+                            int* error = nullptr);
     [[nodiscard]] bool Create(int width, int height, int bits);
     [[nodiscard]] bool WriteBmp(const std::string& path) const;
     // The bytes of the picture and of its mask (the save step writes both through its
@@ -67,4 +71,7 @@ struct DibImage {
     int m_nColors = 0;                 // N: table entries the file gave (2^bits for Create)
     std::vector<RgbQuad> m_colorTable; // 2^bits entries for bits <= 8
     std::vector<std::uint8_t> m_bits;  // bottom row first
+
+private:
+    PictureRead Read(const std::string& path, const PaletteMap* palette, PaletteMiss* miss, int* error);
 };

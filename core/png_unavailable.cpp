@@ -4,3 +4,8 @@
 PictureRead DecodePng(std::string_view, DecodedBmp&) { return PictureRead::Unreadable; }
 
 PictureRead DecodePng(platform::ByteSource&, DecodedBmp&) { return PictureRead::Unreadable; }
+
+PictureRead DecodePng(platform::ByteSource&, DecodedBmp&, const PaletteMap&, PaletteMiss&)
+{
+    return PictureRead::Unreadable;
+}
