@@ -17,7 +17,7 @@ struct CliArgs {
     std::optional<std::string> preset;
     std::optional<std::string> footing;
     std::optional<std::string> palette; // truecolour pictures read through this palette
-    std::string offset = "000"; // the window's start value
+    std::string offset = "000";         // the window's start value
     bool matchBlock = false;
     bool autoSet = false;
     bool force = false;

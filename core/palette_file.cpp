@@ -128,14 +128,12 @@ PaletteFile ParsePaletteText(std::string_view text)
 
 PaletteFile ReadPaletteFile(const std::string& path)
 {
-    const auto fail = [&](const std::string& message) {
-        return Failed(CRes::Failure(message.c_str(), path).m_strMsg);
-    };
+    const auto fail = [&](const std::string& message) { return Failed(CRes::Failure(message.c_str(), path).m_strMsg); };
     int error = 0;
     platform::InputFile file;
     if (!file.Open(path, kMaxPictureBytes, &error))
         return error != 0 ? Failed(CRes::Failure(msg::kPaletteReadFailed, platform::ErrorDetail(path, error)).m_strMsg)
-                           : fail(msg::kPaletteReadFailed);
+                          : fail(msg::kPaletteReadFailed);
     char head[2] = {};
     std::size_t got = 0;
     if (!file.ReadAt(0, head, sizeof head, got)) return fail(msg::kPaletteReadFailed);
@@ -145,16 +143,18 @@ PaletteFile ReadPaletteFile(const std::string& path)
         PictureRead read = PictureRead::Unreadable;
         try {
             if (png) read = DecodePng(file, picture);
-            else if (DecodeBmp(file, picture)) read = picture.info.biBitCount <= 8 ? PictureRead::Ok : PictureRead::NotIndexed;
+            else if (DecodeBmp(file, picture))
+                read = picture.info.biBitCount <= 8 ? PictureRead::Ok : PictureRead::NotIndexed;
         } catch (const std::bad_alloc&) {
             read = PictureRead::Unreadable;
         }
         if (read == PictureRead::NotIndexed) return fail(msg::kPaletteNotIndexed);
         if (read != PictureRead::Ok) return fail(msg::kPaletteReadFailed);
         PaletteFile out;
-        out.colours.assign(picture.table.begin(), picture.table.begin() + std::min<std::size_t>(
-                                                                                picture.table.size(),
-                                                                                static_cast<std::size_t>(picture.fileColors)));
+        out.colours.assign(
+            picture.table.begin(),
+            picture.table.begin()
+                + std::min<std::size_t>(picture.table.size(), static_cast<std::size_t>(picture.fileColors)));
         for (RgbQuad& q : out.colours) q.rgbReserved = 0;
         if (out.colours.empty()) return fail(msg::kPaletteNoColours);
         return out;

@@ -8,11 +8,10 @@ PaletteMap::PaletteMap(std::vector<RgbQuad> colours) : m_colours(std::move(colou
     for (std::size_t i = 0; i < m_colours.size(); ++i)
         m_sorted.emplace_back(ToRgb(m_colours[i]), static_cast<std::uint8_t>(i));
     // Stable, so among equal colours the first index comes first and is the one kept.
-    std::stable_sort(m_sorted.begin(), m_sorted.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    m_sorted.erase(std::unique(m_sorted.begin(), m_sorted.end(),
-                               [](const auto& a, const auto& b) { return a.first == b.first; }),
-                   m_sorted.end());
+    std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_sorted.erase(
+        std::unique(m_sorted.begin(), m_sorted.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+        m_sorted.end());
 }
 
 int PaletteMap::IndexOf(std::uint32_t rgb) const

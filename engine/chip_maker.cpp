@@ -55,8 +55,8 @@ std::string FarLargerWarning(const DibImage& picture, std::uint64_t fileBytes, c
 int FirstPaletteDifference(const DibImage& picture, const PaletteMap& palette)
 {
     const std::vector<RgbQuad>& table = picture.ColorTable();
-    const std::size_t n = std::min({table.size(), palette.Colours().size(),
-                                    static_cast<std::size_t>(std::max(picture.FileColorCount(), 0))});
+    const std::size_t n = std::min(
+        {table.size(), palette.Colours().size(), static_cast<std::size_t>(std::max(picture.FileColorCount(), 0))});
     for (std::size_t i = 0; i < n; ++i)
         if (ToRgb(table[i]) != ToRgb(palette.Colours()[i])) return static_cast<int>(i);
     return -1;
@@ -89,8 +89,8 @@ CRes ChipMaker::ReadInputPicture(DibImage& image, const std::string& path)
 {
     int error = 0;
     PaletteMiss miss;
-    const PictureRead read =
-        m_palette ? image.ReadPicture(path, *m_palette, miss, &error) : image.ReadPicture(path, &error);
+    const PictureRead read = m_palette ? image.ReadPicture(path, *m_palette, miss, &error)
+                                       : image.ReadPicture(path, &error);
     if (read == PictureRead::Unreadable) return ReadFailure(path, error);
     if (read == PictureRead::NotInPalette)
         return CRes::Failure(msg::Format(msg::kColourNotInPalette, miss.x, miss.y, miss.rgb).c_str(), path);

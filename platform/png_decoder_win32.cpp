@@ -85,7 +85,8 @@ bool DecodePngRgbaRows(std::string_view file, std::uint32_t width, std::uint32_t
     Ref<IWICFormatConverter> converter;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                 reinterpret_cast<void**>(factory.Out())))
-        || !OpenFrame(file, factory.Get(), stream, decoder, frame) || FAILED(factory->CreateFormatConverter(converter.Out()))
+        || !OpenFrame(file, factory.Get(), stream, decoder, frame)
+        || FAILED(factory->CreateFormatConverter(converter.Out()))
         || FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppRGBA, WICBitmapDitherTypeNone, nullptr,
                                         0.0, WICBitmapPaletteTypeCustom)))
         return false;

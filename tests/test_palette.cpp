@@ -136,8 +136,8 @@ std::vector<Form> FormsBuilt()
 
 std::string FormName(Form f)
 {
-    static const char* const names[] = {"Bmp24",         "Bmp24TopDown", "Bmp32",   "Bmp16Rgb555", "Bmp16Masks565",
-                                        "PngRgb",        "PngRgba",      "PngRgb16", "PngRgbAdam7"};
+    static const char* const names[] = {"Bmp24",  "Bmp24TopDown", "Bmp32",    "Bmp16Rgb555", "Bmp16Masks565",
+                                        "PngRgb", "PngRgba",      "PngRgb16", "PngRgbAdam7"};
     return names[static_cast<int>(f)];
 }
 
@@ -149,8 +149,10 @@ const std::vector<RgbQuad> kSmallPalette = Colours({0x000000, 0xFF0000, 0x00FF00
 Rgba SmallPicture()
 {
     // 5 x 3, every colour of the palette but the first twice.
-    return {5, 3, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF, 0xFF840084, 0xFF840084, 0xFF000000, 0xFF0000FF,
-                   0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF, 0xFF000000, 0xFF840084, 0xFF0000FF, 0xFF00FF00}};
+    return {5,
+            3,
+            {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF, 0xFF840084, 0xFF840084, 0xFF000000, 0xFF0000FF, 0xFF00FF00,
+             0xFFFF0000, 0xFFFFFFFF, 0xFF000000, 0xFF840084, 0xFF0000FF, 0xFF00FF00}};
 }
 
 class PaletteForms : public ::testing::TestWithParam<Form> {};
@@ -278,7 +280,10 @@ TEST(PaletteFile, EachFormatGivesItsColoursInOrder)
         {"gpl: a sign", "GIMP Palette\n-1 0 0\n", {}, msg::Format(msg::kPaletteBadLine, 2)},
         {"gpl: no colours", "GIMP Palette\nName: x\n", {}, msg::kPaletteNoColours},
         {"pal: no version", "JASC-PAL\n3\n0 0 0\n", {}, msg::Format(msg::kPaletteBadHeader, 2)},
-        {"pal: count and lines differ", "JASC-PAL\n0100\n4\n0 0 0\n1 1 1\n", {}, msg::Format(msg::kPaletteCountMismatch, 4, 2)},
+        {"pal: count and lines differ",
+         "JASC-PAL\n0100\n4\n0 0 0\n1 1 1\n",
+         {},
+         msg::Format(msg::kPaletteCountMismatch, 4, 2)},
         {"pal: a name after the colour", "JASC-PAL\n0100\n1\n0 0 0 black\n", {}, msg::Format(msg::kPaletteBadLine, 4)},
         {"neither", "0 0 0\n", {}, msg::kPaletteUnknownFormat},
         {"truecolour bmp", PlainBmp(1, 1, 24, {0x123456}), {}, msg::kPaletteNotIndexed},
@@ -329,10 +334,10 @@ TEST(PaletteEngine, AColourNotInThePaletteIsNamedInEachLanguage)
     picture.px[2 * 5 + 4] = 0xFFABCDEF;
     testsupport::WriteAll(dir / "rgb.bmp", Encode(picture, Form::Bmp24));
     testsupport::WriteAll(dir / "pal.gpl", Gpl(kSmallPalette));
-    for (const auto& [lang, text] : {std::pair{"ja", msg::ja::kColourNotInPalette},
-                                     std::pair{"en", msg::en::kColourNotInPalette}}) {
-        const CliRun run =
-            RunCli({"info", "rgb.bmp", "--palette", "pal.gpl"}, dir.str(), {std::string("VARDUNE_LANG=") + lang});
+    for (const auto& [lang, text] :
+         {std::pair{"ja", msg::ja::kColourNotInPalette}, std::pair{"en", msg::en::kColourNotInPalette}}) {
+        const CliRun run = RunCli({"info", "rgb.bmp", "--palette", "pal.gpl"}, dir.str(),
+                                  {std::string("VARDUNE_LANG=") + lang});
         EXPECT_EQ(run.status, 1);
         char want[256];
         std::snprintf(want, sizeof want, text, 4u, 2u, 0xABCDEFu);
@@ -410,7 +415,8 @@ TEST_P(PaletteGolden, SameFilesAsTheIndexedSource)
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, PaletteGolden,
-                         ::testing::Combine(::testing::Values("b8_basic", "p8_full"), ::testing::ValuesIn(FormsBuilt())),
+                         ::testing::Combine(::testing::Values("b8_basic", "p8_full"),
+                                            ::testing::ValuesIn(FormsBuilt())),
                          [](const auto& p) { return std::get<0>(p.param) + "_" + FormName(std::get<1>(p.param)); });
 
 } // namespace

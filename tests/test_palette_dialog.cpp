@@ -42,7 +42,8 @@ TEST_F(PaletteDialog, ADroppedPaletteFileIsUsedByTheNextLoadAndNamedInTheStatus)
     dlg.UsePalette(fills[1].path);
     EXPECT_EQ(dlg.m_strPalette, dir / "stage.gpl");
     EXPECT_EQ(host.controls.m_strSrcBmp, dir / "rgb.bmp");
-    EXPECT_EQ(host.controls.m_strSrcStatus, std::string(msg::kNotLoaded) + "\n" + msg::Format(msg::kStatusPalette, "stage.gpl"));
+    EXPECT_EQ(host.controls.m_strSrcStatus,
+              std::string(msg::kNotLoaded) + "\n" + msg::Format(msg::kStatusPalette, "stage.gpl"));
 
     host.boxes.clear();
     ASSERT_EQ(dlg.OnLoad(), Outcome::Success) << (host.boxes.empty() ? "" : host.boxes[0].text);
