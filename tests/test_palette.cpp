@@ -134,6 +134,14 @@ std::vector<Form> FormsBuilt()
     return forms;
 }
 
+// The 16-bit BMP forms hold only colours of 5 and 6-bit channels: not every picture fits.
+std::vector<Form> AllForms()
+{
+    std::vector<Form> forms = FormsBuilt();
+    forms.insert(forms.end(), {Form::Bmp16Rgb555, Form::Bmp16Masks565});
+    return forms;
+}
+
 std::string FormName(Form f)
 {
     static const char* const names[] = {"Bmp24",  "Bmp24TopDown", "Bmp32",    "Bmp16Rgb555", "Bmp16Masks565",
@@ -182,7 +190,9 @@ TEST_P(PaletteForms, EachPixelBecomesTheIndexOfItsExactColour)
     off.px[2 * 5 + 0] = 0xFF08F800; // (0, 2): Adam7 pass 5
     testsupport::WriteAll(path, Encode(off, GetParam()));
     ASSERT_EQ(d.ReadPicture(path, palette, miss), PictureRead::NotInPalette);
-    EXPECT_EQ(miss, (PaletteMiss{3, 1, 0x0800F8}));
+    // The colour as read: a 16-bit file's 5-bit channels widened (F8 to FF).
+    const bool sixteen = GetParam() == Form::Bmp16Rgb555 || GetParam() == Form::Bmp16Masks565;
+    EXPECT_EQ(miss, (PaletteMiss{3, 1, sixteen ? 0x0800FFu : 0x0800F8u}));
     EXPECT_FALSE(d.IsValid());
 
     // Without a palette the same file is no indexed picture.
@@ -190,14 +200,7 @@ TEST_P(PaletteForms, EachPixelBecomesTheIndexOfItsExactColour)
     EXPECT_TRUE(plain == PictureRead::NotIndexed || (plain == PictureRead::Ok && d.BitCount() > 8));
 }
 
-INSTANTIATE_TEST_SUITE_P(Truecolour, PaletteForms,
-                         ::testing::Values(Form::Bmp24, Form::Bmp24TopDown, Form::Bmp32, Form::Bmp16Rgb555,
-                                           Form::Bmp16Masks565
-#if VARDUNE_WITH_PNG
-                                           ,
-                                           Form::PngRgb, Form::PngRgba, Form::PngRgb16, Form::PngRgbAdam7
-#endif
-                                           ),
+INSTANTIATE_TEST_SUITE_P(Truecolour, PaletteForms, ::testing::ValuesIn(AllForms()),
                          [](const ::testing::TestParamInfo<Form>& p) { return FormName(p.param); });
 
 TEST(PaletteMap, FirstIndexWinsAndTransparentIsBlank)
@@ -304,7 +307,9 @@ TEST(PaletteFile, EachFormatGivesItsColoursInOrder)
         const PaletteFile read = ReadPaletteFile(path);
         EXPECT_EQ(read.result.m_bOK, !c.colours.empty()) << c.what << ": " << read.result.m_strMsg;
         EXPECT_EQ(read.colours, c.colours) << c.what;
-        if (c.colours.empty()) EXPECT_EQ(read.result.m_strMsg, c.message + "\n" + path) << c.what;
+        if (c.colours.empty()) {
+            EXPECT_EQ(read.result.m_strMsg, c.message + "\n" + path) << c.what;
+        }
     }
     const PaletteFile missing = ReadPaletteFile(dir / "missing.gpl");
     EXPECT_EQ(testsupport::Headline(missing.result.m_strMsg), msg::kPaletteReadFailed);
@@ -362,7 +367,9 @@ TEST(PaletteEngine, IndexedPicturesAreReadAsTheyAreAndADifferentTableIsSaid)
         EXPECT_EQ(cm.Source().PixelBytes(), src.PixelBytes());
         const std::vector<Warning> w = cm.TakeWarnings();
         EXPECT_EQ(w.size(), warned ? 1u : 0u);
-        if (warned) EXPECT_EQ(w[0].text, msg::Format(msg::kWarnPaletteDiffers, 17) + "\n" + (dir / "src.bmp"));
+        if (warned) {
+            EXPECT_EQ(w[0].text, msg::Format(msg::kWarnPaletteDiffers, 17) + "\n" + (dir / "src.bmp"));
+        }
     }
 }
 
