@@ -49,8 +49,8 @@ TEST_F(PaletteDialog, ADroppedPaletteFileIsUsedByTheNextLoadAndNamedInTheStatus)
     ASSERT_EQ(dlg.OnLoad(), Outcome::Success) << (host.boxes.empty() ? "" : host.boxes[0].text);
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_EQ(host.controls.m_strSrcStatus,
-              dlg.m_chipMaker.GetInfoText() + msg::Format(msg::kStatusPalette, "stage.gpl"));
-    EXPECT_EQ(dlg.m_chipMaker.Source().BitCount(), 8);
+              dlg.Engine().GetInfoText() + msg::Format(msg::kStatusPalette, "stage.gpl"));
+    EXPECT_EQ(dlg.Engine().Source().BitCount(), 8);
 }
 
 TEST_F(PaletteDialog, ABrokenPaletteEndsTheLoadWithItsLine)
