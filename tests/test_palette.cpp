@@ -419,6 +419,13 @@ TEST_P(PaletteGolden, SameFilesAsTheIndexedSource)
         }
         EXPECT_TRUE(want == got) << file << " differs";
     }
+    // verify reads the source through the same palette and finds every cell.
+    std::vector<std::string> verify{"verify"};
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (args[i] == "--footing") ++i;
+        else verify.push_back(args[i]);
+    const CliRun v = RunCli(verify, work.str());
+    EXPECT_EQ(v.status, 0) << v.out << v.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, PaletteGolden,
