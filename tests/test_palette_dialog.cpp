@@ -48,8 +48,7 @@ TEST_F(PaletteDialog, ADroppedPaletteFileIsUsedByTheNextLoadAndNamedInTheStatus)
     host.boxes.clear();
     ASSERT_EQ(dlg.OnLoad(), Outcome::Success) << (host.boxes.empty() ? "" : host.boxes[0].text);
     EXPECT_TRUE(host.boxes.empty());
-    EXPECT_EQ(host.controls.m_strSrcStatus,
-              dlg.Engine().GetInfoText() + msg::Format(msg::kStatusPalette, "stage.gpl"));
+    EXPECT_EQ(host.controls.m_strSrcStatus, dlg.Engine().GetInfoText() + msg::Format(msg::kStatusPalette, "stage.gpl"));
     EXPECT_EQ(dlg.Engine().Source().BitCount(), 8);
 }
 
