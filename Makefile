@@ -7,12 +7,27 @@ BUILD_WIN   ?= build-windows
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build test test-sanitize test-windows package-windows run docs bench screenshot screenshot-windows fuzz clean package format
+# What the Windows road and the fuzz targets need beyond the native build.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64 googletest locales xvfb xauth fonts-wine libz-mingw-w64-dev nsis x11-utils
+FUZZ_PACKAGES    := clang libclang-rt-14-dev
+
+.PHONY: all setup setup-windows setup-fuzz setup-ci build build-sanitize windows-build test test-sanitize test-windows \
+        package-windows run docs bench screenshot screenshot-windows fuzz fuzz-build clean package package-check format
 
 all: build
 
 setup:
 	@scripts/setup.sh
+
+setup-windows:
+	@VARDUNE_SETUP_EXTRA="$(WINDOWS_PACKAGES)" scripts/setup.sh
+
+setup-fuzz:
+	@VARDUNE_SETUP_EXTRA="$(FUZZ_PACKAGES)" scripts/setup.sh
+
+# Everything .ci/run's phases need, in one apt-get run before they start side by side.
+setup-ci:
+	@VARDUNE_SETUP_EXTRA="$(WINDOWS_PACKAGES) $(FUZZ_PACKAGES)" scripts/setup.sh
 
 build: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
@@ -21,10 +36,16 @@ build: setup
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-test-sanitize: setup
+# Every test under AddressSanitizer and UndefinedBehaviorSanitizer (no benchmarks), and the
+# fuzz targets built and run over their seeds. The checks of files rather than of code
+# (layout, installed tree, walkthrough) are left to `make test`: sanitizers add nothing there.
+test-sanitize: build-sanitize fuzz-build
+	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) \
+	  -E '^(format|install_tree|walkthrough_commands|walkthrough_pictures_current)$$'
+
+build-sanitize: setup
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVARDUNE_SANITIZE=ON -DVARDUNE_WITH_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
-	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
 # Lays out every C++ file with .clang-format; the `format` test fails until this is run.
 format: setup
@@ -32,18 +53,24 @@ format: setup
 
 # vardune-cli.exe, the window and the installer cross-built with MinGW-w64; the unit tests,
 # the window's self-test (in Xvfb, Marlett for its title bar) and the installer run under Wine.
-test-windows:
-	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest locales xvfb xauth fonts-wine libz-mingw-w64-dev nsis x11-utils" scripts/setup.sh
-	scripts/test-windows.sh $(BUILD_WIN) $(JOBS)
+test-windows: windows-build
+	scripts/test-windows.sh $(BUILD_WIN) $(JOBS) run
+
+# The cross-built programs, tests and installer, and the Wine prefix they run in.
+windows-build: setup-windows
+	scripts/test-windows.sh $(BUILD_WIN) $(JOBS) build
 
 # vardune-<version>-setup.exe in $(BUILD_WIN): the programs cross-built, packed by NSIS.
-package-windows:
-	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest libz-mingw-w64-dev nsis" scripts/setup.sh
+package-windows: setup-windows
 	scripts/package-windows.sh $(BUILD_WIN) $(JOBS)
 
 # vardune_<version>_<arch>.deb in $(BUILD); scripts/check_package.sh checks it.
 package: build
 	cmake --build $(BUILD) --target package
+
+# The package's contents and lintian; as root also installed, run on the example and removed.
+package-check: package
+	scripts/check_package.sh $(BUILD) $(if $(filter 0,$(shell id -u)),--install)
 
 run: build
 	@scripts/run.sh $(BUILD)
@@ -62,14 +89,17 @@ screenshot: build
 
 # docs/screenshot-windows.png: the Win32 window under Wine, from its self-test.
 screenshot-windows:
-	VARDUNE_SETUP_EXTRA="g++-mingw-w64-x86-64-posix wine wine64 googletest locales xvfb xauth fonts-wine python3" scripts/setup.sh
+	VARDUNE_SETUP_EXTRA="$(WINDOWS_PACKAGES) python3" scripts/setup.sh
 	scripts/screenshot-windows.sh $(BUILD_WIN) $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WIN) out
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WIN) build-fuzz out
 
 # Not part of `make test`: runs the libFuzzer targets for FUZZ_SECONDS each.
 FUZZ_SECONDS ?= 60
-fuzz:
-	VARDUNE_SETUP_EXTRA="clang libclang-rt-14-dev" scripts/setup.sh
+fuzz: setup-fuzz
 	scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The libFuzzer targets built and each run once over its seeds (part of `make test-sanitize`).
+fuzz-build: setup-fuzz
+	scripts/fuzz.sh 0

@@ -69,13 +69,10 @@ echo "the installed vardune-cli.exe wrote $reference bytes"
 
 if [ $window = 1 ]; then
   echo "== the installed vardune.exe shows its window"
-  started_x=""
   if [ -z "${DISPLAY:-}" ]; then
-    for n in $(seq 91 120); do [ -e "/tmp/.X11-unix/X$n" ] || break; done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    started_x=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    # shellcheck source=xvfb.sh
+    . "$root/scripts/xvfb.sh"
+    xvfb_start 1280x1024x24
   fi
   # A server started without a display (the CLI run's) must end first: its desktop has none.
   wineserver -w </dev/null
@@ -89,7 +86,7 @@ if [ $window = 1 ]; then
   kill "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
   wineserver -w
-  [ -n "$started_x" ] && kill "$started_x" && wait "$started_x" 2>/dev/null || true
+  if [ -n "${xvfb_pid:-}" ]; then xvfb_stop; export DISPLAY=; fi
   [ $seen = 1 ] || fail "no window named Vardune appeared"
   echo "a window named Vardune appeared"
 fi

@@ -2,6 +2,7 @@
 # Builds the libFuzzer targets (CMake option VARDUNE_FUZZ: clang, ASan + UBSan, the engine
 # library instrumented) and runs each for a while on a corpus seeded from the tree.
 # Usage: scripts/fuzz.sh [seconds-per-target] [target...]   (needs clang and libclang-rt-14-dev)
+# With 0 seconds each target only runs its seeds once: the build and a smoke run.
 # Give one target per call to run several side by side.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,5 +22,11 @@ for target in $targets; do
   if [ "$target" = fuzz_footing ]; then
     for f in "$root"/tests/data/reference/*/footing.csv; do cp "$f" "$corpus/$(basename "$(dirname "$f")").csv"; done
   fi
-  "$out/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 "$corpus"
+  if [ "$seconds" = 0 ]; then
+    "$out/tests/fuzz/$target" -runs=0 -rss_limit_mb=2048 -max_len=65536 "$corpus" 2>"$out/$target.log" ||
+      { cat "$out/$target.log" >&2; exit 1; }
+    echo "$target: $(grep -o 'INITED.*' "$out/$target.log" | head -1)"
+  else
+    "$out/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 "$corpus"
+  fi
 done

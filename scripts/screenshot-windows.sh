@@ -2,7 +2,7 @@
 # Makes docs/screenshot-windows.png: the Win32 window under Wine in Xvfb, the harbour's first
 # stage loaded and converted, copied from the window's own DC by its self-test.
 # Usage: scripts/screenshot-windows.sh [build-dir] [jobs]   (default: build-windows 2)
-# Reuses the build folder's Wine prefix when `make test-windows` has made one.
+# Reuses the build folder's Wine prefix when `make test-windows` has made one, else makes it.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,16 +12,10 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_6
   -DCMAKE_BUILD_TYPE=Release -DVARDUNE_WITH_QT=OFF -DVARDUNE_WITH_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target vardune_window_selftest
 
-export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LOCPATH="$build/locale"
-mkdir -p "$LOCPATH"
-[ -d "$LOCPATH/ja_JP.UTF-8" ] || localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8" || [ -d "$LOCPATH/ja_JP.UTF-8" ]
 # shellcheck source=wine-window.sh
 . "$root/scripts/wine-window.sh"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  DISPLAY= wineboot -i </dev/null >/dev/null 2>&1
-  wineserver -w </dev/null
-fi
-wine_window_prepare_prefix
+wine_env "$build"
+wine_prefix_ready
 
 shot="$WINEPREFIX/drive_c/screenshot-windows.bmp"
 rm -f "$shot"

@@ -10,7 +10,6 @@ build=${1:-build}
 [[ $build = /* ]] || build="$root/$build"
 exe="$build/app/qt/vardune"
 [ -x "$exe" ] || { echo "screenshot: $exe not built" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "screenshot: Xvfb is not installed" >&2; exit 1; }
 
 cd "$root" # the fields show paths relative to the repository
 source_bmp=${VARDUNE_SHOT_SOURCE:-examples/harbour/stage1.bmp}
@@ -22,19 +21,11 @@ fi
 out=out/screenshot
 rm -rf "$out" && mkdir -p "$out" docs
 
-# A free display number, then wait for its socket.
-display=99
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "screenshot: Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
+# shellcheck source=xvfb.sh
+. "$root/scripts/xvfb.sh"
+xvfb_start || exit 1
 
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
+QT_QPA_PLATFORM=xcb \
   VARDUNE_SHOT_FILE=docs/screenshot.png VARDUNE_SHOT_SOURCE="$source_bmp" VARDUNE_SHOT_FOOTING="$footing" \
   VARDUNE_SHOT_OUTDIR="$out" VARDUNE_SHOT_NAME=BG_ST1 "$exe"
 echo "screenshot: docs/screenshot.png (outputs in $out/)"

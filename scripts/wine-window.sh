@@ -1,26 +1,51 @@
-# Sourced by the scripts that run the Win32 window under Wine: an X display of its own
-# (Xvfb) and the prefix made ready for a window (call after the prefix exists).
+# shellcheck shell=bash
+# Sourced by the scripts that run Vardune under Wine: one prefix per Windows build folder,
+# made once and kept for every later run (suites, window, installer, screenshot), and an X
+# display of its own for the window.
 
-# Starts Xvfb on a free display and exports DISPLAY; it is stopped when the shell exits.
+# shellcheck source=xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
+# The settings every Wine run shares, for the build folder $1: no Mono or Gecko prompts,
+# no debug chatter, locales compiled beside the build.
+wine_env() {
+  export WINEPREFIX="$1/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LOCPATH="$1/locale"
+}
+
+# Compiles the locales and makes the prefix unless a complete one is there. A prefix that
+# still holds an installed Vardune (a run stopped between install and uninstall) is made
+# afresh, so the installer check always starts from a clean one.
+wine_prefix_ready() {
+  local l
+  # Wine reads Unix file names in the Unix locale and takes the Windows one (code page 932
+  # for Japanese) from it, so both locales are compiled here.
+  mkdir -p "$LOCPATH"
+  for l in en_US ja_JP; do
+    [ -d "$LOCPATH/$l.UTF-8" ] || localedef -i "$l" -f UTF-8 "$LOCPATH/$l.UTF-8" || [ -d "$LOCPATH/$l.UTF-8" ]
+  done
+  if [ -f "$WINEPREFIX/.vardune-ready" ] && [ ! -e "$WINEPREFIX/drive_c/Program Files/Vardune" ]; then
+    echo "Wine prefix: reused $WINEPREFIX"
+    return 0
+  fi
+  rm -rf "$WINEPREFIX"
+  DISPLAY='' wineboot -i </dev/null >/dev/null 2>&1
+  wineserver -w </dev/null # the prefix is complete once its first server has ended
+  wine_window_prepare_prefix
+  touch "$WINEPREFIX/.vardune-ready"
+  echo "Wine prefix: made $WINEPREFIX"
+}
+
+# Starts Xvfb and exports DISPLAY; it is stopped when the shell exits.
 wine_window_start_display() {
   # A server started without a display (the suites') must end first: its desktop has none.
   wineserver -w </dev/null
-  local display=99
-  while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  wine_window_xvfb=$!
-  trap 'kill "$wine_window_xvfb" 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    kill -0 "$wine_window_xvfb" 2>/dev/null || { echo "Xvfb did not start" >&2; return 1; }
-    sleep 0.1
-  done
-  export DISPLAY=":$display"
+  xvfb_start
 }
 
 # Japanese in the dialog font (IPAGothic stands in for MS UI Gothic, else every character
 # is an empty box), the title-bar glyphs (Marlett), and windows that Wine draws itself
 # without a window manager: unmanaged windows end the 2 s stall after every box.
+# Part of making the prefix.
 wine_window_prepare_prefix() {
   local fonts="$WINEPREFIX/drive_c/windows/Fonts" reg
   mkdir -p "$fonts"
@@ -36,7 +61,7 @@ REGEDIT4
 "Managed"="N"
 "Decorated"="N"
 REG
-  wine regedit /S "$(winepath -w "$reg")" </dev/null >/dev/null 2>&1
+  DISPLAY='' wine regedit /S "$(DISPLAY='' winepath -w "$reg")" </dev/null >/dev/null 2>&1
   wineserver -w </dev/null
   rm -f "$reg"
 }

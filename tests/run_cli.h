@@ -53,9 +53,12 @@ inline std::wstring QuoteArgument(const std::wstring& arg)
 
 // `extraEnv` ("NAME=value") is set for the child only; `program` may be a test build.
 inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cwd,
-                     const std::vector<std::string>& extraEnv = {}, const std::string& program = VARDUNE_CLI)
+                     const std::vector<std::string>& extraEnv = {}, const std::string& program = VARDUNE_CLI,
+                     const std::string& errFile = {})
 {
     testsupport::TempDir capture;
+    // A caller that must see stderr while the run goes on names the file it goes to.
+    const std::string errPath = errFile.empty() ? capture / "stderr" : errFile;
     std::wstring command = QuoteArgument(WideForTest(program));
     for (const std::string& a : args) command += L" " + QuoteArgument(WideForTest(a));
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -65,7 +68,7 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
     };
     const HANDLE in = open(L"NUL", GENERIC_READ, OPEN_EXISTING);
     const HANDLE out = open(WideForTest(capture / "stdout"), GENERIC_WRITE, CREATE_ALWAYS);
-    const HANDLE err = open(WideForTest(capture / "stderr"), GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE err = open(WideForTest(errPath), GENERIC_WRITE, CREATE_ALWAYS);
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
@@ -95,7 +98,7 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
     for (HANDLE h : {in, out, err})
         if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
     r.out = testsupport::ReadAll(capture / "stdout");
-    r.err = testsupport::ReadAll(capture / "stderr");
+    r.err = testsupport::ReadAll(errPath);
     return r;
 }
 
@@ -103,11 +106,13 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
 
 // `extraEnv` ("NAME=value") is added to the environment; `program` may be a test build.
 inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cwd,
-                     const std::vector<std::string>& extraEnv = {}, const std::string& program = VARDUNE_CLI)
+                     const std::vector<std::string>& extraEnv = {}, const std::string& program = VARDUNE_CLI,
+                     const std::string& errFile = {})
 {
     testsupport::TempDir capture;
+    // A caller that must see stderr while the run goes on names the file it goes to.
+    const std::string errPath = errFile.empty() ? capture / "stderr" : errFile;
     const std::string outPath = capture / "stdout";
-    const std::string errPath = capture / "stderr";
     std::vector<std::string> argv0{program};
     argv0.insert(argv0.end(), args.begin(), args.end());
     std::vector<char*> argv;

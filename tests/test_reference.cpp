@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,25 +38,42 @@ std::vector<std::string> Words(const std::string& text)
 
 class Reference : public ::testing::TestWithParam<std::string> {};
 
-// The case's inputs in `work`, its outputs to come in work/out; the pictures as PNGs of
-// the same indices and palette when asked.
-std::vector<std::string> PrepareCase(const fs::path& src, const testsupport::TempDir& work, bool asPng)
+// The folder a case runs in: the scratch folder, or the folder named by VARDUNE_GOLDEN_FOLDER
+// inside it (CTest gives a Japanese name with a space: paths must survive every code page).
+fs::path CaseFolder(const testsupport::TempDir& work)
+{
+#ifdef _WIN32
+    const wchar_t* wide = ::_wgetenv(L"VARDUNE_GOLDEN_FOLDER");
+    const std::string name = wide ? testsupport::Utf8(fs::path(wide)) : "";
+#else
+    const char* narrow = std::getenv("VARDUNE_GOLDEN_FOLDER");
+    const std::string name = narrow ? narrow : "";
+#endif
+    if (name.empty()) return testsupport::U8Path(work.str());
+    const fs::path dir = testsupport::U8Path(work.str()) / testsupport::U8Path(name);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// The case's inputs in `dir`, its outputs to come in dir/out; the pictures as PNGs of the
+// same indices and palette when asked.
+std::vector<std::string> PrepareCase(const fs::path& src, const fs::path& dir, bool asPng)
 {
     for (const auto& e : fs::directory_iterator(src)) {
         if (!e.is_regular_file() || e.path().filename() == "cmd.txt") continue;
-        const fs::path to = fs::path(work.str()) / e.path().filename();
+        const fs::path to = dir / e.path().filename();
 #if VARDUNE_WITH_PNG
         if (asPng && e.path().extension() == ".bmp") {
             DibImage d;
             EXPECT_EQ(d.ReadPicture(e.path().string()), PictureRead::Ok);
-            testsupport::WriteAll(fs::path(to).replace_extension(".png").string(),
+            testsupport::WriteAll(testsupport::Utf8(fs::path(to).replace_extension(".png")),
                                   pngtest::FromDib(d, d.FileColorCount()));
             continue;
         }
 #endif
         fs::copy_file(e.path(), to);
     }
-    fs::create_directory(work / "out");
+    fs::create_directory(dir / "out");
     std::vector<std::string> args{"convert"};
     for (std::string& w : Words(testsupport::ReadAll((src / "cmd.txt").string()))) {
         if (asPng && w.ends_with(".bmp")) w.replace(w.size() - 4, 4, ".png");
@@ -77,10 +95,13 @@ std::string WithoutBmpOnlyFields(std::string bmp)
     return bmp;
 }
 
-void ExpectGoldenOutputs(const fs::path& src, const testsupport::TempDir& work, const CliRun& r, bool fromPng)
+void ExpectGoldenOutputs(const fs::path& src, const fs::path& dir, const CliRun& r, bool fromPng)
 {
     const int wantStatus = std::stoi(testsupport::ReadAll((src / "expected/_exit.txt").string()));
     EXPECT_EQ(r.status, wantStatus) << r.err;
+    // The message comes first, in UTF-8 with LF on every system; the status lines follow.
+    const std::string wantOut = testsupport::ReadAll((src / "expected/_stdout.txt").string());
+    EXPECT_EQ(r.out.substr(0, wantOut.size()), wantOut);
     std::set<std::string> expected;
     for (const auto& e : fs::directory_iterator(src / "expected")) {
         const std::string name = e.path().filename().string();
@@ -88,21 +109,20 @@ void ExpectGoldenOutputs(const fs::path& src, const testsupport::TempDir& work, 
         expected.insert(name);
         std::string want = testsupport::ReadAll(e.path().string());
         if (fromPng && name == GetName(src) + ".bmp") want = WithoutBmpOnlyFields(want);
-        EXPECT_TRUE(want == testsupport::ReadAll(work / ("out/" + name))) << name << " differs";
+        EXPECT_TRUE(want == testsupport::ReadAll(testsupport::Utf8(dir / "out" / name))) << name << " differs";
     }
-    if (wantStatus != 0) {
-        std::set<std::string> written;
-        for (const auto& e : fs::directory_iterator(work / "out")) written.insert(e.path().filename().string());
-        EXPECT_EQ(written, expected);
-    }
+    std::set<std::string> written;
+    for (const auto& e : fs::directory_iterator(dir / "out")) written.insert(testsupport::Utf8(e.path().filename()));
+    EXPECT_EQ(written, expected);
 }
 
 TEST_P(Reference, MatchesByteForByte)
 {
     const fs::path src = kReference / GetParam();
     testsupport::TempDir work;
-    const CliRun r = RunCli(PrepareCase(src, work, false), work.str());
-    ExpectGoldenOutputs(src, work, r, false);
+    const fs::path dir = CaseFolder(work);
+    const CliRun r = RunCli(PrepareCase(src, dir, false), testsupport::Utf8(dir));
+    ExpectGoldenOutputs(src, dir, r, false);
     if (r.status != 0) return;
 
     // Every successful golden run gives its source back, but for the cells of patterns above 255.
@@ -114,7 +134,7 @@ TEST_P(Reference, MatchesByteForByte)
         if ((words[i] == "--offset" || words[i] == "--preset") && i + 1 < words.size())
             verify.insert(verify.end(), {words[i], words[i + 1]});
     }
-    const CliRun v = RunCli(verify, work.str());
+    const CliRun v = RunCli(verify, testsupport::Utf8(dir));
     const auto report = nlohmann::json::parse(v.out);
     const bool over256 = report["patterns"].get<int>() > 256;
     EXPECT_EQ(report["patternsOver256"], over256);
@@ -129,8 +149,9 @@ TEST_P(Reference, SamePixelsAsPngGiveTheSameFiles)
     if (!VARDUNE_WITH_PNG) GTEST_SKIP() << "built without PNG";
     const fs::path src = kReference / GetParam();
     testsupport::TempDir work;
-    const CliRun r = RunCli(PrepareCase(src, work, true), work.str());
-    ExpectGoldenOutputs(src, work, r, true);
+    const fs::path dir = CaseFolder(work);
+    const CliRun r = RunCli(PrepareCase(src, dir, true), testsupport::Utf8(dir));
+    ExpectGoldenOutputs(src, dir, r, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, Reference, ::testing::ValuesIn(Cases()),

@@ -408,11 +408,14 @@ TEST(RunSafetyCli, TheLockIsOnTheFolderTheFilesGoToAndAWaitingRunSaysSo)
     int error = 0;
     ASSERT_TRUE(other->TryLock(dir / "d/sub", busy, error));
     CliRun run;
+    const std::string errFile = dir / "stderr";
     std::thread t([&] {
         run = RunCli({"convert", dir / "src.bmp", "--out-dir", dir / "d", "--name", "sub/st", "--force", "--quiet"},
-                     dir.str());
+                     dir.str(), {}, VARDUNE_CLI, errFile);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // However slowly the child starts (a loaded machine, Wine), it says it waits before the lock goes.
+    for (int i = 0; i < 600 && testsupport::ReadAll(errFile).find(msg::kWaitingForFolderCli) == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(fs::exists(dir / "d/sub/st.bmp")); // still waiting
     other.reset();
     t.join();
@@ -433,10 +436,13 @@ TEST(RunSafetyCli, FilesCommittedWhileARunWaitedAreNotOverwrittenWithoutForce)
     int error = 0;
     ASSERT_TRUE(other->TryLock(dir / "out", busy, error));
     CliRun run;
+    const std::string errFile = dir / "stderr";
     std::thread t([&] {
-        run = RunCli({"convert", dir / "src.bmp", "--out-dir", dir / "out", "--name", "st"}, dir.str());
+        run = RunCli({"convert", dir / "src.bmp", "--out-dir", dir / "out", "--name", "st"}, dir.str(), {}, VARDUNE_CLI,
+                     errFile);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    for (int i = 0; i < 600 && testsupport::ReadAll(errFile).find(msg::kWaitingForFolderCli) == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     testsupport::WriteAll((dir / "out") + "/st_def.bmp", "theirs");
     other.reset();
     t.join();
