@@ -73,6 +73,11 @@ public:
     std::vector<Warning> m_warnings;
     // A warning ends the convert road as a failure before anything is written.
     bool m_bStrict = false;
+    // The palette file truecolour pictures are read through (vardune-cli --palette, or a
+    // palette file dropped on the window); empty: they are refused.
+    std::string m_strPalette;
+    // A dropped palette file: kept for the next load and named in the source status line.
+    void UsePalette(const std::string& path);
 
     // The view surfaces the window shows; owned by the dialog and drawn only by RenderViews.
     platform::Surface m_srcView;
@@ -92,6 +97,10 @@ private:
     void RenderViews();
     CRes LoadSource();
     CRes LoadPreset();
+    // The palette of m_strPalette into the engine; false when its box ended the road.
+    bool LoadPalette();
+    // The engine's source line, and the palette's name when one is set.
+    std::string SourceStatus() const;
     // An engine step through the host's RunLongStep; its result comes back here.
     CRes RunLong(const std::function<CRes()>& step);
 

@@ -7,13 +7,15 @@ namespace drop {
 
 namespace {
 
-enum class PathKind { Picture, Csv, Folder, Other };
+enum class PathKind { Picture, Csv, Folder, Palette, Other };
 
 PathKind KindOf(const std::string& path)
 {
     if (platform::IsDirectory(path)) return PathKind::Folder;
-    if (paths::LowerSuffix(path) == "csv") return PathKind::Csv;
+    const std::string suffix = paths::LowerSuffix(path);
+    if (suffix == "csv") return PathKind::Csv;
     if (paths::IsPicturePath(path)) return PathKind::Picture;
+    if (suffix == "gpl" || suffix == "pal") return PathKind::Palette;
     return PathKind::Other;
 }
 
@@ -33,6 +35,7 @@ std::vector<DropFill> RouteDroppedPaths(const std::vector<std::string>& paths, b
             break;
         case PathKind::Csv: fills.push_back({DropField::FootingCsv, path}); break;
         case PathKind::Folder: fills.push_back({DropField::OutDir, path}); break;
+        case PathKind::Palette: fills.push_back({DropField::Palette, path}); break;
         case PathKind::Other: break;
         }
     }

@@ -6,6 +6,7 @@
 #include "app/paths.h"
 #include "app/picker_start.h"
 #include "core/messages.h"
+#include "core/palette_file.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
 
@@ -77,6 +78,38 @@ int CVarduneDlg::UpperCaseAndCheckPatternOffset()
     return static_cast<int>(value);
 }
 
+bool CVarduneDlg::LoadPalette()
+{
+    if (m_strPalette.empty()) {
+        m_chipMaker.SetPalette(std::nullopt);
+        return true;
+    }
+    PaletteFile file = ReadPaletteFile(m_strPalette);
+    if (!file.result.m_bOK) {
+        Error(file.result.m_strMsg);
+        return false;
+    }
+    m_chipMaker.SetPalette(PaletteMap(std::move(file.colours)));
+    return true;
+}
+
+// The fields are read first: a drop may have filled others that the status must not undo.
+void CVarduneDlg::UsePalette(const std::string& path)
+{
+    UpdateData(true);
+    m_strPalette = path;
+    m_strSrcStatus = SourceStatus();
+    UpdateData(false);
+}
+
+std::string CVarduneDlg::SourceStatus() const
+{
+    std::string text = m_chipMaker.GetInfoText();
+    if (m_strPalette.empty()) return text;
+    if (!text.ends_with('\n')) text += '\n';
+    return text + msg::Format(msg::kStatusPalette, PaletteDisplayName(m_strPalette).c_str());
+}
+
 bool CVarduneDlg::LoadInputs(bool& keepPatterns)
 {
     keepPatterns = false;
@@ -90,6 +123,7 @@ bool CVarduneDlg::LoadInputs(bool& keepPatterns)
         Error(CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(m_strSrcBmp, ENOENT)).m_strMsg);
         return false;
     }
+    if (!LoadPalette()) return false;
     CRes res = LoadSource();
     PassWarnings();
     if (!res.m_bOK) {

@@ -48,7 +48,7 @@ void CVarduneDlg::RenderViews() { views::Render(m_chipMaker, Views()); }
 void CVarduneDlg::ShowState()
 {
     RenderViews();
-    m_strSrcStatus = m_chipMaker.GetInfoText();
+    m_strSrcStatus = SourceStatus();
     // A chip image left from a source whose reload failed is not shown, so not counted either.
     m_strConvStatus = m_chipMaker.Source().IsValid() ? m_chipMaker.GetStatusText() : msg::kNotConverted;
     UpdateData(false);

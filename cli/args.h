@@ -25,7 +25,8 @@ struct CliArgs {
     std::optional<std::string> name;
     std::optional<std::string> preset;
     std::optional<std::string> footing;
-    std::string offset = "000"; // the window's start value
+    std::optional<std::string> palette; // truecolour pictures read through this palette
+    std::string offset = "000";         // the window's start value
     bool matchBlock = false;
     bool autoSet = false;
     bool force = false;
@@ -41,7 +42,7 @@ struct CliArgs {
 
     // The options' words as given, before they are checked and read into the fields above.
     struct Words {
-        std::string outDir, name, preset, footing, offset, skip, columns, widthFrom, output;
+        std::string outDir, name, preset, footing, offset, skip, columns, widthFrom, output, palette;
     } words;
 };
 

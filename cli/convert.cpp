@@ -50,6 +50,7 @@ void AddOptions(CLI::App& app, CliArgs& out, bool convert)
     }
     app.add_option("--preset", w.preset, msg::kHelpPreset)->type_name("FILE");
     if (convert) app.add_option("--footing", w.footing, msg::kHelpFooting)->type_name("FILE");
+    app.add_option("--palette", w.palette, msg::kHelpPalette)->type_name("FILE");
     app.add_option("--offset", w.offset, msg::kHelpOffset)->type_name("HEX");
     app.add_flag("--match-block", out.matchBlock, msg::kHelpMatchBlock);
     if (convert) {
@@ -67,6 +68,7 @@ std::string CheckReading(const CLI::App& app, CliArgs& out)
 {
     if (!Given(app, "SOURCE")) return msg::kCliNoSource;
     out.preset = Taken(app, "--preset", out.words.preset);
+    out.palette = Taken(app, "--palette", out.words.palette);
     return TakeOffset(app, out);
 }
 
@@ -122,6 +124,7 @@ ExitStatus RunConvert(const CliArgs& args)
         FillFields(args, host.controls); // what was given wins over what auto-set derived
     }
     dlg.m_bStrict = args.strict;
+    dlg.m_strPalette = args.palette.value_or("");
     bool keepPatterns = false;
     ExitStatus status = ExitStatus::Failed;
     if (dlg.LoadInputs(keepPatterns) && dlg.OnConvertAndSave() == Outcome::Success) status = ExitStatus::Ok;
@@ -138,6 +141,7 @@ ExitStatus RunInfo(const CliArgs& args)
     CVarduneDlg dlg(host);
     dlg.OnInitDialog();
     FillFields(args, host.controls);
+    dlg.m_strPalette = args.palette.value_or("");
     ExitStatus status = dlg.OnLoad() == Outcome::Success ? ExitStatus::Ok : ExitStatus::Failed;
     if (status == ExitStatus::Ok && args.strict && !dlg.m_warnings.empty()) {
         host.ShowMessage(msg::kStrictFailed, msg::kErrorCaption);

@@ -87,6 +87,7 @@ Result Check(const CliArgs& args)
     host.controls.m_strPresetBmp = args.preset.value_or("");
     host.controls.m_strPatternOffset = args.offset;
     host.controls.m_bMatchPaletteBlock = args.matchBlock ? 1 : 0;
+    dlg.m_strPalette = args.palette.value_or("");
     const Outcome loaded = dlg.OnLoad();
     if (loaded == Outcome::Refused || !dlg.Engine().Source().IsValid()) {
         Result r;
@@ -163,6 +164,7 @@ void VerifyOptions(CLI::App& app, CliArgs& args)
     app.add_option("--out-dir", w.outDir, msg::kHelpVerifyOutDir)->type_name("DIR");
     app.add_option("--name", w.name, msg::kHelpVerifyName)->type_name("NAME");
     app.add_option("--preset", w.preset, msg::kHelpVerifyPreset)->type_name("FILE");
+    app.add_option("--palette", w.palette, msg::kHelpPalette)->type_name("FILE");
     app.add_option("--offset", w.offset, msg::kHelpVerifyOffset)->type_name("HEX");
     app.add_flag("--match-block", args.matchBlock, msg::kHelpVerifyMatchBlock);
     app.add_flag("--json", args.json, msg::kHelpJson);
@@ -176,6 +178,7 @@ std::string CheckVerify(const CLI::App& app, CliArgs& args)
     args.outDir = args.words.outDir;
     args.name = args.words.name;
     args.preset = Taken(app, "--preset", args.words.preset);
+    args.palette = Taken(app, "--palette", args.words.palette);
     return TakeOffset(app, args);
 }
 

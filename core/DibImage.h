@@ -20,6 +20,10 @@ public:
     // A BMP or a palette PNG, told apart by the file's first bytes; error gets the system's
     // error number when the file could not be read (0 otherwise).
     PictureRead ReadPicture(const std::string& path, int* error = nullptr);
+    // The same, a truecolour picture read through the palette into an 8-bit one; an
+    // indexed picture is read as it is. NotInPalette sets `miss`.
+    PictureRead ReadPicture(const std::string& path, const PaletteMap& palette, PaletteMiss& miss,
+                            int* error = nullptr);
     [[nodiscard]] bool Create(int width, int height, int bits);
     [[nodiscard]] bool WriteBmp(const std::string& path) const;
     // The bytes of the picture and of its mask (the save step writes both through its
@@ -68,4 +72,6 @@ private:
     int m_nColors = 0;
     std::vector<RgbQuad> m_colorTable;
     std::vector<std::uint8_t> m_bits;
+
+    PictureRead Read(const std::string& path, const PaletteMap* palette, PaletteMiss* miss, int* error);
 };

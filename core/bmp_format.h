@@ -6,6 +6,8 @@
 
 #include "platform/byte_source.h"
 
+enum class PictureRead;
+
 // BMP on-disk structures, kept as plain values; (de)serialised little-endian by hand.
 struct BitmapFileHeader {
     std::uint16_t bfType = 0;
@@ -97,6 +99,13 @@ struct BmpHeaders {
     BitmapInfoHeader info;
 };
 BmpHeaders PlainBmpHeaders(int width, int height, int bits);
+
+// With a palette, a 16, 24 or 32-bit BMP is read into an 8-bit picture whose table is the
+// palette, each pixel the index of its exact colour; an indexed BMP is read as DecodeBmp
+// reads it. NotInPalette sets `miss`. Rows are mapped one at a time into the pixel array.
+class PaletteMap;
+struct PaletteMiss;
+PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss);
 
 // Little-endian serialisation: numbers, and the headers (14 bytes, and biSize's 40).
 void AppendU16(std::string& out, std::uint16_t v);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "core/palette_map.h"
 #include "platform/fs.h"
 
 namespace {
@@ -30,7 +31,14 @@ void DibImage::Release()
     m_bEditing = false; // a later picture must not start out writable
 }
 
-PictureRead DibImage::ReadPicture(const std::string& path, int* error)
+PictureRead DibImage::ReadPicture(const std::string& path, int* error) { return Read(path, nullptr, nullptr, error); }
+
+PictureRead DibImage::ReadPicture(const std::string& path, const PaletteMap& palette, PaletteMiss& miss, int* error)
+{
+    return Read(path, &palette, &miss, error);
+}
+
+PictureRead DibImage::Read(const std::string& path, const PaletteMap* palette, PaletteMiss* miss, int* error)
 {
     Release();
     // Read where the decoders need it, so the file's bytes are never held beside the pixels.
@@ -39,7 +47,9 @@ PictureRead DibImage::ReadPicture(const std::string& path, int* error)
     DecodedPicture decoded;
     PictureRead read = PictureRead::Unreadable;
     try {
-        if (IsPngSignature(file)) read = DecodePng(file, decoded);
+        const bool png = IsPngSignature(file);
+        if (palette) read = png ? DecodePng(file, decoded, *palette, *miss) : DecodeBmp(file, decoded, *palette, *miss);
+        else if (png) read = DecodePng(file, decoded);
         else if (DecodeBmp(file, decoded)) read = PictureRead::Ok;
     } catch (const std::bad_alloc&) {
         read = PictureRead::Unreadable;

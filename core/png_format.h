@@ -7,8 +7,9 @@
 #include "core/bmp_format.h"
 
 // What reading a picture file came to: read, unreadable, or readable but not indexed
-// (the loaders answer that one with the colour-count message, as for a 24-bit BMP).
-enum class PictureRead { Ok, Unreadable, NotIndexed };
+// (the loaders answer that one with the colour-count message, as for a 24-bit BMP), or,
+// read through a palette, a pixel whose colour the palette lacks.
+enum class PictureRead { Ok, Unreadable, NotIndexed, NotInPalette };
 
 // True when the file's first bytes are PNG's signature.
 bool IsPngSignature(std::string_view file);
@@ -21,6 +22,12 @@ bool IsPngSignature(platform::ByteSource& file);
 // The file is read as the decoder needs it and rows go straight into the pixel array.
 PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out);
 PictureRead DecodePng(std::string_view file, DecodedPicture& out);
+// With a palette, a PNG without one of its own (grey, RGB, with or without alpha, any
+// depth) is read into an 8-bit picture whose table is the palette, each pixel the index of
+// its exact colour (16-bit samples scaled to 8 bits; a fully transparent pixel is index 0);
+// a palette PNG is read as above. NotInPalette sets `miss`, the first such pixel in reading
+// order. Rows are mapped one at a time into the pixel array.
+PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss);
 
 // A PNG to write: rows packed as PNG stores them, top row first.
 struct PngPicture {

@@ -57,7 +57,8 @@ bool ParseHeader(std::string_view data, Header& h)
 // The picture must fit the plain form's limit, counted as the BMP it becomes.
 bool WithinLimits(const Header& h)
 {
-    const std::uint64_t rowBytes = RowBytesFor(h.width, h.depth == 2 ? 4 : h.depth);
+    const int bits = h.colourType != 3 ? 8 : h.depth == 2 ? 4 : h.depth;
+    const std::uint64_t rowBytes = RowBytesFor(h.width, bits);
     return rowBytes * h.height <= kMaxPixelBytes;
 }
 
@@ -98,7 +99,9 @@ std::uint32_t PngCrc(std::string_view bytes)
     return c ^ 0xFFFFFFFFu;
 }
 
-PictureRead ReadPngLayout(std::string_view file, PngLayout& out)
+namespace {
+
+PictureRead ReadLayout(std::string_view file, PngLayout& out, bool anyColour)
 {
     out = PngLayout{};
     if (!IsPngSignature(file)) return PictureRead::Unreadable;
@@ -112,7 +115,7 @@ PictureRead ReadPngLayout(std::string_view file, PngLayout& out)
             || !IsLetter(type[3]))
             return PictureRead::Unreadable;
         // Without a palette the answer is known once the header has passed.
-        if (type == "IDAT" && haveHeader && h.colourType != 3) return PictureRead::NotIndexed;
+        if (type == "IDAT" && haveHeader && h.colourType != 3 && !anyColour) return PictureRead::NotIndexed;
         if (file.size() - at < 12 || length > file.size() - at - 12) return PictureRead::Unreadable;
         const std::string_view data = file.substr(at + 8, length);
         const bool critical = (type[0] & 0x20) == 0;
@@ -132,7 +135,7 @@ PictureRead ReadPngLayout(std::string_view file, PngLayout& out)
             if (length == 0 || length % 3 != 0 || length > 3 * 256) return PictureRead::Unreadable;
             ReadPalette(data, h.depth, out.palette);
         } else if (type == "IDAT") {
-            if (!havePalette) return PictureRead::Unreadable;
+            if (!havePalette && h.colourType == 3) return PictureRead::Unreadable;
             haveData = true;
         } else if (type == "IEND") {
             if (!haveData) return PictureRead::Unreadable;
@@ -146,5 +149,12 @@ PictureRead ReadPngLayout(std::string_view file, PngLayout& out)
     out.height = h.height;
     out.depth = h.depth;
     out.interlaced = h.interlaced;
+    out.colourType = h.colourType;
     return PictureRead::Ok;
 }
+
+} // namespace
+
+PictureRead ReadPngLayout(std::string_view file, PngLayout& out) { return ReadLayout(file, out, false); }
+
+PictureRead ReadAnyPngLayout(std::string_view file, PngLayout& out) { return ReadLayout(file, out, true); }

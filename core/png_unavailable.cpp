@@ -4,3 +4,8 @@
 PictureRead DecodePng(std::string_view, DecodedPicture&) { return PictureRead::Unreadable; }
 
 PictureRead DecodePng(platform::ByteSource&, DecodedPicture&) { return PictureRead::Unreadable; }
+
+PictureRead DecodePng(platform::ByteSource&, DecodedPicture&, const PaletteMap&, PaletteMiss&)
+{
+    return PictureRead::Unreadable;
+}

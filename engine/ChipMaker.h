@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "core/DibImage.h"
 #include "core/LogFile.h"
 #include "core/bg_map.h"
+#include "core/palette_map.h"
 #include "core/warning.h"
 #include "output/save_chip_and_map.h"
 #include "platform/byte_sink.h"
@@ -43,6 +45,10 @@ public:
     void Reset();
     CRes LoadSourceBmp(const std::string& path);
     CRes LoadPresetBmp(const std::string& path);
+    // The palette truecolour sources and presets are read through (exact colours to their
+    // indices); without one they are refused. Indexed pictures are read as they are.
+    void SetPalette(std::optional<PaletteMap> palette) { m_palette = std::move(palette); }
+    const std::optional<PaletteMap>& Palette() const { return m_palette; }
     CRes PrepareImages();
     std::string GetInfoText() const;
     std::string GetStatusText() const;
@@ -81,6 +87,8 @@ public:
 
 private:
     IndexBlock ReadCell(int cx, int cy) const;
+    // A source or preset, through the palette when there is one; refusals release it.
+    CRes ReadInputPicture(DibImage& image, const std::string& path);
 
     DibImage m_srcImage;
     DibImage m_convImage;
@@ -92,4 +100,5 @@ private:
     std::vector<Warning> m_warnings;
     int m_nMixedCells = 0;
     PatternSearch m_search = PatternSearch::Indexed;
+    std::optional<PaletteMap> m_palette;
 };

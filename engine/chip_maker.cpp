@@ -51,6 +51,18 @@ std::string FarLargerWarning(const DibImage& picture, std::uint64_t fileBytes, c
     return text.data() + ("\n" + path);
 }
 
+// The first entry of an indexed picture's own table that differs from the palette's; -1
+// when every entry both have agrees (a picture of fewer colours may use the first ones).
+int FirstPaletteDifference(const DibImage& picture, const PaletteMap& palette)
+{
+    const std::vector<RgbQuad>& table = picture.ColorTable();
+    const std::size_t n = std::min(
+        {table.size(), palette.Colours().size(), static_cast<std::size_t>(std::max(picture.FileColorCount(), 0))});
+    for (std::size_t i = 0; i < n; ++i)
+        if (ToRgb(table[i]) != ToRgb(palette.Colours()[i])) return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace
 
 bool CodeImageFits(int width, int height)
@@ -70,15 +82,29 @@ void ChipMaker::Reset()
     m_convImage.Release();
 }
 
-CRes ChipMaker::LoadSourceBmp(const std::string& path)
+CRes ChipMaker::ReadInputPicture(DibImage& image, const std::string& path)
 {
     int error = 0;
-    const PictureRead read = m_srcImage.ReadPicture(path, &error);
+    PaletteMiss miss;
+    const PictureRead read = m_palette ? image.ReadPicture(path, *m_palette, miss, &error)
+                                       : image.ReadPicture(path, &error);
     if (read == PictureRead::Unreadable) return ReadFailure(path, error);
-    if (read == PictureRead::NotIndexed || m_srcImage.BitCount() > 8) {
-        m_srcImage.Release();
-        return CRes::Failure(msg::kTooManyColours);
+    if (read == PictureRead::NotInPalette)
+        return CRes::Failure(msg::Format(msg::kColourNotInPalette, miss.x, miss.y, miss.rgb).c_str(), path);
+    if (read == PictureRead::NotIndexed || image.BitCount() > 8) {
+        image.Release();
+        return CRes::Failure(msg::kTooManyColours, msg::kNotIndexedHint);
     }
+    // Read as it is: the palette is for truecolour pictures, but the user may have meant it.
+    if (m_palette)
+        if (const int at = FirstPaletteDifference(image, *m_palette); at >= 0)
+            m_warnings.push_back({"palette-differs", msg::Format(msg::kWarnPaletteDiffers, at) + ("\n" + path)});
+    return CRes::Success();
+}
+
+CRes ChipMaker::LoadSourceBmp(const std::string& path)
+{
+    if (CRes res = ReadInputPicture(m_srcImage, path); !res.m_bOK) return res;
     // Refused now, not after a long build: the code image must fit BMP's size fields.
     if (!CodeImageFits(m_srcImage.Width(), m_srcImage.Height())) {
         m_srcImage.Release();
@@ -97,13 +123,7 @@ CRes ChipMaker::LoadSourceBmp(const std::string& path)
 
 CRes ChipMaker::LoadPresetBmp(const std::string& path)
 {
-    int error = 0;
-    const PictureRead read = m_convImage.ReadPicture(path, &error);
-    if (read == PictureRead::Unreadable) return ReadFailure(path, error);
-    if (read == PictureRead::NotIndexed || m_convImage.BitCount() > 8) {
-        m_convImage.Release();
-        return CRes::Failure(msg::kTooManyColours);
-    }
+    if (CRes res = ReadInputPicture(m_convImage, path); !res.m_bOK) return res;
     if (m_convImage.Width() > 256 || m_convImage.Height() > 256) {
         m_convImage.Release();
         return CRes::Failure(msg::kPresetTooLarge);

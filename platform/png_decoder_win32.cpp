@@ -1,6 +1,7 @@
 #include "platform/png_decoder.h"
 
 #include <climits>
+#include <vector>
 #include <wincodec.h>
 #include <windows.h>
 #include <objbase.h>
@@ -54,6 +55,51 @@ bool IndexedFormatOf(int depth, WICPixelFormatGUID& format)
 }
 
 } // namespace
+
+namespace {
+
+bool OpenFrame(std::string_view file, IWICImagingFactory* factory, Ref<IWICStream>& stream,
+               Ref<IWICBitmapDecoder>& decoder, Ref<IWICBitmapFrameDecode>& frame)
+{
+    return file.size() <= UINT_MAX && SUCCEEDED(factory->CreateStream(stream.Out()))
+           && SUCCEEDED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(file.data())),
+                                                     static_cast<DWORD>(file.size())))
+           && SUCCEEDED(factory->CreateDecoder(GUID_ContainerFormatPng, nullptr, decoder.Out()))
+           && SUCCEEDED(decoder->Initialize(stream.Get(), WICDecodeMetadataCacheOnDemand))
+           && SUCCEEDED(decoder->GetFrame(0, frame.Out()));
+}
+
+} // namespace
+
+// Row by row through a format converter, so the picture is never held whole in colour.
+bool DecodePngRgbaRows(std::string_view file, std::uint32_t width, std::uint32_t height, PngRgbaRowSink take,
+                       void* context)
+{
+    if (width > UINT_MAX / 4 || height > INT_MAX || width > INT_MAX) return false;
+    ComScope com;
+    if (!com.Usable()) return false;
+    Ref<IWICImagingFactory> factory;
+    Ref<IWICStream> stream;
+    Ref<IWICBitmapDecoder> decoder;
+    Ref<IWICBitmapFrameDecode> frame;
+    Ref<IWICFormatConverter> converter;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                reinterpret_cast<void**>(factory.Out())))
+        || !OpenFrame(file, factory.Get(), stream, decoder, frame)
+        || FAILED(factory->CreateFormatConverter(converter.Out()))
+        || FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppRGBA, WICBitmapDitherTypeNone, nullptr,
+                                        0.0, WICBitmapPaletteTypeCustom)))
+        return false;
+    UINT w = 0, h = 0;
+    if (FAILED(frame->GetSize(&w, &h)) || w != width || h != height) return false;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const WICRect rect{0, static_cast<INT>(y), static_cast<INT>(width), 1};
+        if (FAILED(converter->CopyPixels(&rect, width * 4, width * 4, row.data()))) return false;
+        if (!take(context, y, 0, 1, row.data(), width)) return false;
+    }
+    return true;
+}
 
 bool DecodeIndexedPng(std::string_view file, std::uint32_t width, std::uint32_t height, int depth, std::uint8_t* rows,
                       std::size_t rowBytes)

@@ -11,6 +11,8 @@ packages+=(libpng-dev nlohmann-json3-dev)
 packages+=(libcli11-dev qt6-translations-l10n)
 # The layout check (the `format` test) and `make format`
 packages+=(clang-format)
+# The picture guide's commands, run by its test
+packages+=(imagemagick)
 if [ "${VARDUNE_SETUP_EXTRA:-}" != "" ]; then
   read -r -a extra <<<"$VARDUNE_SETUP_EXTRA"
   packages+=("${extra[@]}")

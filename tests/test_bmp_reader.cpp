@@ -162,7 +162,7 @@ TEST_P(BmpSuite, ReadOrRefusedAsListed)
         break;
     case Outcome::TooManyColours:
         EXPECT_FALSE(res.m_bOK);
-        EXPECT_EQ(res.m_strMsg, msg::kTooManyColours);
+        EXPECT_EQ(res.m_strMsg, std::string(msg::kTooManyColours) + "\n" + msg::kNotIndexedHint);
         EXPECT_FALSE(img.IsValid());
         break;
     }

@@ -101,11 +101,11 @@ TEST_F(Cli, EachCommandsHelpDescribesEveryOption)
         std::vector<const char*> options;
     } commands[] = {
         {"convert",
-         {"--out-dir", "--name", "--preset", "--footing", "--offset", "--match-block", "--auto", "--force", "--quiet",
-          "--skip", "--strict", "--json"}},
-        {"info", {"--preset", "--offset", "--match-block", "--strict", "--json"}},
+         {"--out-dir", "--name", "--preset", "--footing", "--palette", "--offset", "--match-block", "--auto", "--force",
+          "--quiet", "--skip", "--strict", "--json"}},
+        {"info", {"--preset", "--palette", "--offset", "--match-block", "--strict", "--json"}},
         {"reverse", {"--columns", "--source", "--output", "--force"}},
-        {"verify", {"--out-dir", "--name", "--preset", "--offset", "--match-block", "--json"}},
+        {"verify", {"--out-dir", "--name", "--preset", "--palette", "--offset", "--match-block", "--json"}},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.command);

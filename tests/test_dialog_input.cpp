@@ -136,7 +136,7 @@ const AutoSetCase kAutoSetCases[] = {
     {"/w/Stage5.BMP", "/w", "/w/background.csv", "BG_ST5"},
     {"/old.bMp/pic.png", "/old.bMp", "/old.bMp/background.csv", "BG_ST0"},
     {"/a/b.bmp7", "/a", "/a/background.csv", "BG_ST7"},              // the extension is searched too
-    {"/a/x.bmp.txt", "/a", "/a/background.csv", "BG_ST0"},            // as is anywhere in the path
+    {"/a/x.bmp.txt", "/a", "/a/background.csv", "BG_ST0"},           // as is anywhere in the path
     {"/work/stage4.png", "/work", "/work/background.csv", "BG_ST4"}, // an indexed PNG as a BMP
     {"/w/Stage6.PNG", "/w", "/w/background.csv", "BG_ST6"},
 };

@@ -23,6 +23,10 @@ TEST(DropRouting, EachPathFillsTheFieldItFits)
     std::filesystem::create_directory(testsupport::U8Path(dir / "dir.png"));
     const RouteCase cases[] = {
         {"a picture fills the source", {"a.bmp"}, false, {{DropField::Source, "a.bmp"}}},
+        {"palette files set the palette",
+         {"a.gpl", "b.PAL"},
+         false,
+         {{DropField::Palette, "a.gpl"}, {DropField::Palette, "b.PAL"}}},
         {"two pictures: source, then preset",
          {"a.png", "b.DIB"},
          false,

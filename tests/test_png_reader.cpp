@@ -169,9 +169,9 @@ TEST(PngReader, RefusedFilesGetTheBmpMessages)
     };
     for (const Row& r : rows) {
         testsupport::ViewedEngine e;
-        EXPECT_EQ(e.cm.LoadSourceBmp(r.path).m_strMsg, r.message) << r.path;
+        EXPECT_EQ(testsupport::Headline(e.cm.LoadSourceBmp(r.path).m_strMsg), r.message) << r.path;
         EXPECT_FALSE(e.cm.Source().IsValid()) << r.path;
-        EXPECT_EQ(e.cm.LoadPresetBmp(r.path).m_strMsg, r.message) << r.path;
+        EXPECT_EQ(testsupport::Headline(e.cm.LoadPresetBmp(r.path).m_strMsg), r.message) << r.path;
     }
 }
 

@@ -318,6 +318,10 @@ bool CVarduneWindow::FillFromPaths(const QStringList& paths, bool onPresetField)
 {
     const std::vector<DropFill> fills = RouteDroppedPaths(Utf8(paths), onPresetField);
     for (const DropFill& fill : fills) {
+        if (fill.field == DropField::Palette) {
+            m_dlg.UsePalette(fill.path);
+            continue;
+        }
         QLineEdit* edit = fill.field == DropField::Source       ? m_editSrcBmp
                           : fill.field == DropField::Preset     ? m_editPresetBmp
                           : fill.field == DropField::FootingCsv ? m_editFootingCsv

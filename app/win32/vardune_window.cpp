@@ -318,6 +318,10 @@ bool CVarduneWindow::FillFromPaths(const std::vector<std::string>& paths, bool o
 {
     const std::vector<drop::DropFill> fills = drop::RouteDroppedPaths(paths, onPresetField);
     for (const drop::DropFill& fill : fills) {
+        if (fill.field == drop::DropField::Palette) {
+            m_dlg.UsePalette(fill.path);
+            continue;
+        }
         const int id = fill.field == drop::DropField::Source       ? 1001
                        : fill.field == drop::DropField::Preset     ? kPresetEdit
                        : fill.field == drop::DropField::FootingCsv ? 1014
