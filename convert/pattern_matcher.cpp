@@ -120,6 +120,12 @@ void PatternMatcher::Keep(int n)
     if (m_index) m_index->Add(n, m_patterns.back());
 }
 
+PatternMatcher::CellFacts PatternMatcher::Study(const IndexBlock& cell, bool matchBlock)
+{
+    return {PatternIndex::MakeKey(cell, matchBlock), static_cast<std::uint8_t>(RowOrderBlock(cell)),
+            MixesPaletteBlocks(cell)};
+}
+
 BgMapEntry PatternMatcher::Find(const IndexBlock& cell) const
 {
     if (m_index) {
