@@ -122,8 +122,12 @@ void PatternMatcher::Keep(int n)
 
 PatternMatcher::CellFacts PatternMatcher::Study(const IndexBlock& cell, bool matchBlock)
 {
-    return {PatternIndex::MakeKey(cell, matchBlock), static_cast<std::uint8_t>(RowOrderBlock(cell)),
-            MixesPaletteBlocks(cell)};
+    // MixesPaletteBlocks without stopping at the first odd pixel, which lets the compiler
+    // test all 64 at once.
+    const int ref = RefBlock(cell, ReferencePixel(cell));
+    bool mixes = false;
+    for (int v : cell) mixes |= (v != 0) & (BlockOf(v) != ref);
+    return {PatternIndex::MakeKey(cell, matchBlock), static_cast<std::uint8_t>(RowOrderBlock(cell)), mixes};
 }
 
 BgMapEntry PatternMatcher::Find(const IndexBlock& cell) const
