@@ -72,7 +72,7 @@ CVarduneDlg::OutputStamps CVarduneDlg::StampsOf(const paths::OutputPathSet& outp
 
 bool CVarduneDlg::CheckConvertInputs()
 {
-    if (!m_chipMaker.Source().m_bValid) {
+    if (!m_chipMaker.Source().IsValid()) {
         Error(msg::kNoSourceLoaded);
         return false;
     }
@@ -109,7 +109,7 @@ bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
 CRes CVarduneDlg::RunConversion(RunTransaction& txn)
 {
     CLogFile& log = txn.Log();
-    if (m_chipMaker.Source().m_bTruncated) log.Printf("%s\n", msg::ja::kBitmapShortWarning);
+    if (m_chipMaker.Source().IsTruncated()) log.Printf("%s\n", msg::ja::kBitmapShortWarning);
     // An emptied field means no footing codes, whatever an earlier run read.
     CRes res = m_chipMaker.LoadFootingCsv(m_strFootingCsv, &log);
     PassWarnings();

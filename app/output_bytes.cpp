@@ -43,11 +43,11 @@ std::uint64_t PlannedOutputBytes(const ChipMaker& cm)
     const std::uint64_t cells = static_cast<std::uint64_t>(std::max(cm.MapWidth(), 0))
                                 * static_cast<std::uint64_t>(std::max(cm.MapHeight(), 0));
     std::uint64_t bytes = 2 * cells + cells + CsvBytes(cm); // .mdt, .pwm, _pworld.csv
-    if (chip.m_bValid) {
+    if (chip.IsValid()) {
         bytes += chip.EncodeBmp().size() + chip.EncodeMaskBmp().size();
         bytes += annotation::DoubledFileBytes(chip.Width(), chip.Height());
     }
-    if (source.m_bValid) bytes += annotation::DoubledFileBytes(source.Width(), source.Height());
+    if (source.IsValid()) bytes += annotation::DoubledFileBytes(source.Width(), source.Height());
     return bytes;
 }
 

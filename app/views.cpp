@@ -47,7 +47,7 @@ void DrawSwatches(const DibImage& chip, int sourceBits, platform::Surface& surfa
     for (int r = 0; r < rows && 8 * r < surface.height; ++r) {
         for (int c = 0; c < 16; ++c) {
             const int k = 16 * r + c;
-            const std::uint32_t rgb = k < entries ? ToRgb(chip.m_colorTable[static_cast<std::size_t>(k)]) : 0;
+            const std::uint32_t rgb = k < entries ? ToRgb(chip.ColorTable()[static_cast<std::size_t>(k)]) : 0;
             for (int y = 8 * r; y < 8 * r + 8; ++y)
                 for (int x = 8 * c; x < 8 * c + 8; ++x) surface.Set(x, y, rgb);
         }
@@ -58,8 +58,8 @@ void DrawSwatches(const DibImage& chip, int sourceBits, platform::Surface& surfa
 
 void Render(const ChipMaker& cm, const Targets& views)
 {
-    if (cm.Source().m_bValid) DrawSource(cm.Source(), views.src);
-    if (!cm.Chip().m_bValid) return;
+    if (cm.Source().IsValid()) DrawSource(cm.Source(), views.src);
+    if (!cm.Chip().IsValid()) return;
     DrawOneToOne(cm.Chip(), views.conv);
     DrawSwatches(cm.Chip(), cm.Source().BitCount(), views.pal);
 }

@@ -99,7 +99,7 @@ std::string Report(const char* command, const CVarduneDlg& dlg, const CliHost& h
     j.BeginObject().Key("command").String(command);
     WriteOutcome(j, host, status);
     const ChipMaker& cm = dlg.m_chipMaker;
-    if (cm.Source().m_bValid) {
+    if (cm.Source().IsValid()) {
         WritePicture(j, cm);
         j.Key("outputBytes").Int(static_cast<std::int64_t>(PlannedOutputBytes(cm)));
         if (status == 0) WriteCounts(j, cm);

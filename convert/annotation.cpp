@@ -44,8 +44,8 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 std::array<std::array<std::uint8_t, 3>, 256> ColourLookup(const DibImage& from)
 {
     std::array<std::array<std::uint8_t, 3>, 256> lut{};
-    for (std::size_t i = 0; i < lut.size() && i < from.m_colorTable.size(); ++i) {
-        const RgbQuad q = from.m_colorTable[i];
+    for (std::size_t i = 0; i < lut.size() && i < from.ColorTable().size(); ++i) {
+        const RgbQuad q = from.ColorTable()[i];
         lut[i] = {q.rgbBlue, q.rgbGreen, q.rgbRed};
     }
     return lut;

@@ -55,12 +55,12 @@ CRes ReadMap(std::string_view bytes, int columns, StageMap& out)
 
 CRes DrawStage(const DibImage& chip, const StageMap& map, DibImage& out)
 {
-    if (!chip.m_bValid || chip.BitCount() > 8) return CRes::Failure("the chip image is not an indexed picture");
+    if (!chip.IsValid() || chip.BitCount() > 8) return CRes::Failure("the chip image is not an indexed picture");
     if (!out.Create(8 * map.columns, 8 * map.rows, 8)) return CRes::Failure("the stage picture is too large");
     out.BeginEdit();
     for (int i = 0; i < 256; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
-        out.SetTableEntry(i, k < chip.m_colorTable.size() ? chip.m_colorTable[k] : RgbQuad{});
+        out.SetTableEntry(i, k < chip.ColorTable().size() ? chip.ColorTable()[k] : RgbQuad{});
     }
     for (int cy = 0; cy < map.rows; ++cy) {
         for (int cx = 0; cx < map.columns; ++cx) {

@@ -9,7 +9,8 @@
 // In-memory device-independent picture: headers, colour table and pixel array.
 // Pixels change only in edit mode. The window renders its views from these blocks
 // when a command has changed them.
-struct DibImage {
+class DibImage {
+public:
     DibImage() = default;
     ~DibImage() { Release(); }
     DibImage(const DibImage&) = delete;
@@ -46,10 +47,10 @@ struct DibImage {
     // A 24-bit pixel at (x, y), top-left origin, from 0x00RRGGBB; edit mode only.
     void SetPixelRgb(int x, int y, std::uint32_t rgb);
 
-    bool IsValid() const { return m_bValid != 0; }
-    bool IsEditing() const { return m_bEditing != 0; }
+    bool IsValid() const { return m_bValid; }
+    bool IsEditing() const { return m_bEditing; }
     // The file's pixel data ended early; the rest reads as zero.
-    bool IsTruncated() const { return m_bTruncated != 0; }
+    bool IsTruncated() const { return m_bTruncated; }
     // Table entries the file gave (2^bits for Create).
     int FileColorCount() const { return m_nColors; }
     // 2^bits entries for bits <= 8.
@@ -59,12 +60,13 @@ struct DibImage {
     const BitmapFileHeader& FileHeader() const { return m_fileHeader; }
     const BitmapInfoHeader& InfoHeader() const { return m_infoHeader; }
 
-    int m_bValid = 0;
-    int m_bEditing = 0;
-    int m_bTruncated = 0; // the file's pixel data ended early; the rest reads as zero
+private:
+    bool m_bValid = false;
+    bool m_bEditing = false;
+    bool m_bTruncated = false;
     BitmapFileHeader m_fileHeader;
     BitmapInfoHeader m_infoHeader;
-    int m_nColors = 0;                 // N: table entries the file gave (2^bits for Create)
-    std::vector<RgbQuad> m_colorTable; // 2^bits entries for bits <= 8
-    std::vector<std::uint8_t> m_bits;  // bottom row first
+    int m_nColors = 0;
+    std::vector<RgbQuad> m_colorTable;
+    std::vector<std::uint8_t> m_bits;
 };

@@ -26,8 +26,8 @@ void DibImage::Release()
     m_colorTable.shrink_to_fit();
     m_bits.clear();
     m_bits.shrink_to_fit();
-    m_bValid = 0;
-    m_bEditing = 0; // a later picture must not start out writable
+    m_bValid = false;
+    m_bEditing = false; // a later picture must not start out writable
 }
 
 bool DibImage::ReadBmp(const std::string& path, int* error) { return ReadPicture(path, error) == PictureRead::Ok; }
@@ -51,10 +51,10 @@ PictureRead DibImage::ReadPicture(const std::string& path, int* error)
     m_fileHeader = decoded.file;
     m_infoHeader = decoded.info;
     m_nColors = decoded.fileColors;
-    m_bTruncated = decoded.truncated ? 1 : 0;
+    m_bTruncated = decoded.truncated;
     m_colorTable = std::move(decoded.table);
     m_bits = std::move(decoded.bits);
-    m_bValid = 1;
+    m_bValid = true;
     return PictureRead::Ok;
 }
 
@@ -105,7 +105,7 @@ bool DibImage::Create(int width, int height, int bits)
     m_infoHeader.biCompression = kBiRgb;
     m_infoHeader.biSizeImage = static_cast<std::uint32_t>(size);
     m_nColors = bits < 24 ? (1 << bits) : 0;
-    m_bValid = 1;
+    m_bValid = true;
     return true;
 }
 
@@ -251,12 +251,12 @@ void DibImage::SetPixelRgb(int x, int y, std::uint32_t rgb)
 
 void DibImage::BeginEdit()
 {
-    if (m_bValid && !m_bEditing) m_bEditing = 1;
+    if (m_bValid && !m_bEditing) m_bEditing = true;
 }
 
 void DibImage::EndEdit()
 {
-    if (m_bValid && m_bEditing) m_bEditing = 0;
+    if (m_bValid && m_bEditing) m_bEditing = false;
 }
 
 bool DibImage::SetTableEntry(int i, RgbQuad colour)

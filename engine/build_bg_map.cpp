@@ -15,9 +15,9 @@ namespace {
 // Entries the source does not have (none loaded, true colour, past 2^bits) are black.
 RgbQuad SourceEntry(const DibImage& src, int i)
 {
-    if (!src.m_bValid || src.BitCount() >= 24 || i >= (1 << src.BitCount())) return RgbQuad{};
+    if (!src.IsValid() || src.BitCount() >= 24 || i >= (1 << src.BitCount())) return RgbQuad{};
     const std::size_t k = static_cast<std::size_t>(i);
-    return k < src.m_colorTable.size() ? src.m_colorTable[k] : RgbQuad{};
+    return k < src.ColorTable().size() ? src.ColorTable()[k] : RgbQuad{};
 }
 
 void CopyColourTable(const DibImage& src, DibImage& chip)

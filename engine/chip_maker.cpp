@@ -24,12 +24,12 @@ CRes ReadFailure(const std::string& path, int error)
 // The first colour-table entry both pictures have that differs; -1 when none does.
 int FirstTableDifference(const DibImage& a, const DibImage& b)
 {
-    if (!a.m_bValid || !b.m_bValid) return -1;
+    if (!a.IsValid() || !b.IsValid()) return -1;
     const std::size_t n = std::min(
-        {a.m_colorTable.size(), b.m_colorTable.size(), std::size_t{1} << a.BitCount(), std::size_t{1} << b.BitCount()});
+        {a.ColorTable().size(), b.ColorTable().size(), std::size_t{1} << a.BitCount(), std::size_t{1} << b.BitCount()});
     for (std::size_t i = 0; i < n; ++i) {
-        const RgbQuad& x = a.m_colorTable[i];
-        const RgbQuad& y = b.m_colorTable[i];
+        const RgbQuad& x = a.ColorTable()[i];
+        const RgbQuad& y = b.ColorTable()[i];
         if (x.rgbRed != y.rgbRed || x.rgbGreen != y.rgbGreen || x.rgbBlue != y.rgbBlue) return static_cast<int>(i);
     }
     return -1;
@@ -43,7 +43,7 @@ constexpr std::uint64_t kPlausibleExpansion = 1000;
 std::string FarLargerWarning(const DibImage& picture, std::uint64_t fileBytes, const std::string& path)
 {
     const std::string file = std::to_string(fileBytes);
-    const std::string pixels = std::to_string(picture.m_bits.size());
+    const std::string pixels = std::to_string(picture.PixelBytes().size());
     std::vector<char> text(std::string_view(msg::kPictureFarLargerThanFile).size() + file.size() + pixels.size() + 32);
     std::snprintf(text.data(), text.size(), msg::kPictureFarLargerThanFile, file.c_str(), picture.Width(),
                   picture.Height(), pixels.c_str());
@@ -87,13 +87,13 @@ CRes ChipMaker::LoadSourceBmp(const std::string& path)
         m_srcImage.Release();
         return CRes::Failure(msg::kSourceTooLarge);
     }
-    if (m_srcImage.m_bTruncated) m_warnings.push_back({"pixel-data-short", msg::kBitmapShortWarning + ("\n" + path)});
+    if (m_srcImage.IsTruncated()) m_warnings.push_back({"pixel-data-short", msg::kBitmapShortWarning + ("\n" + path)});
     const int w = m_srcImage.Width();
     const int h = m_srcImage.Height();
     if (w % 8 != 0 || h % 8 != 0)
         m_warnings.push_back({"edge-dropped", msg::Format(msg::kWarnEdgeDropped, w, h, w % 8, h % 8)});
     const auto fileBytes = platform::FileSize(path);
-    if (fileBytes && m_srcImage.m_bits.size() > kPlausibleExpansion * std::max<std::uint64_t>(*fileBytes, 1))
+    if (fileBytes && m_srcImage.PixelBytes().size() > kPlausibleExpansion * std::max<std::uint64_t>(*fileBytes, 1))
         m_warnings.push_back({"picture-far-larger", FarLargerWarning(m_srcImage, *fileBytes, path)});
     return PrepareImages();
 }
@@ -127,14 +127,14 @@ CRes ChipMaker::PrepareImages()
 
 std::string ChipMaker::GetInfoText() const
 {
-    if (!m_srcImage.m_bValid) return msg::kNotLoaded;
+    if (!m_srcImage.IsValid()) return msg::kNotLoaded;
     return msg::Format(msg::kInfoFormat, m_srcImage.Width(), m_srcImage.Height(), 1 << m_srcImage.BitCount(),
                        m_srcImage.Width() / 8, m_srcImage.Height() / 8);
 }
 
 std::string ChipMaker::GetStatusText() const
 {
-    if (!m_convImage.m_bValid) return msg::kNotConverted;
+    if (!m_convImage.IsValid()) return msg::kNotConverted;
     std::string text = msg::Format(msg::kStatusFormat, m_nDefCount);
     if (m_nDefCount > 256) text += msg::kStatusOver256;
     return text;

@@ -119,7 +119,7 @@ inline std::string FromDib(const DibImage& d, int colours, bool interlaced = fal
         for (int x = 0; x < d.Width(); ++x) values.push_back(d.GetPixelIndex(x, y));
     PngPicture p = Packed(static_cast<std::uint32_t>(d.Width()), static_cast<std::uint32_t>(d.Height()), d.BitCount(),
                           3, values);
-    p.palette.assign(d.m_colorTable.begin(), d.m_colorTable.begin() + colours);
+    p.palette.assign(d.ColorTable().begin(), d.ColorTable().begin() + colours);
     p.interlaced = interlaced;
     return Encode(p);
 }

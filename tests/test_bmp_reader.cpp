@@ -142,10 +142,10 @@ TEST_P(BmpSuite, ReadOrRefusedAsListed)
         EXPECT_EQ(img.BitCount(), c.bits);
         EXPECT_EQ(img.Width(), c.width);
         EXPECT_EQ(img.Height(), c.height);
-        EXPECT_EQ(img.m_colorTable.size(), std::size_t{1} << c.bits);
-        EXPECT_EQ(img.m_bits.size(), img.RowBytes() * static_cast<std::size_t>(c.height));
+        EXPECT_EQ(img.ColorTable().size(), std::size_t{1} << c.bits);
+        EXPECT_EQ(img.PixelBytes().size(), img.RowBytes() * static_cast<std::size_t>(c.height));
         if (c.table >= 0) {
-            EXPECT_EQ(img.m_nColors, c.table);
+            EXPECT_EQ(img.FileColorCount(), c.table);
         }
         // The build reads cells through the bulk form; it must see what single pixels give.
         for (int y = 0; y < c.height; ++y) {
@@ -158,12 +158,12 @@ TEST_P(BmpSuite, ReadOrRefusedAsListed)
     case Outcome::Unreadable:
         EXPECT_FALSE(res.m_bOK);
         EXPECT_EQ(res.m_strMsg, msg::kBitmapReadFailed);
-        EXPECT_FALSE(img.m_bValid);
+        EXPECT_FALSE(img.IsValid());
         break;
     case Outcome::TooManyColours:
         EXPECT_FALSE(res.m_bOK);
         EXPECT_EQ(res.m_strMsg, msg::kTooManyColours);
-        EXPECT_FALSE(img.m_bValid);
+        EXPECT_FALSE(img.IsValid());
         break;
     }
 }

@@ -76,7 +76,7 @@ TEST(BuildBgMap, CellsAreVisitedInTwoByTwoBlocksAndStoredInTheirSlots)
                               src.At(8 * cell.cx + x, 8 * cell.cy + y));
         }
         EXPECT_EQ(cm.DefCount(), static_cast<int>(c.order.size()) + 1);
-        EXPECT_FALSE(cm.Chip().m_bEditing);
+        EXPECT_FALSE(cm.Chip().IsEditing());
     }
 }
 
@@ -147,7 +147,7 @@ TEST(BuildBgMap, FailsWhenThe1024SlotsAreUsedUp)
     EXPECT_EQ(log, LogBytes("画像サイズ　　：(256, 256)\nBGマップサイズ：(32, 32)\n"
                             "BG定義のパターンが1024を超えました。元画像メッシュ位置：(31, 31)\n"));
     EXPECT_EQ(cm.DefCount(), 1024);
-    EXPECT_FALSE(cm.Chip().m_bEditing);
+    EXPECT_FALSE(cm.Chip().IsEditing());
     EXPECT_EQ(EntryAt(cm, 31, 30), BgMapEntry::Make(0, 0, 1, 1023 % 256)); // the last one defined
 }
 
@@ -222,10 +222,10 @@ TEST(BuildBgMap, ColourTableIsTheSourcesAndZeroBeyondIt)
     ASSERT_TRUE(cm.BuildBgMap(0, true, nullptr, false, nullptr).m_bOK);
     for (int i = 0; i < 256; ++i) {
         SCOPED_TRACE(i);
-        const RgbQuad e = cm.Chip().m_colorTable[static_cast<std::size_t>(i)];
-        EXPECT_EQ(e, i < 16 ? cm.Source().m_colorTable[static_cast<std::size_t>(i)] : RgbQuad{});
+        const RgbQuad e = cm.Chip().ColorTable()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(e, i < 16 ? cm.Source().ColorTable()[static_cast<std::size_t>(i)] : RgbQuad{});
     }
-    EXPECT_EQ(cm.Chip().m_colorTable[3].rgbReserved, 3); // reserved byte copied too
+    EXPECT_EQ(cm.Chip().ColorTable()[3].rgbReserved, 3); // reserved byte copied too
 }
 
 TEST(BuildBgMap, KeptPresetPatternsAreMatchedBelowTheStartNumberOnly)
@@ -268,10 +268,10 @@ TEST(BuildBgMap, SecondBuildGivesTheSameChipImageAndMap)
     ChipMaker cm;
     LoadSource(cm, dir, RandomCells(5, 3, 4, {{1, 1}}));
     ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
-    const std::vector<std::uint8_t> bits = cm.Chip().m_bits;
+    const std::vector<std::uint8_t> bits = cm.Chip().PixelBytes();
     const std::vector<BgMapEntry> map = cm.BgMap();
     ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
-    EXPECT_EQ(cm.Chip().m_bits, bits);
+    EXPECT_EQ(cm.Chip().PixelBytes(), bits);
     EXPECT_EQ(cm.BgMap(), map);
 }
 

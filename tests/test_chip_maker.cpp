@@ -45,7 +45,7 @@ TEST(ChipMakerLoad, SourceRefusalsLeaveTheSourceEmpty)
         const CRes r = e.cm.LoadSourceBmp(c.path);
         EXPECT_FALSE(r.m_bOK) << c.path;
         EXPECT_EQ(testsupport::Headline(r.m_strMsg), c.message) << c.path;
-        EXPECT_FALSE(e.cm.Source().m_bValid);
+        EXPECT_FALSE(e.cm.Source().IsValid());
         EXPECT_EQ(e.cm.GetInfoText(), "未読込");
     }
 }
@@ -58,7 +58,7 @@ TEST(ChipMakerLoad, FailedSourceLoadKeepsChipImageAndCount)
     ASSERT_TRUE(e.cm.LoadSourceBmp(dir / "ok.bmp").m_bOK);
     const int count = BuildFrom(e.cm, 7);
     EXPECT_FALSE(e.cm.LoadSourceBmp(dir / "missing.bmp").m_bOK);
-    EXPECT_TRUE(e.cm.Chip().m_bValid);
+    EXPECT_TRUE(e.cm.Chip().IsValid());
     EXPECT_EQ(e.cm.DefCount(), count);
 }
 
@@ -75,7 +75,7 @@ TEST(ChipMakerLoad, SourceHasNoSizeLimitAndPreparesBlankImages)
     EXPECT_EQ(chip.Height(), 256);
     EXPECT_EQ(chip.BitCount(), 8);
     EXPECT_EQ(chip.GetPixelIndex(255, 255), 0);
-    EXPECT_EQ(chip.m_colorTable[255], RgbQuad{});
+    EXPECT_EQ(chip.ColorTable()[255], RgbQuad{});
 }
 
 TEST(ChipMakerLoad, ColourCountComesFromTheBitCountNotTheTableSize)
@@ -108,7 +108,7 @@ TEST(ChipMakerLoad, PresetChecksInOrder)
         ASSERT_TRUE(e.cm.LoadSourceBmp(dir / "src.bmp").m_bOK);
         const CRes r = e.cm.LoadPresetBmp(c.path);
         EXPECT_EQ(testsupport::Headline(r.m_strMsg), c.message) << c.path;
-        EXPECT_FALSE(e.cm.Chip().m_bValid) << "no half-accepted preset stays";
+        EXPECT_FALSE(e.cm.Chip().IsValid()) << "no half-accepted preset stays";
         EXPECT_EQ(e.cm.GetStatusText(), "未変換");
     }
 }
@@ -161,7 +161,7 @@ TEST(ChipMakerState, ResetDropsPicturesButKeepsTheCount)
     ASSERT_TRUE(e.cm.LoadSourceBmp(dir / "src.bmp").m_bOK);
     ASSERT_EQ(BuildFrom(e.cm, 12), 12);
     e.cm.Reset();
-    EXPECT_FALSE(e.cm.Source().m_bValid);
-    EXPECT_FALSE(e.cm.Chip().m_bValid);
+    EXPECT_FALSE(e.cm.Source().IsValid());
+    EXPECT_FALSE(e.cm.Chip().IsValid());
     EXPECT_EQ(e.cm.DefCount(), 12);
 }

@@ -303,12 +303,12 @@ TEST(CliReverse, DrawsTheStageAsBmpOrPngWithTheChipImagesTable)
     ASSERT_TRUE(png.ReadBmp(dir / "back.png"));
     ASSERT_TRUE(chip.ReadBmp(dir / "out/st.bmp"));
     ASSERT_TRUE(source.ReadBmp(dir / "source.bmp"));
-    EXPECT_EQ(bmp.m_bits, png.m_bits);
+    EXPECT_EQ(bmp.PixelBytes(), png.PixelBytes());
     EXPECT_EQ(bmp.Width(), 72);
     EXPECT_EQ(bmp.Height(), 56);
     EXPECT_EQ(bmp.BitCount(), 8);
-    EXPECT_EQ(bmp.m_colorTable, chip.m_colorTable);
-    for (std::size_t i = 0; i < 256; ++i) EXPECT_EQ(ToRgb(png.m_colorTable[i]), ToRgb(chip.m_colorTable[i])) << i;
+    EXPECT_EQ(bmp.ColorTable(), chip.ColorTable());
+    for (std::size_t i = 0; i < 256; ++i) EXPECT_EQ(ToRgb(png.ColorTable()[i]), ToRgb(chip.ColorTable()[i])) << i;
     // Lower bits come back everywhere; b8_basic's mixed-block cells keep only those.
     for (int y = 0; y < 56; ++y)
         for (int x = 0; x < 72; ++x)

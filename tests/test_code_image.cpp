@@ -26,7 +26,7 @@ protected:
     }
     std::uint32_t SourceRgb(int index) const
     {
-        const RgbQuad q = cm.Source().m_colorTable[static_cast<std::size_t>(index)];
+        const RgbQuad q = cm.Source().ColorTable()[static_cast<std::size_t>(index)];
         return (static_cast<std::uint32_t>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue;
     }
     Rgb24File Make(const MismatchSet* set = nullptr) { return Make(set, sink); }

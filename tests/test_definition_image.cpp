@@ -56,7 +56,7 @@ TEST_F(DefinitionFixture, UsualSheetIsLabelledInSlotOrder)
                           {31, 31, 0xFF, kRedRgb}, {3, 9, 0x07, kRedRgb}};
     for (const Case& c : cases) ExpectNumber(pic, c.cx, c.cy, c.n, c.colour);
     // Pattern 0 has no label: its cell shows colour 0 of the source and the grid.
-    const std::uint32_t colour0 = Rgb(cm.Source().m_colorTable[0]);
+    const std::uint32_t colour0 = Rgb(cm.Source().ColorTable()[0]);
     for (int y = 1; y < 16; ++y)
         for (int x = 1; x < 16; ++x) ASSERT_EQ(pic.At(x, y), colour0) << x << "," << y;
     for (int t = 0; t < 512; ++t) {
@@ -75,7 +75,7 @@ TEST_F(DefinitionFixture, PatternPixelsAreDoubled)
     ASSERT_TRUE(cm.BuildBgMap(0, false, nullptr, false, nullptr).m_bOK);
     const Rgb24File pic = Save();
     // Pattern 1 sits in slot (0, 1); its pixel (6, 6) covers (12..13, 28..29).
-    const std::uint32_t c = Rgb(cm.Source().m_colorTable[0x47]);
+    const std::uint32_t c = Rgb(cm.Source().ColorTable()[0x47]);
     for (const auto& [x, y] : {std::pair{12, 28}, {13, 28}, {12, 29}, {13, 29}}) EXPECT_EQ(pic.At(x, y), c);
 }
 

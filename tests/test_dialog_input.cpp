@@ -213,7 +213,7 @@ TEST_F(InputDialog, LoadChecksInOrder)
         EXPECT_EQ(host.controls.m_strPatternOffset, "zz");
     }
     // The source stays loaded after a preset failure.
-    EXPECT_TRUE(dlg.m_chipMaker.Source().m_bValid);
+    EXPECT_TRUE(dlg.m_chipMaker.Source().IsValid());
 }
 
 TEST_F(InputDialog, LoadExistenceTestGoesThroughTheHost)

@@ -50,8 +50,8 @@ TEST(DialogStart, LoadDrawsTheViewsAndCloseDropsPicturesAndSurfaces)
     EXPECT_NE(dlg.m_srcView.At(5 * 25 + 12, 12), 0u);
 
     dlg.OnClose();
-    EXPECT_FALSE(dlg.m_chipMaker.Source().m_bValid);
-    EXPECT_FALSE(dlg.m_chipMaker.Chip().m_bValid);
+    EXPECT_FALSE(dlg.m_chipMaker.Source().IsValid());
+    EXPECT_FALSE(dlg.m_chipMaker.Chip().IsValid());
     EXPECT_TRUE(dlg.m_srcView.pixels.empty());
     EXPECT_TRUE(host.boxes.empty());
 }

@@ -32,9 +32,9 @@ TEST(DibImageCreate, Blank256x256x8Layout)
     DibImage img;
     ASSERT_TRUE(img.Create(256, 256, 8));
     EXPECT_EQ(img.RowBytes(), 256u);
-    EXPECT_EQ(img.m_fileHeader.bfOffBits, 1078u);
-    EXPECT_EQ(img.m_fileHeader.bfSize, 1078u + 65536u);
-    EXPECT_EQ(img.m_nColors, 256);
+    EXPECT_EQ(img.FileHeader().bfOffBits, 1078u);
+    EXPECT_EQ(img.FileHeader().bfSize, 1078u + 65536u);
+    EXPECT_EQ(img.FileColorCount(), 256);
     ASSERT_TRUE(img.WriteBmp(dir / "blank.bmp"));
     const std::string f = ReadAll(dir / "blank.bmp");
     ASSERT_EQ(f.size(), 1078u + 65536u);
@@ -98,14 +98,14 @@ TEST(DibImageFourBit, OddWidthReadsAddressesAndWrites)
     EXPECT_EQ(img.RowBytes(), 8u);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 9; ++x) EXPECT_EQ(img.GetPixelIndex(x, y), rows[y][x]) << x << "," << y;
-    EXPECT_EQ(img.m_bits[4] >> 4, 12);    // bottom row (y = 1), pixel 8
-    EXPECT_EQ(img.m_bits[8 + 4] >> 4, 9); // top row (y = 0), pixel 8
+    EXPECT_EQ(img.PixelBytes()[4] >> 4, 12);    // bottom row (y = 1), pixel 8
+    EXPECT_EQ(img.PixelBytes()[8 + 4] >> 4, 9); // top row (y = 0), pixel 8
     img.BeginEdit();
     ASSERT_TRUE(img.SetPixelIndex(8, 0, 0x13)); // low 4 bits only
     ASSERT_TRUE(img.SetPixelIndex(7, 1, 6));
     img.EndEdit();
-    EXPECT_EQ(img.m_bits[8 + 4], 0x30);
-    EXPECT_EQ(img.m_bits[3], 0x06);
+    EXPECT_EQ(img.PixelBytes()[8 + 4], 0x30);
+    EXPECT_EQ(img.PixelBytes()[3], 0x06);
     EXPECT_EQ(img.GetPixelIndex(6, 1), 0);
     ASSERT_TRUE(img.WriteBmp(dir / "out.bmp"));
     std::string want = original;
@@ -132,7 +132,7 @@ TEST(DibImagePixels, SetPixelIndexRefusals)
     }
     EXPECT_TRUE(img.SetPixelIndex(3, 2, 9));
     EXPECT_EQ(img.GetPixelIndex(3, 2), 9);
-    EXPECT_EQ(std::count(img.m_bits.begin(), img.m_bits.end(), 9), 1);
+    EXPECT_EQ(std::count(img.PixelBytes().begin(), img.PixelBytes().end(), 9), 1);
 }
 
 TEST(DibImagePixels, NewPictureStartsOutsideEditMode)
@@ -161,7 +161,7 @@ TEST(DibImagePixels, TrueColourHasNoIndices)
     DibImage img;
     ASSERT_TRUE(img.ReadBmp(dir / "rgb.bmp"));
     EXPECT_EQ(img.BitCount(), 24);
-    EXPECT_TRUE(img.m_colorTable.empty());
+    EXPECT_TRUE(img.ColorTable().empty());
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) EXPECT_EQ(img.GetPixelIndex(x, y), -1);
     EXPECT_EQ(img.GetPixelColor(0, 1), (RgbQuad{1, 2, 3, 0}));
@@ -226,7 +226,7 @@ TEST(DibImageRoundTrip, ReadWriteReadKeepsIndicesAndColours)
         DibImage second;
         ASSERT_TRUE(second.ReadBmp(dir / "copy.bmp"));
         ExpectSamePicture(first, second);
-        EXPECT_EQ(second.m_colorTable, first.m_colorTable);
+        EXPECT_EQ(second.ColorTable(), first.ColorTable());
     }
 }
 
@@ -339,10 +339,10 @@ TEST(DibImageRead, ReadingFromTheFileGivesWhatTheBytesDecodeTo)
             DibImage img;
             ASSERT_EQ(img.ReadBmp(dir / "in.bmp"), decodes);
             if (!decodes) continue;
-            EXPECT_EQ(img.m_bits, decoded.bits);
-            EXPECT_EQ(img.m_bTruncated != 0, decoded.truncated);
-            EXPECT_EQ(img.m_nColors, decoded.fileColors);
-            EXPECT_EQ(img.m_infoHeader.biHeight, decoded.info.biHeight);
+            EXPECT_EQ(img.PixelBytes(), decoded.bits);
+            EXPECT_EQ(img.IsTruncated(), decoded.truncated);
+            EXPECT_EQ(img.FileColorCount(), decoded.fileColors);
+            EXPECT_EQ(img.InfoHeader().biHeight, decoded.info.biHeight);
         }
     }
 }
@@ -356,7 +356,7 @@ TEST(DibImageRead, RefusedFileLeavesTheHolderEmpty)
     bytes[0] = 'X';
     WriteAll(dir / "bad.bmp", bytes);
     EXPECT_FALSE(img.ReadBmp(dir / "bad.bmp"));
-    EXPECT_FALSE(img.m_bValid);
+    EXPECT_FALSE(img.IsValid());
     EXPECT_EQ(img.Width(), 0);
     EXPECT_EQ(img.GetPixelIndex(0, 0), -1);
     EXPECT_FALSE(img.ReadBmp(dir.str()));

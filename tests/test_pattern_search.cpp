@@ -125,7 +125,7 @@ Build BuildWith(const Case& c, PatternSearch search, const TempDir& dir)
     }
     b.log = ReadFile(logPath);
     b.map = cm.BgMap();
-    b.chip = cm.Chip().m_bits;
+    b.chip = cm.Chip().PixelBytes();
     b.defCount = cm.DefCount();
     return b;
 }

@@ -57,9 +57,9 @@ TEST_P(PngDepth, ReadsEveryIndexAndTheWholePalette)
     for (std::uint32_t y = 0; y < h; ++y)
         for (std::uint32_t x = 0; x < w; ++x)
             ASSERT_EQ(d.GetPixelIndex(static_cast<int>(x), static_cast<int>(y)), values[y * w + x]) << x << "," << y;
-    ASSERT_EQ(d.m_colorTable.size(), std::size_t{1} << c.bmpBits);
-    for (std::size_t i = 0; i < d.m_colorTable.size(); ++i)
-        EXPECT_EQ(d.m_colorTable[i], i < p.palette.size() ? p.palette[i] : RgbQuad{}) << i;
+    ASSERT_EQ(d.ColorTable().size(), std::size_t{1} << c.bmpBits);
+    for (std::size_t i = 0; i < d.ColorTable().size(); ++i)
+        EXPECT_EQ(d.ColorTable()[i], i < p.palette.size() ? p.palette[i] : RgbQuad{}) << i;
     // Rows are decoded into their places bottom row first: every byte, padding included, is
     // the plain form's.
     const std::size_t rowBytes = RowBytesFor(w, c.bmpBits);
@@ -86,9 +86,9 @@ TEST(PngReader, ShortPaletteLeavesTheRestBlack)
     testsupport::WriteAll(dir / "p.png", pngtest::Encode(p));
     DibImage d;
     ASSERT_EQ(d.ReadPicture(dir / "p.png"), PictureRead::Ok);
-    EXPECT_EQ(d.m_nColors, 3);
-    EXPECT_EQ(d.m_colorTable[2], p.palette[2]);
-    EXPECT_EQ(d.m_colorTable[3], RgbQuad{});
+    EXPECT_EQ(d.FileColorCount(), 3);
+    EXPECT_EQ(d.ColorTable()[2], p.palette[2]);
+    EXPECT_EQ(d.ColorTable()[3], RgbQuad{});
     EXPECT_EQ(d.GetPixelIndex(3, 0), 200); // past PLTE: kept, drawn black
     EXPECT_EQ(d.GetPixelColor(3, 0), RgbQuad{});
 }
@@ -181,7 +181,7 @@ TEST(PngReader, RefusedFilesGetTheBmpMessages)
     for (const Row& r : rows) {
         testsupport::ViewedEngine e;
         EXPECT_EQ(e.cm.LoadSourceBmp(r.path).m_strMsg, r.message) << r.path;
-        EXPECT_FALSE(e.cm.Source().m_bValid) << r.path;
+        EXPECT_FALSE(e.cm.Source().IsValid()) << r.path;
         EXPECT_EQ(e.cm.LoadPresetBmp(r.path).m_strMsg, r.message) << r.path;
     }
 }

@@ -48,7 +48,8 @@ std::vector<std::string> PrepareCase(const fs::path& src, const testsupport::Tem
         if (asPng && e.path().extension() == ".bmp") {
             DibImage d;
             EXPECT_EQ(d.ReadPicture(e.path().string()), PictureRead::Ok);
-            testsupport::WriteAll(fs::path(to).replace_extension(".png").string(), pngtest::FromDib(d, d.m_nColors));
+            testsupport::WriteAll(fs::path(to).replace_extension(".png").string(),
+                                  pngtest::FromDib(d, d.FileColorCount()));
             continue;
         }
 #endif

@@ -128,7 +128,7 @@ TEST(SaveChipAndMap, ChipImageAndMaskOfTheUsualSheet)
     const std::string chip = ReadFile(o.chip);
     ASSERT_EQ(chip.size(), 66614u);
     // Colour entry 0x21 as the source has it, reserved byte included.
-    const RgbQuad e = cm.Source().m_colorTable[0x21];
+    const RgbQuad e = cm.Source().ColorTable()[0x21];
     EXPECT_EQ(chip.substr(54 + 4 * 0x21, 4), std::string({static_cast<char>(e.rgbBlue), static_cast<char>(e.rgbGreen),
                                                           static_cast<char>(e.rgbRed), static_cast<char>(0x21)}));
     // Pattern 1 at slot (0, 1): its pixel (3, 0) is picture pixel (3, 8), storage row 247.

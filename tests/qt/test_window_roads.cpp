@@ -354,7 +354,7 @@ void TestWindowRoads::keysAndCloseButton()
         }
         QCOMPARE(w->isVisible(), c.visibleAfter);
         QCOMPARE(w->result(), c.result);
-        QCOMPARE(w->Dialog().m_chipMaker.Source().m_bValid != 0, c.sourceKept);
+        QCOMPARE(w->Dialog().m_chipMaker.Source().IsValid(), c.sourceKept);
     }
 }
 
