@@ -31,6 +31,8 @@ public:
     virtual void DoDataExchange(DialogFields& fields, bool saveAndValidate) = 0;
     // A box with one OK button; caption is "Error" or the application name.
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
+    // The box that ends a successful convert run; a host may show it apart from the others.
+    virtual void ShowSuccess(const std::string& text) { ShowMessage(text, msg::kAppName); }
     // A failed step's box. The window shows its text alone; a host that can say more may
     // add the place in the picture the failure carries.
     virtual void ShowFailure(const CRes& res) { ShowMessage(res.m_strMsg, msg::kErrorCaption); }

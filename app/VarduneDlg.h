@@ -59,14 +59,16 @@ public:
     static constexpr Rect kConvViewRect{420, 10, 676, 266};
     static constexpr Rect kPalViewRect{420, 276, 548, 396};
 
-    ChipMaker m_chipMaker;
+    // What the engine holds and, from the last convert run, the patterns whose defining
+    // cell mixed palette blocks: read by reports and tests, changed only by the roads.
+    const ChipMaker& Engine() const { return m_chipMaker; }
+    const MismatchSet& MixedBlockPatterns() const { return m_mismatchSet; }
+
     // Outputs a pipeline leaves out (vardune-cli --skip): at most the two preview pictures,
     // run::kCode and run::kDef. A left-out file is neither written nor asked about, and an
     // older one stays as it was. The window leaves none out.
     std::bitset<run::kFileCount> m_skippedOutputs;
     bool Writes(run::File f) const { return !m_skippedOutputs[f]; }
-    // Patterns whose defining cell mixed palette blocks, from the last convert run.
-    MismatchSet m_mismatchSet;
     // The warnings of the last load or convert road, in the order the host was given them.
     std::vector<Warning> m_warnings;
     // A warning ends the convert road as a failure before anything is written.
@@ -78,6 +80,9 @@ public:
     platform::Surface m_palView;
 
 private:
+    ChipMaker m_chipMaker;
+    MismatchSet m_mismatchSet;
+
     void Error(const std::string& text);
     void Fail(const CRes& res) { m_host.ShowFailure(res); }
     void Notify(const std::string& text);

@@ -39,7 +39,7 @@ Outcome CVarduneDlg::OnConvertAndSave()
         return Outcome::Failed;
     }
     ShowState();
-    Notify(msg::kSaved);
+    m_host.ShowSuccess(msg::kSaved);
     return Outcome::Success;
 }
 

@@ -7,11 +7,20 @@
 #include "core/messages.h"
 #include "core/run_files.h"
 
-// The command line of vardune-cli, parsed without touching anything.
+struct Command;
+namespace CLI {
+class App;
+}
+
+// The command line of vardune-cli, parsed without touching anything. Each command uses
+// the fields its options fill.
 struct CliArgs {
-    enum class Command { Convert, Info, Help, Version };
-    Command command = Command::Help;
-    std::string source;
+    enum class Action { Run, Help, Version };
+    Action action = Action::Help;
+    const Command* command = nullptr; // with Action::Run
+    std::string helpText;             // a command's --help: what to print
+
+    std::string source; // convert, info, verify: the source picture
     std::optional<std::string> outDir;
     std::optional<std::string> name;
     std::optional<std::string> preset;
@@ -23,8 +32,17 @@ struct CliArgs {
     bool strict = false; // warnings end the run as failures
     bool quiet = false;
     bool json = false;                 // one JSON object on stdout instead of the texts
-    std::string helpText;              // a command's --help: what to print
     std::bitset<run::kFileCount> skip; // --skip: outputs the run leaves out
+
+    std::string chip, map;                // reverse: the run's chip image and map file
+    int columns = 0;                      // reverse: the map's width, from --columns
+    std::optional<std::string> widthFrom; // reverse: or from this picture (--source)
+    std::string output;                   // reverse: -o
+
+    // The options' words as given, before they are checked and read into the fields above.
+    struct Words {
+        std::string outDir, name, preset, footing, offset, skip, columns, widthFrom, output;
+    } words;
 };
 
 // nullopt with a reason in `error` when the arguments are not a valid use.
@@ -32,6 +50,13 @@ std::optional<CliArgs> ParseArgs(const std::vector<std::string>& args, std::stri
 
 // A whole hexadecimal number 0-3FF ("C0", "0xC0", "$C0") as the offset field's three digits.
 std::optional<std::string> ParseOffset(const std::string& text);
+
+// True when the option or argument `name` appeared on the command line.
+bool Given(const CLI::App& app, const char* name);
+// The word of an option that appeared; nullopt when it did not.
+std::optional<std::string> Taken(const CLI::App& app, const char* name, const std::string& word);
+// --offset read into `args.offset` when it appeared; "" or the usage error.
+std::string TakeOffset(const CLI::App& app, CliArgs& args);
 
 inline const char* const& kUsage = msg::kCliUsage;
 extern const char* const kVersion;

@@ -29,14 +29,15 @@ void CliHost::ShowMessage(const std::string& text, const std::string& caption)
         m_lastError = text;
         m_lastPlace.reset();
     }
-    // The one box of a successful convert: its text and the status lines go to stdout.
-    if (text == msg::kSaved && caption == msg::kAppName) {
-        if (m_quiet) return;
-        PrintLine(stdout, text);
-        PrintStatus();
-        return;
-    }
-    PrintLine(stderr, text);
+    if (!m_silent) PrintLine(stderr, text);
+}
+
+// The one box of a successful convert: its text and the status lines go to stdout.
+void CliHost::ShowSuccess(const std::string& text)
+{
+    if (m_quiet || m_silent) return;
+    PrintLine(stdout, text);
+    PrintStatus();
 }
 
 // A place in the picture is named on the same line, so a script's log shows where to look.
@@ -48,14 +49,21 @@ void CliHost::ShowFailure(const CRes& res)
     }
     m_lastError = res.m_strMsg;
     m_lastPlace = res.m_place;
+    if (m_silent) return;
     const FailurePlace& p = *res.m_place;
     PrintLine(stderr, res.m_strMsg + msg::Format(msg::kCliPlace, p.cellX, p.cellY, p.pixelX, p.pixelY));
 }
 
-void CliHost::Warn(const std::string& text) { PrintLine(stderr, text); }
+void CliHost::Warn(const std::string& text)
+{
+    if (!m_silent) PrintLine(stderr, text);
+}
 
 // The window's Japanese status line has a command-line counterpart that says how to stop.
-void CliHost::ShowWaiting(const std::string&) { PrintLine(stderr, msg::kWaitingForFolderCli); }
+void CliHost::ShowWaiting(const std::string&)
+{
+    if (!m_silent) PrintLine(stderr, msg::kWaitingForFolderCli);
+}
 
 bool CliHost::AskYesNo(const std::string& text, const std::string&)
 {

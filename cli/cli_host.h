@@ -5,15 +5,17 @@
 
 // The dialog's host on a command line: the fields come from the arguments, boxes become
 // lines on stderr (the success message and the status lines on stdout), and the
-// overwrite question is asked only on a terminal.
+// overwrite question is asked only on a terminal. A silent host prints nothing: its
+// caller reads the last error and says what it means.
 class CliHost : public IDialogHost {
 public:
-    CliHost(bool force, bool quiet) : m_force(force), m_quiet(quiet) {}
+    CliHost(bool force, bool quiet, bool silent = false) : m_force(force), m_quiet(quiet), m_silent(silent) {}
 
     DialogFields controls;
 
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override;
     void ShowMessage(const std::string& text, const std::string& caption) override;
+    void ShowSuccess(const std::string& text) override;
     void ShowFailure(const CRes& res) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
     std::optional<std::string> PickOpenFile(const std::string&) override { return std::nullopt; }
@@ -33,6 +35,7 @@ public:
 private:
     bool m_force;
     bool m_quiet;
+    bool m_silent;
     std::string m_lastError;
     std::optional<FailurePlace> m_lastPlace;
 };

@@ -51,10 +51,10 @@ void WriteWarnings(JsonWriter& j, const CVarduneDlg& dlg)
     j.Key("warnings").BeginArray();
     for (const Warning& w : dlg.m_warnings) {
         j.BeginObject().Key("kind").String(w.kind).Key("message").String(w.text);
-        if (w.kind == "patterns-over-256") j.Key("patterns").Int(dlg.m_chipMaker.DefCount());
+        if (w.kind == "patterns-over-256") j.Key("patterns").Int(dlg.Engine().DefCount());
         if (w.kind == "mixed-palette-blocks") {
-            j.Key("cells").Int(dlg.m_chipMaker.MixedCells()).Key("patterns").BeginArray();
-            for (int n : dlg.m_mismatchSet) j.Int(n);
+            j.Key("cells").Int(dlg.Engine().MixedCells()).Key("patterns").BeginArray();
+            for (int n : dlg.MixedBlockPatterns()) j.Int(n);
             j.EndArray();
         }
         j.EndObject();
@@ -98,7 +98,7 @@ std::string Report(const char* command, const CVarduneDlg& dlg, const CliHost& h
     JsonWriter j;
     j.BeginObject().Key("command").String(command);
     WriteOutcome(j, host, status);
-    const ChipMaker& cm = dlg.m_chipMaker;
+    const ChipMaker& cm = dlg.Engine();
     if (cm.Source().IsValid()) {
         WritePicture(j, cm);
         j.Key("outputBytes").Int(static_cast<std::int64_t>(PlannedOutputBytes(cm)));

@@ -1,11 +1,13 @@
 // vardune-cli reverse: the stage picture drawn back from a chip image and a map file.
-#include <cstdio>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
 #include "cli/cli_host.h"
+#include "cli/commands.h"
 #include "cli/stage_io.h"
-#include "cli/tools.h"
 #include "core/messages.h"
+#include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
 
@@ -25,17 +27,12 @@ CRes ColumnsFromSource(const std::string& path, int& columns)
     const CRes res = LoadSourcePicture(path, source);
     if (!res.m_bOK) return res;
     columns = source.Width() / 8;
-    if (columns == 0) return CRes::Failure("the source picture is narrower than one cell: " + path);
+    if (columns == 0) return CRes::Failure(msg::kReverseSourceNarrow, path);
     return CRes::Success();
 }
 
 bool EndsWith(const std::string& path, const char* ext) { return platform::ToUpperLetters(path).ends_with(ext); }
-
-int Fail(const CRes& res)
-{
-    std::fprintf(stderr, "%s\n", res.m_strMsg.c_str());
-    return kToolFailed;
-}
+bool WritesPng(const std::string& path) { return EndsWith(path, ".PNG"); }
 
 // Writing over an input (through any link to it) would destroy what the picture is drawn from.
 CRes CheckNotAnInput(const std::string& outPath, const std::vector<std::string>& inputs)
@@ -43,52 +40,61 @@ CRes CheckNotAnInput(const std::string& outPath, const std::vector<std::string>&
     const auto out = platform::IdentifyFile(outPath);
     if (!out) return CRes::Success();
     for (const std::string& input : inputs)
-        if (platform::IdentifyFile(input) == out) return CRes::Failure(std::string(msg::kInputIsOutput) + "\n" + input);
+        if (platform::IdentifyFile(input) == out) return CRes::Failure(msg::kInputIsOutput, input);
     return CRes::Success();
 }
 
 } // namespace
 
-int RunReverse(const std::vector<std::string>& args)
+void ReverseOptions(CLI::App& app, CliArgs& args)
 {
-    std::string error;
-    const auto a = ParseToolArgs(args, {"--columns", "--source", "-o", "--output"}, {"--force"}, error);
-    if (!a) return ToolUsageError(error);
-    if (a->help) return ToolUsageError("reverse: the chip image, the map file, the map width and -o are needed");
-    if (a->words.size() != 2) return ToolUsageError("reverse needs the chip image and the map file");
-    const auto columnsArg = a->values.find("--columns");
-    const auto sourceArg = a->values.find("--source");
-    if ((columnsArg == a->values.end()) == (sourceArg == a->values.end()))
-        return ToolUsageError("reverse needs either --columns N or --source PICTURE");
-    auto output = a->values.find("-o");
-    if (output == a->values.end()) output = a->values.find("--output");
-    if (output == a->values.end()) return ToolUsageError("reverse needs -o OUT.bmp or -o OUT.png");
-    const std::string& outPath = output->second;
-    const bool png = EndsWith(outPath, ".PNG");
-    if (!png && !EndsWith(outPath, ".BMP")) return ToolUsageError("-o takes a .bmp or .png name: " + outPath);
+    CliArgs::Words& w = args.words;
+    app.add_option("CHIP", args.chip, msg::kHelpChip)->type_name("");
+    app.add_option("MAP", args.map, msg::kHelpMap)->type_name("");
+    app.add_option("--columns", w.columns, msg::kHelpColumns)->type_name("N");
+    app.add_option("--source", w.widthFrom, msg::kHelpWidthFrom)->type_name("PICTURE");
+    app.add_option("-o,--output", w.output, msg::kHelpOutput)->type_name("OUT");
+    app.add_flag("--force", args.force, msg::kHelpForce);
+}
 
-    std::vector<std::string> inputs = a->words;
-    if (sourceArg != a->values.end()) inputs.push_back(sourceArg->second);
-    if (const CRes res = CheckNotAnInput(outPath, inputs); !res.m_bOK) return Fail(res);
+std::string CheckReverse(const CLI::App& app, CliArgs& args)
+{
+    if (!Given(app, "CHIP") || !Given(app, "MAP")) return msg::kReverseNeedsInputs;
+    if (Given(app, "--columns") == Given(app, "--source")) return msg::kReverseNeedsWidth;
+    if (!Given(app, "-o")) return msg::Format(msg::kCliMissingOption, "-o");
+    args.output = args.words.output;
+    if (!WritesPng(args.output) && !EndsWith(args.output, ".BMP"))
+        return msg::Format(msg::kReverseBadOutput, args.output.c_str());
+    args.widthFrom = Taken(app, "--source", args.words.widthFrom);
+    if (Given(app, "--columns") && !ParseColumns(args.words.columns, args.columns))
+        return msg::Format(msg::kReverseBadColumns, args.words.columns.c_str());
+    return "";
+}
 
-    int columns = 0;
-    if (columnsArg != a->values.end()) {
-        if (!ParseColumns(columnsArg->second, columns))
-            return ToolUsageError("--columns takes a whole number of cells from 1 up: " + columnsArg->second);
-    } else if (const CRes res = ColumnsFromSource(sourceArg->second, columns); !res.m_bOK) {
-        return Fail(res);
-    }
+ExitStatus RunReverse(const CliArgs& args)
+{
+    const std::string& outPath = args.output;
+    std::vector<std::string> inputs{args.chip, args.map};
+    if (args.widthFrom) inputs.push_back(*args.widthFrom);
+    if (const CRes res = CheckNotAnInput(outPath, inputs); !res.m_bOK) return Fail(res.m_strMsg);
+
+    int columns = args.columns;
+    if (args.widthFrom)
+        if (const CRes res = ColumnsFromSource(*args.widthFrom, columns); !res.m_bOK) return Fail(res.m_strMsg);
+    reverse::StageMap cells;
     DibImage stage;
-    if (const CRes res = DrawRunOutputs(a->words[0], a->words[1], columns, stage); !res.m_bOK) return Fail(res);
-    const std::string bytes = png ? stage.EncodePng() : stage.EncodeBmp();
+    if (const CRes res = ReadRunMap(args.map, columns, cells); !res.m_bOK) return Fail(res.m_strMsg);
+    if (const CRes res = DrawRunOutputs(args.chip, cells, stage); !res.m_bOK) return Fail(res.m_strMsg);
+    const std::string bytes = WritesPng(outPath) ? stage.EncodePng() : stage.EncodeBmp();
     // Asked as convert asks: on a terminal, or not at all without --force.
-    CliHost host(a->Has("--force"), false);
+    CliHost host(args.force, false);
     if (platform::Exists(outPath) && !host.AskYesNo(outPath + "\n" + msg::kOverwriteQuestion, msg::kConfirmCaption))
-        return kToolFailed;
+        return ExitStatus::Failed;
     platform::AtomicFile out;
     if (bytes.empty() || !out.Open(outPath) || !out.Write(bytes) || !out.Commit())
-        return Fail(CRes::Failure("the stage picture could not be written: " + outPath));
-    std::printf("%s: %d x %d pixels, %d x %d cells\n", outPath.c_str(), stage.Width(), stage.Height(), columns,
-                stage.Height() / 8);
-    return kToolOk;
+        return Fail(CRes::Failure(msg::kReverseWriteFailed, outPath).m_strMsg);
+    platform::WriteText(stdout, msg::Format(msg::kReverseDone, outPath.c_str(), stage.Width(), stage.Height(), columns,
+                                            stage.Height() / 8)
+                                    + "\n");
+    return ExitStatus::Ok;
 }

@@ -29,16 +29,17 @@ CRes LoadSourcePicture(const std::string& path, DibImage& out)
     return CRes::Success();
 }
 
-CRes DrawRunOutputs(const std::string& chipPath, const std::string& mapPath, int columns, DibImage& stage)
+CRes ReadRunMap(const std::string& mapPath, int columns, reverse::StageMap& cells)
+{
+    std::string map;
+    if (!platform::ReadFileBytes(mapPath, map, kMaxMapBytes)) return CRes::Failure(msg::kStageMapUnreadable, mapPath);
+    return reverse::ReadMap(map, columns, cells);
+}
+
+CRes DrawRunOutputs(const std::string& chipPath, const reverse::StageMap& cells, DibImage& stage)
 {
     DibImage chip;
     const PictureRead read = chip.ReadPicture(chipPath);
-    if (read != PictureRead::Ok || chip.BitCount() > 8)
-        return CRes::Failure("the chip image cannot be read as an indexed picture: " + chipPath);
-    std::string map;
-    if (!platform::ReadFileBytes(mapPath, map, kMaxMapBytes))
-        return CRes::Failure("the map file cannot be read: " + mapPath);
-    reverse::StageMap cells;
-    if (CRes res = reverse::ReadMap(map, columns, cells); !res.m_bOK) return res;
+    if (read != PictureRead::Ok || chip.BitCount() > 8) return CRes::Failure(msg::kStageChipUnreadable, chipPath);
     return reverse::DrawStage(chip, cells, stage);
 }

@@ -1,135 +1,150 @@
 // vardune-cli verify: the run's outputs drawn back and compared with the source.
-#include <cstdio>
 #include <optional>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
+#include "app/VarduneDlg.h"
 #include "app/paths.h"
+#include "cli/cli_host.h"
+#include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/stage_io.h"
-#include "cli/tools.h"
 #include "convert/reverse.h"
-#include "platform/encoding.h"
+#include "platform/console.h"
 #include "platform/fs.h"
 
 namespace {
 
 constexpr std::size_t kListedCells = 10;
-constexpr std::uint64_t kMaxLogBytes = 64u << 20;
-constexpr const char* kPatternCountLine = "定義パターン数：";
 
-// The pattern count the run logged; nullopt without a log or such a line.
-std::optional<int> LoggedPatternCount(const std::string& logPath)
-{
-    std::string bytes;
-    if (!platform::ReadFileBytes(logPath, bytes, kMaxLogBytes)) return std::nullopt;
-    const std::string text = platform::Cp932ToUtf8(bytes);
-    const std::size_t at = text.rfind(kPatternCountLine);
-    if (at == std::string::npos) return std::nullopt;
-    const std::string digits = text.substr(at + std::string(kPatternCountLine).size(), 8);
-    if (digits.empty() || digits[0] < '0' || digits[0] > '9') return std::nullopt;
-    return std::stoi(digits);
-}
-
-struct Outcome {
-    int status = kToolFailed;
+struct Result {
+    ExitStatus status = ExitStatus::Failed;
     std::string message; // why the check could not run
     reverse::Comparison comparison;
     std::optional<int> patterns;
 };
 
+// The records a build made and a map file holds say the same: the file was written by a
+// build of these inputs, so that build's pattern count is the run's.
+bool SameRecords(const std::vector<BgMapEntry>& built, const std::vector<BgMapEntry>& read)
+{
+    if (built.size() != read.size()) return false;
+    for (std::size_t i = 0; i < built.size(); ++i)
+        if (built[i].flip() != read[i].flip() || built[i].palBlock() != read[i].palBlock()
+            || built[i].code() != read[i].code())
+            return false;
+    return true;
+}
+
 // A source without a whole cell converts to an empty map: nothing to compare, and the
 // outputs are right when the map is empty and the chip image reads.
-Outcome CheckNoCells(const std::string& dir, const std::string& name)
+std::string CheckNoCells(const std::string& chipPath, const std::string& mapPath)
 {
-    Outcome o;
-    const std::string chipPath = paths::ComposeOutputPath(dir, name, ".bmp");
-    const std::string mapPath = paths::ComposeOutputPath(dir, name, ".mdt");
     DibImage chip;
     std::string map;
     if (chip.ReadPicture(chipPath) != PictureRead::Ok)
-        o.message = "the chip image cannot be read as an indexed picture: " + chipPath;
-    else if (!platform::ReadFileBytes(mapPath, map, 0))
-        o.message = platform::FileSize(mapPath)
-                        ? "the source has no whole cell, but the map file is not empty: " + mapPath
-                        : "the map file cannot be read: " + mapPath;
-    if (!o.message.empty()) return o;
-    o.patterns = LoggedPatternCount(paths::ComposeOutputPath(dir, name, ".log"));
-    o.status = kToolOk;
-    return o;
+        return CRes::Failure(msg::kStageChipUnreadable, chipPath).m_strMsg;
+    if (!platform::ReadFileBytes(mapPath, map, 0))
+        return CRes::Failure(platform::FileSize(mapPath) ? msg::kVerifyMapNotEmpty : msg::kStageMapUnreadable, mapPath)
+            .m_strMsg;
+    return "";
 }
 
-Outcome Check(const std::string& sourcePath, const std::string& dir, const std::string& name)
+// The outputs against a source the dialog's load road has read and built from.
+Result Compare(const ChipMaker& engine, bool built, const CliArgs& args)
 {
-    Outcome o;
-    DibImage source;
-    if (CRes res = LoadSourcePicture(sourcePath, source); !res.m_bOK) {
-        o.message = res.m_strMsg;
-        return o;
-    }
+    Result r;
+    const DibImage& source = engine.Source();
+    const std::string chipPath = paths::ComposeOutputPath(*args.outDir, *args.name, ".bmp");
+    const std::string mapPath = paths::ComposeOutputPath(*args.outDir, *args.name, ".mdt");
     const int columns = source.Width() / 8;
     const int rows = source.Height() / 8;
-    if (columns == 0 || rows == 0) return CheckNoCells(dir, name);
-    DibImage stage;
-    const CRes res = DrawRunOutputs(paths::ComposeOutputPath(dir, name, ".bmp"),
-                                    paths::ComposeOutputPath(dir, name, ".mdt"), columns, stage);
-    if (!res.m_bOK) {
-        o.message = res.m_strMsg;
-        return o;
+    reverse::StageMap cells;
+    if (columns == 0 || rows == 0) {
+        r.message = CheckNoCells(chipPath, mapPath);
+    } else {
+        DibImage stage;
+        CRes res = ReadRunMap(mapPath, columns, cells);
+        if (res.m_bOK) res = DrawRunOutputs(chipPath, cells, stage);
+        if (!res.m_bOK) r.message = res.m_strMsg;
+        else if (cells.rows != rows) r.message = msg::Format(msg::kVerifyRowsDiffer, cells.rows, rows);
+        else r.comparison = reverse::CompareStage(source, stage, kListedCells);
     }
-    if (stage.Height() / 8 != rows) {
-        o.message = "the map file holds " + std::to_string(stage.Height() / 8) + " rows of cells, the source "
-                    + std::to_string(rows);
-        return o;
+    if (!r.message.empty()) return r;
+    if (built && SameRecords(engine.BgMap(), cells.cells)) r.patterns = engine.DefCount();
+    r.status = r.comparison.differingCells == 0 ? ExitStatus::Ok : ExitStatus::Failed;
+    return r;
+}
+
+Result Check(const CliArgs& args)
+{
+    // The load road as info runs it, without its texts: its message is the check's.
+    CliHost host(false, true, true);
+    CVarduneDlg dlg(host);
+    dlg.OnInitDialog();
+    host.controls.m_strSrcBmp = args.source;
+    host.controls.m_strPresetBmp = args.preset.value_or("");
+    host.controls.m_strPatternOffset = args.offset;
+    host.controls.m_bMatchPaletteBlock = args.matchBlock ? 1 : 0;
+    const Outcome loaded = dlg.OnLoad();
+    if (loaded == Outcome::Refused || !dlg.Engine().Source().IsValid()) {
+        Result r;
+        r.message = host.LastError();
+        return r;
     }
-    o.patterns = LoggedPatternCount(paths::ComposeOutputPath(dir, name, ".log"));
-    o.comparison = reverse::CompareStage(source, stage, kListedCells);
-    o.status = o.comparison.differingCells == 0 ? kToolOk : kToolFailed;
-    return o;
+    // A build that fails (other inputs than the run's) leaves the count unknown, not the check.
+    return Compare(dlg.Engine(), loaded == Outcome::Success, args);
 }
 
 std::string DifferingText(const reverse::Comparison& c)
 {
-    return std::to_string(c.differingCells) + " of " + std::to_string(c.cells) + " cells differ from the source";
+    return msg::Format(msg::kVerifyDiffering, c.differingCells, c.cells);
 }
 
-bool Over256(const Outcome& o) { return o.patterns && *o.patterns > 256; }
+bool Over256(const Result& r) { return r.patterns && *r.patterns > 256; }
 
-void PrintText(const Outcome& o)
+void PrintText(const Result& r)
 {
-    if (!o.message.empty()) {
-        std::fprintf(stderr, "%s\n", o.message.c_str());
+    if (!r.message.empty()) {
+        platform::WriteText(stderr, r.message + "\n");
         return;
     }
-    const reverse::Comparison& c = o.comparison;
-    if (Over256(o))
-        std::printf("The run defined %d patterns, but the map keeps only a pattern number's low 8 bits: cells that "
-                    "use a pattern above 255 cannot be drawn back and differ.\n",
-                    *o.patterns);
+    const reverse::Comparison& c = r.comparison;
+    std::string text;
+    if (Over256(r)) text += msg::Format(msg::kVerifyOver256, *r.patterns) + "\n";
     if (c.differingCells == 0) {
-        std::printf("All %d cells match the source.\n", c.cells);
-        return;
+        text += msg::Format(msg::kVerifyAllMatch, c.cells) + "\n";
+    } else {
+        text += msg::Format(msg::kVerifyFirstCells, DifferingText(c).c_str(), static_cast<int>(c.first.size())) + "\n";
+        for (const reverse::CellDifference& d : c.first)
+            text += msg::Format(msg::kVerifyCell, d.cellX, d.cellY, d.pixelX, d.pixelY, d.source, d.drawn) + "\n";
     }
-    std::printf("%s; the first %zu:\n", DifferingText(c).c_str(), c.first.size());
-    for (const reverse::CellDifference& d : c.first)
-        std::printf("  cell (%d, %d), pixel (%d, %d): the source has index %d, the outputs give %d\n", d.cellX, d.cellY,
-                    d.pixelX, d.pixelY, d.source, d.drawn);
+    platform::WriteText(stdout, text);
 }
 
-std::string Report(const Outcome& o)
+std::string Report(const Result& r)
 {
     JsonWriter j;
-    j.BeginObject().Key("command").String("verify").Key("ok").Bool(o.status == kToolOk).Key("exitStatus").Int(o.status);
-    if (!o.message.empty()) {
-        j.Key("message").String(o.message).EndObject();
+    const bool ok = r.status == ExitStatus::Ok;
+    j.BeginObject()
+        .Key("command")
+        .String("verify")
+        .Key("ok")
+        .Bool(ok)
+        .Key("exitStatus")
+        .Int(static_cast<int>(r.status));
+    if (!r.message.empty()) {
+        j.Key("message").String(r.message).EndObject();
         return j.Text() + "\n";
     }
-    const reverse::Comparison& c = o.comparison;
+    const reverse::Comparison& c = r.comparison;
     if (c.differingCells > 0) j.Key("message").String(DifferingText(c));
     j.Key("cells").Int(c.cells).Key("differingCells").Int(c.differingCells);
     j.Key("patterns");
-    if (o.patterns) j.Int(*o.patterns);
+    if (r.patterns) j.Int(*r.patterns);
     else j.Null();
-    j.Key("patternsOver256").Bool(Over256(o));
+    j.Key("patternsOver256").Bool(Over256(r));
     j.Key("differences").BeginArray();
     for (const reverse::CellDifference& d : c.first) {
         j.BeginObject().Key("cell").Pair(d.cellX, d.cellY).Key("pixel").Pair(d.pixelX, d.pixelY);
@@ -141,24 +156,37 @@ std::string Report(const Outcome& o)
 
 } // namespace
 
-int RunVerify(const std::vector<std::string>& args)
+void VerifyOptions(CLI::App& app, CliArgs& args)
 {
-    std::string error;
-    const auto a = ParseToolArgs(args, {"--out-dir", "--name"}, {"--json"}, error);
-    if (!a) return ToolUsageError(error);
-    if (a->help) return ToolUsageError("verify: the source, --out-dir and --name are needed");
-    if (a->words.size() != 1) return ToolUsageError("verify needs one source picture");
-    const auto dir = a->values.find("--out-dir");
-    const auto name = a->values.find("--name");
-    if (dir == a->values.end() || name == a->values.end()) return ToolUsageError("verify needs --out-dir and --name");
+    CliArgs::Words& w = args.words;
+    app.add_option("SOURCE", args.source, msg::kHelpVerifySource)->type_name("");
+    app.add_option("--out-dir", w.outDir, msg::kHelpVerifyOutDir)->type_name("DIR");
+    app.add_option("--name", w.name, msg::kHelpVerifyName)->type_name("NAME");
+    app.add_option("--preset", w.preset, msg::kHelpVerifyPreset)->type_name("FILE");
+    app.add_option("--offset", w.offset, msg::kHelpVerifyOffset)->type_name("HEX");
+    app.add_flag("--match-block", args.matchBlock, msg::kHelpVerifyMatchBlock);
+    app.add_flag("--json", args.json, msg::kHelpJson);
+}
 
-    const Outcome o = Check(a->words[0], dir->second, name->second);
-    if (a->Has("--json")) {
-        if (!o.message.empty()) std::fprintf(stderr, "%s\n", o.message.c_str());
-        std::fputs(Report(o).c_str(), stdout);
+std::string CheckVerify(const CLI::App& app, CliArgs& args)
+{
+    if (!Given(app, "SOURCE")) return msg::kCliNoSource;
+    for (const char* name : {"--out-dir", "--name"})
+        if (!Given(app, name)) return msg::Format(msg::kCliMissingOption, name);
+    args.outDir = args.words.outDir;
+    args.name = args.words.name;
+    args.preset = Taken(app, "--preset", args.words.preset);
+    return TakeOffset(app, args);
+}
+
+ExitStatus RunVerify(const CliArgs& args)
+{
+    const Result r = Check(args);
+    if (args.json) {
+        if (!r.message.empty()) platform::WriteText(stderr, r.message + "\n");
+        platform::WriteText(stdout, Report(r));
     } else {
-        PrintText(o);
+        PrintText(r);
     }
-    std::fflush(stdout);
-    return o.status;
+    return r.status;
 }

@@ -1,19 +1,12 @@
 #include "convert/reverse.h"
 
-#include <cstdio>
+#include "core/messages.h"
 
 namespace reverse {
 
 namespace {
 
 constexpr int kRecordBytes = 2;
-
-std::string CellText(int cx, int cy)
-{
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "(%d, %d)", cx, cy);
-    return buf;
-}
 
 // The inverse of the map writer's first byte: block + 1 in bits 0-4, H flip bit 6, V flip bit 7.
 bool DecodeRecord(std::uint8_t b0, std::uint8_t b1, BgMapEntry& e)
@@ -30,11 +23,10 @@ bool DecodeRecord(std::uint8_t b0, std::uint8_t b1, BgMapEntry& e)
 CRes ReadMap(std::string_view bytes, int columns, StageMap& out)
 {
     out = StageMap{};
-    if (columns <= 0) return CRes::Failure("the map width must be at least one cell");
+    if (columns <= 0) return CRes::Failure(msg::kStageNoColumns);
     const std::size_t rowBytes = static_cast<std::size_t>(columns) * kRecordBytes;
     if (bytes.empty() || bytes.size() % rowBytes != 0)
-        return CRes::Failure("the map file's " + std::to_string(bytes.size()) + " bytes are no whole rows of "
-                             + std::to_string(columns) + " cells");
+        return CRes::Failure(msg::Format(msg::kStageMapNotWholeRows, std::to_string(bytes.size()).c_str(), columns));
     out.columns = columns;
     out.rows = static_cast<int>(bytes.size() / rowBytes);
     out.cells.resize(bytes.size() / kRecordBytes);
@@ -42,12 +34,10 @@ CRes ReadMap(std::string_view bytes, int columns, StageMap& out)
         const auto b0 = static_cast<std::uint8_t>(bytes[2 * k]);
         const auto b1 = static_cast<std::uint8_t>(bytes[2 * k + 1]);
         if (!DecodeRecord(b0, b1, out.cells[k])) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "%02X", b0);
             const int cx = static_cast<int>(k % static_cast<std::size_t>(columns));
             const int cy = static_cast<int>(k / static_cast<std::size_t>(columns));
             out = StageMap{};
-            return CRes::Failure("the map record of cell " + CellText(cx, cy) + " is damaged (first byte " + hex + ")");
+            return CRes::Failure(msg::Format(msg::kStageRecordDamaged, cx, cy, b0));
         }
     }
     return CRes::Success();
@@ -55,8 +45,8 @@ CRes ReadMap(std::string_view bytes, int columns, StageMap& out)
 
 CRes DrawStage(const DibImage& chip, const StageMap& map, DibImage& out)
 {
-    if (!chip.IsValid() || chip.BitCount() > 8) return CRes::Failure("the chip image is not an indexed picture");
-    if (!out.Create(8 * map.columns, 8 * map.rows, 8)) return CRes::Failure("the stage picture is too large");
+    if (!chip.IsValid() || chip.BitCount() > 8) return CRes::Failure(msg::kStageChipNotIndexed);
+    if (!out.Create(8 * map.columns, 8 * map.rows, 8)) return CRes::Failure(msg::kStageTooLarge);
     out.BeginEdit();
     for (int i = 0; i < 256; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);

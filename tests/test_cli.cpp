@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #endif
 #include <map>
+#include <sstream>
 
 #include "core/messages.h"
 #include "fake_host.h"
@@ -67,6 +68,17 @@ TEST_F(Cli, HelpVersionAndWrongUsage)
         {{"convert", "src.bmp", "--skip", "code,"}, 2, "", "''"},
         {{"convert", "src.bmp", "--skip"}, 2, "", msg::kCliUsage},
         {{"info", "src.bmp", "--skip", "code"}, 2, "", msg::kCliUsage},
+        {{"reverse", "--help"}, 0, msg::kHelpReverse, ""},
+        {{"verify", "--help"}, 0, msg::kHelpVerify, ""},
+        {{"reverse", "c.bmp", "m.mdt", "--columns", "2", "-o", "x.bmp", "--json"}, 2, "", msg::kCliUsage},
+        {{"reverse", "c.bmp", "m.mdt", "--columns"}, 2, "", msg::kCliUsage},
+        {{"reverse", "c.bmp", "--columns", "2", "-o", "x.bmp"}, 2, "", msg::kReverseNeedsInputs},
+        {{"verify"}, 2, "", msg::kCliNoSource},
+        {{"verify", "src.bmp", "--out-dir", "out"}, 2, "", "--name"},
+        {{"verify", "src.bmp", "--name", "st"}, 2, "", "--out-dir"},
+        {{"verify", "src.bmp", "--out-dir", "out", "--name", "st", "--force"}, 2, "", msg::kCliUsage},
+        {{"verify", "src.bmp", "--out-dir", "out", "--name", "st", "--offset", "400"}, 2, "", ": 400"},
+        {{"verify", "src.bmp", "other.bmp", "--out-dir", "out", "--name", "st"}, 2, "", msg::kCliUsage},
     };
     for (const Case& c : cases) {
         const CliRun r = Run(c.args);
@@ -79,6 +91,37 @@ TEST_F(Cli, HelpVersionAndWrongUsage)
         else EXPECT_EQ(r.err, "") << label;
     }
     EXPECT_TRUE(Snap(out).empty());
+}
+
+// Every option of every command is described with its default, or said to be required.
+TEST_F(Cli, EachCommandsHelpDescribesEveryOption)
+{
+    const struct {
+        const char* command;
+        std::vector<const char*> options;
+    } commands[] = {
+        {"convert",
+         {"--out-dir", "--name", "--preset", "--footing", "--offset", "--match-block", "--auto", "--force", "--quiet",
+          "--skip", "--strict", "--json"}},
+        {"info", {"--preset", "--offset", "--match-block", "--strict", "--json"}},
+        {"reverse", {"--columns", "--source", "--output", "--force"}},
+        {"verify", {"--out-dir", "--name", "--preset", "--offset", "--match-block", "--json"}},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        const CliRun r = RunCli({c.command, "--help"}, dir.str(), {"VARDUNE_LANG=en"});
+        EXPECT_EQ(r.status, 0);
+        std::size_t described = 0;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("  -", 0) != 0 || line.rfind("  -h,--help", 0) == 0) continue;
+            ++described;
+            EXPECT_TRUE(line.find("(default: ") != std::string::npos || line.find("required") != std::string::npos)
+                << line;
+        }
+        EXPECT_EQ(described, c.options.size()) << r.out;
+        for (const char* option : c.options) EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    }
 }
 
 TEST_F(Cli, ConvertWritesTheEightFilesAndReportsOnStdout)

@@ -31,9 +31,9 @@ json ConvertBasic(const TempDir& dir)
     return json::parse(r.out);
 }
 
-json Verify(const TempDir& dir, int wantStatus)
+json Verify(const TempDir& dir, int wantStatus, const std::string& outDir = "out")
 {
-    const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", "out", "--name", "st", "--json"}, dir.str());
+    const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", outDir, "--name", "st", "--json"}, dir.str());
     EXPECT_EQ(v.status, wantStatus) << v.out << v.err;
     return json::parse(v.out);
 }
@@ -213,7 +213,7 @@ TEST(CliVerify, CatchesADamagedMapByteAndADamagedChipPixel)
     Patch(map, code, static_cast<char>((goodMap[code] + 1) % 9));
     json r = Verify(dir, 1);
     EXPECT_EQ(r["differingCells"], 1);
-    EXPECT_EQ(r["message"], "1 of 63 cells differ from the source");
+    EXPECT_EQ(r["message"], msg::Format(msg::kVerifyDiffering, 1, 63));
     EXPECT_EQ(r["differences"][0]["cell"], json({4, 5}));
     testsupport::WriteAll(map, goodMap);
 
@@ -229,13 +229,12 @@ TEST(CliVerify, CatchesADamagedMapByteAndADamagedChipPixel)
     const struct {
         char first;
         int cx, cy;
-        const char* named;
-    } damaged[] = {{0x11, 3, 1, "cell (3, 1) is damaged"}, {0x21, 5, 2, "cell (5, 2) is damaged"}};
+    } damaged[] = {{0x11, 3, 1}, {0x21, 5, 2}};
     for (const auto& d : damaged) {
         Patch(map, 2 * static_cast<std::size_t>(d.cy * 9 + d.cx), d.first);
         const CliRun bad = RunCli({"verify", "source.bmp", "--out-dir", "out", "--name", "st"}, dir.str());
         EXPECT_EQ(bad.status, 1);
-        EXPECT_NE(bad.err.find(d.named), std::string::npos) << bad.err;
+        EXPECT_EQ(bad.err, msg::Format(msg::kStageRecordDamaged, d.cx, d.cy, d.first) + "\n");
         testsupport::WriteAll(map, goodMap);
     }
 }
@@ -270,22 +269,53 @@ TEST(CliVerify, EdgeConversionsComeBackWhole)
         SCOPED_TRACE(row.what);
         TempDir dir;
         enginetest::WriteFile(dir / "source.bmp", enginetest::BmpBytes(row.source));
-        std::vector<std::string> args{"convert", "source.bmp", "--out-dir", ".",
-                                      "--name",  "st",         "--offset",  row.offset};
+        std::vector<std::string> reading{"--offset", row.offset};
         if (row.preset) {
             enginetest::WriteFile(dir / "preset.bmp", enginetest::BmpBytes(*row.preset));
-            args.insert(args.end(), {"--preset", "preset.bmp"});
+            reading.insert(reading.end(), {"--preset", "preset.bmp"});
         }
+        std::vector<std::string> args{"convert", "source.bmp", "--out-dir", ".", "--name", "st"};
+        args.insert(args.end(), reading.begin(), reading.end());
         const CliRun c = RunCli(args, dir.str());
         ASSERT_EQ(c.status, 0) << c.err;
-        const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", ".", "--name", "st", "--json"}, dir.str());
+        // The pattern count is the build's of the inputs the run was given.
+        std::vector<std::string> verify{"verify", "source.bmp", "--out-dir", ".", "--name", "st", "--json"};
+        verify.insert(verify.end(), reading.begin(), reading.end());
+        const CliRun v = RunCli(verify, dir.str());
         EXPECT_EQ(v.status, 0) << v.out;
         const json r = json::parse(v.out);
         EXPECT_EQ(r["cells"], row.cells);
         EXPECT_EQ(r["differingCells"], 0);
         EXPECT_EQ(r["patterns"], row.patterns);
         EXPECT_EQ(r["patternsOver256"], false);
+        if (!row.preset) continue;
+        // Without the preset the build is not the run's: its map differs, so no count is given.
+        const json other = Verify(dir, 0, ".");
+        EXPECT_EQ(other["differingCells"], 0);
+        EXPECT_TRUE(other["patterns"].is_null()) << other;
     }
+}
+
+// More than 256 patterns: the map cannot name those above 255, and verify says why their
+// cells differ, with the count of the run's own build.
+TEST(CliVerify, SaysWhenTheRunDefinedMoreThan256Patterns)
+{
+    TempDir dir;
+    // 20 x 16 cells, each its own pattern: 321 with the blank one.
+    enginetest::Indexed many(160, 128);
+    std::mt19937 rng(7);
+    for (int cy = 0; cy < 16; ++cy)
+        for (int cx = 0; cx < 20; ++cx) enginetest::PutBlock(many, cx, cy, enginetest::RandomBlock(rng, 0));
+    enginetest::WriteFile(dir / "source.bmp", enginetest::BmpBytes(many));
+    fs::create_directory(fs::path(dir / "out"));
+    ASSERT_EQ(RunCli({"convert", "source.bmp", "--out-dir", "out", "--name", "st"}, dir.str()).status, 0);
+    const json r = Verify(dir, 1);
+    EXPECT_EQ(r["patterns"], 321);
+    EXPECT_EQ(r["patternsOver256"], true);
+    EXPECT_GT(r["differingCells"].get<int>(), 0);
+    const CliRun text = RunCli({"verify", "source.bmp", "--out-dir", "out", "--name", "st"}, dir.str());
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.out.rfind(msg::Format(msg::kVerifyOver256, 321) + "\n", 0), 0u) << text.out;
 }
 
 TEST(CliReverse, DrawsTheStageAsBmpOrPngWithTheChipImagesTable)
@@ -518,6 +548,71 @@ TEST(CliJson, InfoStatesTheBytesTheRunWrites)
     EXPECT_EQ(converted["outputBytes"], written);
     EXPECT_NE(text.out.find("出力ファイル合計：" + std::to_string(written) + "バイト\n"), std::string::npos)
         << text.out;
+}
+
+} // namespace
+
+namespace {
+
+// reverse and verify speak the user's language, as convert does: each text in Japanese
+// and in English, on the stream it belongs to.
+TEST(CliTools, SpeakTheUsersLanguage)
+{
+    TempDir dir;
+    ConvertBasic(dir);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        bool onStdout;
+        std::string ja, en;
+    } rows[] = {
+        {{"verify", "source.bmp", "--out-dir", "out", "--name", "st"},
+         0,
+         true,
+         msg::Format(msg::ja::kVerifyAllMatch, 63),
+         msg::Format(msg::en::kVerifyAllMatch, 63)},
+        {{"verify", "source.bmp", "--out-dir", "out", "--name", "none"},
+         1,
+         false,
+         msg::ja::kStageMapUnreadable,
+         msg::en::kStageMapUnreadable},
+        {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "-o", "back.bmp", "--force"},
+         0,
+         true,
+         msg::Format(msg::ja::kReverseDone, "back.bmp", 72, 56, 9, 7),
+         msg::Format(msg::en::kReverseDone, "back.bmp", 72, 56, 9, 7)},
+        {{"reverse", "out/st.bmp", "out/st.mdt", "-o", "x.bmp"},
+         2,
+         false,
+         msg::ja::kReverseNeedsWidth,
+         msg::en::kReverseNeedsWidth},
+        {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "-o", "x.gif"},
+         2,
+         false,
+         msg::Format(msg::ja::kReverseBadOutput, "x.gif"),
+         msg::Format(msg::en::kReverseBadOutput, "x.gif")},
+        {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "10", "-o", "x.bmp"},
+         1,
+         false,
+         msg::Format(msg::ja::kStageMapNotWholeRows, "126", 10),
+         msg::Format(msg::en::kStageMapNotWholeRows, "126", 10)},
+        {{"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "-o", "out/st.bmp"},
+         1,
+         false,
+         msg::ja::kInputIsOutput,
+         msg::en::kInputIsOutput},
+        {{"reverse", "--help"}, 0, true, msg::ja::kHelpColumns, msg::en::kHelpColumns},
+        {{"verify", "--help"}, 0, true, msg::ja::kHelpVerifyPreset, msg::en::kHelpVerifyPreset},
+    };
+    for (const bool english : {false, true})
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(english ? "en " : "ja ") + row.args[0] + " " + row.args.back());
+            const CliRun r = RunCli(row.args, dir.str(), {english ? "VARDUNE_LANG=en" : "VARDUNE_LANG=ja"});
+            EXPECT_EQ(r.status, row.status);
+            const std::string& shown = row.onStdout ? r.out : r.err;
+            EXPECT_NE(shown.find(english ? row.en : row.ja), std::string::npos) << shown;
+            EXPECT_EQ(shown.find(english ? row.ja : row.en), std::string::npos) << shown;
+        }
 }
 
 } // namespace

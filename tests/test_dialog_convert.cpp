@@ -101,8 +101,8 @@ TEST_F(ConvertDialog, YesOverwritesAndTheLogIsClosedBeforeTheSuccessMessage)
     EXPECT_NE(log.find("\r\n"), std::string::npos);
     for (const char* f : kEightFiles) EXPECT_TRUE(std::filesystem::exists(Out(f))) << f;
     EXPECT_EQ(host.controls.m_strPatternOffset, "1A");
-    EXPECT_EQ(host.controls.m_strConvStatus, dlg.m_chipMaker.GetStatusText());
-    EXPECT_EQ(host.controls.m_strSrcStatus, dlg.m_chipMaker.GetInfoText());
+    EXPECT_EQ(host.controls.m_strConvStatus, dlg.Engine().GetStatusText());
+    EXPECT_EQ(host.controls.m_strSrcStatus, dlg.Engine().GetInfoText());
 }
 
 TEST_F(ConvertDialog, InvalidOffsetIsReportedAndTheRunCompletesFromPatternOne)
@@ -111,7 +111,7 @@ TEST_F(ConvertDialog, InvalidOffsetIsReportedAndTheRunCompletesFromPatternOne)
     host.controls.m_strPatternOffset = "400";
     dlg.OnConvertAndSave();
     EXPECT_EQ(host.boxes, (Boxes{{msg::kOffsetOutOfRange, msg::kAppName, false}, {msg::kSaved, msg::kAppName, false}}));
-    EXPECT_EQ(dlg.m_chipMaker.DefCount(), 2);
+    EXPECT_EQ(dlg.Engine().DefCount(), 2);
 }
 
 TEST_F(ConvertDialog, UnreadableFootingCsvStopsTheRunLeavingOnlyTheLog)

@@ -213,7 +213,7 @@ TEST_F(InputDialog, LoadChecksInOrder)
         EXPECT_EQ(host.controls.m_strPatternOffset, "zz");
     }
     // The source stays loaded after a preset failure.
-    EXPECT_TRUE(dlg.m_chipMaker.Source().IsValid());
+    EXPECT_TRUE(dlg.Engine().Source().IsValid());
 }
 
 TEST_F(InputDialog, LoadExistenceTestGoesThroughTheHost)
@@ -236,9 +236,9 @@ TEST_F(InputDialog, LoadWithInvalidOffsetStillBuildsThePreview)
     dlg.OnLoad();
     EXPECT_EQ(host.boxes, (Boxes{{msg::kOffsetNotHex, msg::kAppName, false}}));
     EXPECT_EQ(host.controls.m_strPatternOffset, "G1");
-    EXPECT_EQ(host.controls.m_strSrcStatus, dlg.m_chipMaker.GetInfoText());
+    EXPECT_EQ(host.controls.m_strSrcStatus, dlg.Engine().GetInfoText());
     EXPECT_NE(host.controls.m_strSrcStatus, msg::kNotLoaded);
-    EXPECT_EQ(host.controls.m_strConvStatus, dlg.m_chipMaker.GetStatusText());
+    EXPECT_EQ(host.controls.m_strConvStatus, dlg.Engine().GetStatusText());
     EXPECT_FALSE(std::filesystem::exists(dir / "src.log")); // the preview writes no log
 }
 

@@ -46,12 +46,12 @@ TEST(DialogStart, LoadDrawsTheViewsAndCloseDropsPicturesAndSurfaces)
     EXPECT_FALSE(keep);
 
     // The 16x8 source is drawn 25 times enlarged from the top-left corner.
-    EXPECT_EQ(dlg.m_srcView.At(5 * 25 + 12, 12), ToRgb(dlg.m_chipMaker.Source().GetPixelColor(5, 0)));
+    EXPECT_EQ(dlg.m_srcView.At(5 * 25 + 12, 12), ToRgb(dlg.Engine().Source().GetPixelColor(5, 0)));
     EXPECT_NE(dlg.m_srcView.At(5 * 25 + 12, 12), 0u);
 
     dlg.OnClose();
-    EXPECT_FALSE(dlg.m_chipMaker.Source().IsValid());
-    EXPECT_FALSE(dlg.m_chipMaker.Chip().IsValid());
+    EXPECT_FALSE(dlg.Engine().Source().IsValid());
+    EXPECT_FALSE(dlg.Engine().Chip().IsValid());
     EXPECT_TRUE(dlg.m_srcView.pixels.empty());
     EXPECT_TRUE(host.boxes.empty());
 }

@@ -71,7 +71,7 @@ TEST_F(OutputBytesDialog, PlannedBytesAreTheBytesWritten)
         bool keep = false;
         ASSERT_TRUE(dlg.LoadInputs(keep));
         ASSERT_EQ(dlg.OnConvertAndSave(), Outcome::Success);
-        EXPECT_EQ(PlannedOutputBytes(dlg.m_chipMaker), WrittenBytes());
+        EXPECT_EQ(PlannedOutputBytes(dlg.Engine()), WrittenBytes());
         EXPECT_EQ(testsupport::ReadAll(out + "/st_pworld.csv"), footing.empty() ? "00, 00\r\n" : "150, 150\r\n");
     }
 }
@@ -84,7 +84,7 @@ TEST_F(OutputBytesDialog, OutputsOverOneGibAreAskedAbout)
     host.controls.m_strSrcBmp = dir / "huge.bmp";
     bool keep = false;
     ASSERT_TRUE(dlg.LoadInputs(keep));
-    const std::uint64_t bytes = PlannedOutputBytes(dlg.m_chipMaker);
+    const std::uint64_t bytes = PlannedOutputBytes(dlg.Engine());
     EXPECT_GT(bytes, kLargeOutputBytes);
     for (const bool yes : {false, true}) {
         host.boxes.clear();

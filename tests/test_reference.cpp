@@ -106,7 +106,15 @@ TEST_P(Reference, MatchesByteForByte)
     if (r.status != 0) return;
 
     // Every successful golden run gives its source back, but for the cells of patterns above 255.
-    const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", "out", "--name", GetParam(), "--json"}, work.str());
+    // verify is given the run's reading options, so its build's pattern count is the run's.
+    std::vector<std::string> verify{"verify", "source.bmp", "--out-dir", "out", "--name", GetParam(), "--json"};
+    const std::vector<std::string> words = Words(testsupport::ReadAll((src / "cmd.txt").string()));
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "--match-block") verify.push_back(words[i]);
+        if ((words[i] == "--offset" || words[i] == "--preset") && i + 1 < words.size())
+            verify.insert(verify.end(), {words[i], words[i + 1]});
+    }
+    const CliRun v = RunCli(verify, work.str());
     const auto report = nlohmann::json::parse(v.out);
     const bool over256 = report["patterns"].get<int>() > 256;
     EXPECT_EQ(report["patternsOver256"], over256);

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "run_cli.h"
 #include "test_engine_helpers.h"
@@ -125,7 +126,7 @@ TEST_P(RoundTrip, EachCellIsItsPatternDrawnWithItsFlipAndBlock)
     ASSERT_TRUE(cm.SaveChipAndMap(dir / "gen.bmp", dir / "gen.mdt", dir / "gen.pwm", dir / "gen_pworld.csv").m_bOK);
     const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", ".", "--name", "gen"}, dir.str());
     EXPECT_EQ(v.status, 0) << v.out << v.err;
-    EXPECT_NE(v.out.find("All 120 cells match"), std::string::npos) << v.out;
+    EXPECT_EQ(v.out, msg::Format(msg::kVerifyAllMatch, 120) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, RoundTrip,

@@ -354,7 +354,7 @@ void TestWindowRoads::keysAndCloseButton()
         }
         QCOMPARE(w->isVisible(), c.visibleAfter);
         QCOMPARE(w->result(), c.result);
-        QCOMPARE(w->Dialog().m_chipMaker.Source().IsValid(), c.sourceKept);
+        QCOMPARE(w->Dialog().Engine().Source().IsValid(), c.sourceKept);
     }
 }
 
