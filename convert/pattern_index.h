@@ -23,20 +23,28 @@ public:
         int n;
         int flip;
     };
+    using KeyBlock = std::array<std::uint8_t, 64>;
+    // A cell's key block with its hash, which depend on the cell alone and so can be worked
+    // out ahead, on any thread.
+    struct Key {
+        KeyBlock keys;
+        std::size_t hash;
+        bool operator==(const Key& other) const { return keys == other.keys; }
+    };
 
     explicit PatternIndex(bool matchBlock) : m_matchBlock(matchBlock) {}
 
+    static Key MakeKey(const IndexBlock& block, bool matchBlock);
     // Pattern n as its slot reads back from the chip image; n above every number added so far.
     void Add(int n, const IndexBlock& pattern);
-    std::optional<Fit> Find(const IndexBlock& cell) const;
+    std::optional<Fit> Find(const Key& cell) const;
+    std::optional<Fit> Find(const IndexBlock& cell) const { return Find(MakeKey(cell, m_matchBlock)); }
 
 private:
-    using KeyBlock = std::array<std::uint8_t, 64>;
     struct KeyHash {
-        std::size_t operator()(const KeyBlock& k) const;
+        std::size_t operator()(const Key& k) const { return k.hash; }
     };
-    KeyBlock Keys(const IndexBlock& block) const;
 
     bool m_matchBlock;
-    std::unordered_map<KeyBlock, Fit, KeyHash> m_fits;
+    std::unordered_map<Key, Fit, KeyHash> m_fits;
 };

@@ -30,6 +30,28 @@ public:
     // defined from the cell; (cx, cy) names the cell in the log.
     Outcome MatchCell(const IndexBlock& cell, int cx, int cy, MismatchSet* mismatchSet, CLogFile* log);
 
+    // What matching a cell needs that depends on the cell alone: worked out ahead, on any
+    // thread, so that only the lookup and the definitions run in the cells' order.
+    struct CellFacts {
+        PatternIndex::Key key; // for the indexed search
+        std::uint8_t rowOrderBlock = 0;
+        bool mixesBlocks = false; // MixesPaletteBlocks
+    };
+    static CellFacts Study(const IndexBlock& cell, bool matchBlock);
+    // MatchCell for a studied cell; `readCell` gives its block when the lookup alone cannot
+    // answer (the plain scan, a new pattern).
+    template <class ReadCell>
+    Outcome MatchStudied(const CellFacts& facts, const ReadCell& readCell, int cx, int cy, MismatchSet* mismatchSet,
+                         CLogFile* log)
+    {
+        if (m_index) {
+            if (const auto fit = m_index->Find(facts.key))
+                return {BgMapEntry::Make(fit->flip, 0, facts.rowOrderBlock, fit->n % 256), nullptr};
+            return DefinePattern(readCell(), cx, cy, mismatchSet, log);
+        }
+        return MatchCell(readCell(), cx, cy, mismatchSet, log);
+    }
+
     // The next free pattern number: how many patterns are defined.
     int Count() const { return static_cast<int>(m_patterns.size()); }
 

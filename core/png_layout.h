@@ -42,7 +42,8 @@ inline std::uint64_t PngRowBytes(std::uint32_t width, int depth)
     return (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(depth) + 7) / 8;
 }
 
-// Decodes the image data into rows packed as the file packs them, top row first, Adam7
-// merged; `rows` holds height * PngRowBytes. Each build has one: libpng, or the
-// system's own decoder on Windows.
-bool ReadPngRows(std::string_view file, const PngLayout& layout, std::uint8_t* rows);
+// Decodes the image data into rows packed as the file packs them, Adam7 merged, bottom row
+// first as the plain form keeps them: picture row y starts at
+// `rows + (height - 1 - y) * stride`, stride >= PngRowBytes. Each build has one: libpng,
+// or the system's own decoder on Windows.
+bool ReadPngRows(std::string_view file, const PngLayout& layout, std::uint8_t* rows, std::size_t stride);

@@ -7,20 +7,18 @@
 #include "core/palette_map.h"
 #include "core/png_bounds.h"
 #include "core/png_layout.h"
+#include "platform/memory.h"
 
 namespace {
 
-// PNG's packing is BMP's for 1, 4 and 8 bits; a 2-bit pixel is widened into a nibble.
-void StoreRow(const std::uint8_t* from, std::size_t fromBytes, int depth, std::uint32_t width, std::uint8_t* to)
+// PNG's packing is BMP's for 1, 4 and 8 bits. A 2-bit row, decoded at the start of its
+// place, is widened into nibbles in place from its end: byte j takes its pixels from
+// byte j / 2, which no later step has yet overwritten.
+void WidenTwoBitRow(std::uint8_t* row, std::uint32_t width)
 {
-    if (depth != 2) {
-        std::memcpy(to, from, fromBytes);
-        return;
-    }
-    for (std::uint32_t x = 0; x < width; ++x) {
-        const int v = (from[x / 4] >> (6 - 2 * (x % 4))) & 3;
-        to[x / 2] = static_cast<std::uint8_t>(to[x / 2] | ((x & 1) ? v : v << 4));
-    }
+    const auto pixel = [&](std::uint32_t x) { return x < width ? (row[x / 4] >> (6 - 2 * (x % 4))) & 3 : 0; };
+    for (std::uint32_t j = (width + 1) / 2; j-- > 0;)
+        row[j] = static_cast<std::uint8_t>((pixel(2 * j) << 4) | pixel(2 * j + 1));
 }
 
 void FillHeaders(const PngLayout& l, int bits, DecodedPicture& out)
@@ -42,24 +40,27 @@ PictureRead DecodeChecked(std::string_view file, DecodedPicture& out)
     if (!PngDataHoldsExactlyRows(idat, PngInflatedBytes(l.width, l.height, l.depth, l.interlaced)))
         return PictureRead::Unreadable;
     const int bits = l.depth == 2 ? 4 : l.depth;
-    const std::uint64_t rowBytes = RowBytesFor(l.width, bits);
+    const std::size_t rowBytes = static_cast<std::size_t>(RowBytesFor(l.width, bits));
     const std::size_t fileRowBytes = static_cast<std::size_t>(PngRowBytes(l.width, l.depth));
-    std::vector<std::uint8_t> packed(fileRowBytes * l.height);
-    if (!ReadPngRows(file, l, packed.data())) return PictureRead::Unreadable;
+    // Rows are decoded straight into their places in the pixel array; the padding past
+    // each row stays zero.
+    out.bits.reserve(rowBytes * l.height);
+    platform::PreferLargePages(out.bits.data(), out.bits.capacity());
+    out.bits.assign(rowBytes * l.height, 0);
+    if (!ReadPngRows(file, l, out.bits.data(), rowBytes)) return PictureRead::Unreadable;
     // Bits past a row's last pixel are zero in the plain form, whatever the file or the
     // decoder left there.
-    if (const unsigned used = static_cast<unsigned>((std::uint64_t{l.width} * l.depth) % 8); used != 0)
-        for (std::size_t y = 0; y < l.height; ++y)
-            packed[(y + 1) * fileRowBytes - 1] &= static_cast<std::uint8_t>(0xFF << (8 - used));
+    const unsigned used = static_cast<unsigned>((std::uint64_t{l.width} * l.depth) % 8);
+    for (std::size_t y = 0; y < l.height; ++y) {
+        std::uint8_t* row = out.bits.data() + y * rowBytes;
+        if (used != 0) row[fileRowBytes - 1] &= static_cast<std::uint8_t>(0xFF << (8 - used));
+        if (l.depth == 2) WidenTwoBitRow(row, l.width);
+    }
 
     // An index past PLTE reads as a black entry, as in a BMP with a short table.
     out.table.assign(std::size_t{1} << bits, RgbQuad{});
     std::copy(l.palette.begin(), l.palette.end(), out.table.begin());
     out.fileColors = static_cast<int>(l.palette.size());
-    out.bits.assign(static_cast<std::size_t>(rowBytes * l.height), 0);
-    for (std::size_t y = 0; y < l.height; ++y)
-        StoreRow(packed.data() + y * fileRowBytes, fileRowBytes, l.depth, l.width,
-                 out.bits.data() + (l.height - 1 - y) * rowBytes);
     FillHeaders(l, bits, out);
     return PictureRead::Ok;
 }

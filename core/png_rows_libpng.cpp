@@ -80,7 +80,7 @@ private:
 
 } // namespace
 
-bool ReadPngRows(std::string_view file, const PngLayout& layout, std::uint8_t* rows)
+bool ReadPngRows(std::string_view file, const PngLayout& layout, std::uint8_t* rows, std::size_t stride)
 {
     ReadSession s;
     if (!s.png() || !s.info()) return false;
@@ -96,7 +96,8 @@ bool ReadPngRows(std::string_view file, const PngLayout& layout, std::uint8_t* r
     if (!ReadHeader(s.png(), s.info(), &layout)) return false;
     const std::size_t rowBytes = static_cast<std::size_t>(PngRowBytes(layout.width, layout.depth));
     if (png_get_rowbytes(s.png(), s.info()) != rowBytes) return false;
+    if (stride < rowBytes) return false;
     std::vector<png_bytep> rowPointers(layout.height);
-    for (std::size_t y = 0; y < layout.height; ++y) rowPointers[y] = rows + y * rowBytes;
+    for (std::size_t y = 0; y < layout.height; ++y) rowPointers[y] = rows + (layout.height - 1 - y) * stride;
     return ReadRows(s.png(), s.info(), rowPointers.data());
 }

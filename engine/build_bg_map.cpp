@@ -1,4 +1,10 @@
 #include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "convert/pattern_matcher.h"
 #include "core/messages.h"
@@ -23,6 +29,78 @@ void BlankPatternZero(DibImage& chip)
 {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) chip.SetPixelIndex(x, y, 0);
+}
+
+// About this many cells a band: two bands of facts stay near a megabyte.
+constexpr std::size_t kBandCells = 8192;
+
+// Visits the cells of a mapW x mapH map in ForEachCellTwoByTwo's order: `study` (which
+// must only read) works out each cell's facts a band of whole 2x2 rows ahead on a second
+// thread, `use` takes them in order and returns false to stop. Without a thread the bands
+// are studied and used in turn.
+template <class Study, class Use>
+void StudyAhead(int mapW, int mapH, const Study& study, const Use& use)
+{
+    using Facts = PatternMatcher::CellFacts;
+    const int bandRows =
+        2 * std::max(1, static_cast<int>(kBandCells / (2 * static_cast<std::size_t>(std::max(mapW, 1)))));
+    const int bands = (mapH + bandRows - 1) / bandRows;
+    const auto eachCell = [&](int band, auto&& visit) {
+        const int y0 = band * bandRows;
+        ForEachCellTwoByTwo(mapW, std::min(bandRows, mapH - y0), [&](int cx, int cy) { visit(cx, y0 + cy); });
+    };
+    const auto studyBand = [&](int band, std::vector<Facts>& facts) {
+        facts.clear();
+        eachCell(band, [&](int cx, int cy) { facts.push_back(study(cx, cy)); });
+    };
+    // Reserved whole, so the worker never allocates.
+    std::array<std::vector<Facts>, 2> slots;
+    for (auto& slot : slots) slot.reserve(static_cast<std::size_t>(bandRows) * static_cast<std::size_t>(mapW));
+    std::mutex mutex;
+    std::condition_variable changed;
+    int studied = 0; // bands whose facts are ready
+    int used = 0;    // bands the caller is done with
+    bool stop = false;
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            for (int band = 0; band < bands; ++band) {
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return stop || band - used < 2; });
+                    if (stop) return;
+                }
+                studyBand(band, slots[static_cast<std::size_t>(band % 2)]);
+                {
+                    std::lock_guard lock(mutex);
+                    studied = band + 1;
+                }
+                changed.notify_all();
+            }
+        });
+    } catch (const std::system_error&) {
+    }
+    bool going = true;
+    for (int band = 0; band < bands && going; ++band) {
+        std::vector<Facts>& facts = slots[static_cast<std::size_t>(band % 2)];
+        if (worker.joinable()) {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return studied > band; });
+        } else {
+            studyBand(band, facts);
+        }
+        std::size_t i = 0;
+        eachCell(band, [&](int cx, int cy) {
+            if (going) going = use(facts[i++], cx, cy);
+        });
+        {
+            std::lock_guard lock(mutex);
+            used = band + 1;
+            stop = !going;
+        }
+        changed.notify_all();
+    }
+    if (worker.joinable()) worker.join();
 }
 
 } // namespace
@@ -63,18 +141,22 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
     const char* failure = nullptr;
     FailurePlace place;
     m_nMixedCells = 0;
-    ForEachCellTwoByTwo(mapW, mapH, [&](int cx, int cy) {
-        if (failure) return;
-        const IndexBlock cell = ReadCell(cx, cy);
-        if (MixesPaletteBlocks(cell)) ++m_nMixedCells;
-        const PatternMatcher::Outcome out = matcher.MatchCell(cell, cx, cy, options.mismatchSet, log);
-        if (out.failure) {
-            failure = out.failure;
-            place = FailurePlace{cx, cy, 8 * cx, 8 * cy};
-            return;
-        }
-        m_bgMap[static_cast<std::size_t>(cy) * mapW + cx] = out.entry;
-    });
+    // Cells are studied a band ahead on a second thread; the lookups and definitions then
+    // run in the cells' 2x2 order, so the numbering is the one-thread numbering.
+    StudyAhead(
+        mapW, mapH, [&](int cx, int cy) { return PatternMatcher::Study(ReadCell(cx, cy), options.matchBlock); },
+        [&](const PatternMatcher::CellFacts& facts, int cx, int cy) {
+            if (facts.mixesBlocks) ++m_nMixedCells;
+            const PatternMatcher::Outcome out = matcher.MatchStudied(
+                facts, [&] { return ReadCell(cx, cy); }, cx, cy, options.mismatchSet, options.log);
+            if (out.failure) {
+                failure = out.failure;
+                place = FailurePlace{cx, cy, 8 * cx, 8 * cy};
+                return false;
+            }
+            m_bgMap[static_cast<std::size_t>(cy) * mapW + cx] = out.entry;
+            return true;
+        });
     m_convImage.EndEdit();
     // The matcher counts at most 1024 patterns; a start past that defines none and keeps its number.
     m_nDefCount = std::max(m_nDefCount, matcher.Count());

@@ -4,6 +4,7 @@
 // 16-row band of the picture, never the whole 24-bit picture.
 #include "output/code_image.h"
 
+#include <algorithm>
 #include <array>
 
 #include "convert/annotation.h"
@@ -121,9 +122,13 @@ CRes WriteCodeImage(const DibImage& source, const std::vector<BgMapEntry>& map,
     return written ? CRes::Success() : CRes::Failure(msg::kCodeImageSaveFailed);
 }
 
+// The counts alone need no marks and no order: every cell of the map once.
 void LogCodeCounts(const DibImage& source, const std::vector<BgMapEntry>& map, CLogFile& log)
 {
     CodeCounts counts;
-    DecideMarks(map, source.Width() / 8, source.Height() / 8, FootingTable({}), nullptr, counts);
+    const std::size_t cells = static_cast<std::size_t>(source.Width() / 8)
+                              * static_cast<std::size_t>(source.Height() / 8);
+    for (std::size_t k = 0; k < std::min(cells, map.size()); ++k)
+        ++counts.count[static_cast<std::size_t>(map[k].code())];
     PrintCodeCounts(counts, log);
 }

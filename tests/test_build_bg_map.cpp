@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "test_engine_helpers.h"
@@ -144,6 +146,64 @@ TEST(BuildBgMap, FailsWhenThe1024SlotsAreUsedUp)
     EXPECT_EQ(cm.DefCount(), 1024);
     EXPECT_FALSE(cm.Chip().IsEditing());
     EXPECT_EQ(EntryAt(cm, 31, 30), BgMapEntry::Make(0, 0, 1, 1023 % 256)); // the last one defined
+}
+
+// A map of many thousand cells is studied in bands on a second thread: the numbering and a
+// failure's place must still be those of one pass in the 2x2 order. The later rows bring
+// new tiles, so the 1024th pattern is met in the last band, past an odd bottom edge.
+TEST(BuildBgMap, LargeMapsKeepTheOnePassNumberingAndFailurePlace)
+{
+    struct Row {
+        int earlyTiles;
+        int lateTiles;
+        bool fails;
+    };
+    const int w = 257, h = 75;
+    for (const Row& row : {Row{300, 600, false}, Row{100, 1100, true}}) {
+        SCOPED_TRACE(row.lateTiles);
+        std::mt19937 rng(5);
+        std::vector<Block> tiles;
+        for (int t = 0; t < row.lateTiles; ++t) tiles.push_back(RandomBlock(rng, 1));
+        Indexed src(8 * w, 8 * h);
+        src.colours = DistinctColours(256);
+        std::vector<int> tileAt(static_cast<std::size_t>(w) * h);
+        for (int cy = 0; cy < h; ++cy)
+            for (int cx = 0; cx < w; ++cx) {
+                const int t = static_cast<int>(rng() % static_cast<unsigned>(cy < 60 ? row.earlyTiles : row.lateTiles));
+                tileAt[static_cast<std::size_t>(cy) * w + cx] = t;
+                PutBlock(src, cx, cy, tiles[static_cast<std::size_t>(t)]);
+            }
+
+        std::vector<BgMapEntry> expected(tileAt.size());
+        std::vector<int> number(tiles.size(), 0);
+        int next = 1;
+        std::optional<Cell> failed;
+        ForEachCellTwoByTwo(w, h, [&](int cx, int cy) {
+            if (failed) return;
+            int& n = number[static_cast<std::size_t>(tileAt[static_cast<std::size_t>(cy) * w + cx])];
+            if (n == 0 && next == kMaxPatterns) {
+                failed = Cell{cx, cy};
+                return;
+            }
+            if (n == 0) n = next++;
+            expected[static_cast<std::size_t>(cy) * w + cx] = BgMapEntry::Make(0, 0, 1, n % 256);
+        });
+        ASSERT_EQ(failed.has_value(), row.fails);
+        if (failed) {
+            ASSERT_GE(failed->cy, 60);
+        }
+
+        TempDir dir;
+        ChipMaker cm;
+        LoadSource(cm, dir, src);
+        const CRes r = cm.BuildBgMap({});
+        EXPECT_EQ(r.m_bOK, !row.fails);
+        if (failed) {
+            EXPECT_EQ(r.m_place, (FailurePlace{failed->cx, failed->cy, 8 * failed->cx, 8 * failed->cy}));
+        }
+        EXPECT_EQ(cm.DefCount(), next);
+        EXPECT_EQ(cm.BgMap(), expected);
+    }
 }
 
 TEST(BuildBgMap, ColourTableIsTheSourcesAndZeroBeyondIt)

@@ -242,3 +242,23 @@ TEST(ComparePattern, ReportsNoFitAndSeesMissingChipPixelsAsIndexMinusOne)
 }
 
 } // namespace
+
+// The facts studied ahead of the ordered matching are the rules' own: the mix of palette
+// blocks and the block a matched cell takes, over cells with blanks, missing pixels (-1),
+// one block or several.
+TEST(PatternMatcherStudy, FactsAreThoseOfTheRules)
+{
+    std::mt19937 rng(77);
+    const int values[] = {0, 0, -1, 15, 16, 0x21, 0x2F, 0x30, 0x51, 0xF0, 0xFF};
+    for (int round = 0; round < 2000; ++round) {
+        Block cell;
+        const int kinds = 1 + round % 4; // how many different values the cell draws from
+        std::vector<int> pick;
+        for (int k = 0; k < kinds; ++k) pick.push_back(values[rng() % std::size(values)]);
+        for (int& v : cell) v = pick[rng() % pick.size()];
+        const PatternMatcher::CellFacts facts = PatternMatcher::Study(cell, round % 2 == 0);
+        ASSERT_EQ(facts.mixesBlocks, MixesPaletteBlocks(cell)) << round;
+        const BgMapEntry self = PatternMatcher::ComparePattern(cell, cell, 1, false);
+        ASSERT_EQ(facts.rowOrderBlock, self.palBlock()) << round;
+    }
+}

@@ -60,6 +60,17 @@ TEST_P(PngDepth, ReadsEveryIndexAndTheWholePalette)
     ASSERT_EQ(d.ColorTable().size(), std::size_t{1} << c.bmpBits);
     for (std::size_t i = 0; i < d.ColorTable().size(); ++i)
         EXPECT_EQ(d.ColorTable()[i], i < p.palette.size() ? p.palette[i] : RgbQuad{}) << i;
+    // Rows are decoded into their places bottom row first: every byte, padding included, is
+    // the plain form's.
+    const std::size_t rowBytes = RowBytesFor(w, c.bmpBits);
+    std::vector<std::uint8_t> plain(rowBytes * h, 0);
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const std::size_t bit = std::size_t{x} * static_cast<std::size_t>(c.bmpBits);
+            plain[(h - 1 - y) * rowBytes + bit / 8] |= static_cast<std::uint8_t>(values[y * w + x]
+                                                                                 << (8 - c.bmpBits - bit % 8));
+        }
+    EXPECT_EQ(d.PixelBytes(), plain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, PngDepth,
