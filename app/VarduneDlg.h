@@ -23,13 +23,12 @@ enum class Outcome { Success, Refused, Failed, Declined };
 class CVarduneDlg : public DialogFields {
 public:
     explicit CVarduneDlg(IDialogHost& host);
-    virtual ~CVarduneDlg() = default;
     CVarduneDlg(const CVarduneDlg&) = delete;
     CVarduneDlg& operator=(const CVarduneDlg&) = delete;
 
     // Start-up and window events
     bool OnInitDialog();
-    bool SetUpViews();
+    void SetUpViews();
     void OnClose();
 
     // Input selection and loading

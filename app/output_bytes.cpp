@@ -58,7 +58,10 @@ std::uint64_t PlannedOutputBytes(const ChipMaker& cm, std::bitset<run::kFileCoun
     return sum;
 }
 
-std::string OutputBytesLine(const ChipMaker& cm) { return WithBytes(msg::kOutputBytesLine, PlannedOutputBytes(cm)); }
+std::string OutputBytesLine(const ChipMaker& cm, std::bitset<run::kFileCount> skipped)
+{
+    return WithBytes(msg::kOutputBytesLine, PlannedOutputBytes(cm, skipped));
+}
 
 bool ConfirmLargeOutput(IDialogHost& host, const ChipMaker& cm, std::bitset<run::kFileCount> skipped)
 {

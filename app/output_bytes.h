@@ -17,7 +17,7 @@ inline constexpr std::uint64_t kLargeOutputBytes = 1ull << 30;
 std::uint64_t PlannedOutputBytes(const ChipMaker& cm, std::bitset<run::kFileCount> skipped = {});
 
 // The status line that states them.
-std::string OutputBytesLine(const ChipMaker& cm);
+std::string OutputBytesLine(const ChipMaker& cm, std::bitset<run::kFileCount> skipped = {});
 
 // Asks above the limit; true when the run may go on.
 bool ConfirmLargeOutput(IDialogHost& host, const ChipMaker& cm, std::bitset<run::kFileCount> skipped);

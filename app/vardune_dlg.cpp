@@ -9,11 +9,11 @@ CVarduneDlg::CVarduneDlg(IDialogHost& host) : m_host(host) {}
 bool CVarduneDlg::OnInitDialog()
 {
     UpdateData(false);
-    if (!SetUpViews()) Error(msg::kInitFailed);
+    SetUpViews();
     return true;
 }
 
-bool CVarduneDlg::SetUpViews()
+void CVarduneDlg::SetUpViews()
 {
     m_strPatternOffset = "000";
     m_srcView = platform::Surface(kSrcViewRect.Width(), kSrcViewRect.Height());
@@ -21,7 +21,6 @@ bool CVarduneDlg::SetUpViews()
     m_palView = platform::Surface(kPalViewRect.Width(), kPalViewRect.Height());
     m_chipMaker.Init();
     ShowState();
-    return true;
 }
 
 void CVarduneDlg::OnClose()

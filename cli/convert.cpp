@@ -150,7 +150,7 @@ ExitStatus RunInfo(const CliArgs& args)
     if (args.json) return Finish(status, InfoReport(dlg, host, static_cast<int>(status)));
     if (status == ExitStatus::Ok) {
         host.PrintStatus();
-        platform::WriteText(stdout, OutputBytesLine(dlg.Engine()) + "\n");
+        platform::WriteText(stdout, OutputBytesLine(dlg.Engine(), dlg.m_skippedOutputs) + "\n");
     }
     return status;
 }

@@ -101,7 +101,7 @@ std::string Report(const char* command, const CVarduneDlg& dlg, const CliHost& h
     const ChipMaker& cm = dlg.Engine();
     if (cm.Source().IsValid()) {
         WritePicture(j, cm);
-        j.Key("outputBytes").Int(static_cast<std::int64_t>(PlannedOutputBytes(cm)));
+        j.Key("outputBytes").Int(static_cast<std::int64_t>(PlannedOutputBytes(cm, dlg.m_skippedOutputs)));
         if (status == 0) WriteCounts(j, cm);
     }
     WriteWarnings(j, dlg);

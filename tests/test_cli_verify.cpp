@@ -86,7 +86,7 @@ TEST(CliJson, ConvertReportsPictureMapCountsAndFiles)
 TEST(CliJson, SkippedPreviewsAreNeitherWrittenNorTouched)
 {
     TempDir full;
-    ConvertBasic(full);
+    const auto everything = ConvertBasic(full)["outputBytes"].get<std::uintmax_t>();
     const std::vector<std::string> eight{"st.bmp",      "st_a.bmp",   "st.mdt", "st.log",
                                          "st_code.bmp", "st_def.bmp", "st.pwm", "st_pworld.csv"};
     const struct {
@@ -119,6 +119,10 @@ TEST(CliJson, SkippedPreviewsAreNeitherWrittenNorTouched)
         for (const json& f : report["files"])
             listed.push_back(fs::path(f["path"].get<std::string>()).filename().string());
         EXPECT_EQ(listed, written);
+        // The bytes announced are those of the files written.
+        std::uintmax_t left = 0;
+        for (const std::string& name : c.left) left += fs::file_size(full / ("out/" + name));
+        EXPECT_EQ(report["outputBytes"].get<std::uintmax_t>(), everything - left);
     }
 }
 
