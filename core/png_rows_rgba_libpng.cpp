@@ -7,33 +7,13 @@
 #include <vector>
 
 #include "core/png_layout.h"
+#include "core/png_read_session_libpng.h"
 
 // libpng reports errors by longjmp: every call that may fail runs in a function that holds
 // no object with a destructor.
 namespace {
 
-constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
-
-// tRNS among them: a single transparent colour of an RGB picture is read as its colour.
-constexpr png_byte kIgnoredChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
-                                      "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0tRNS\0zTXt";
-
-struct MemoryReader {
-    const unsigned char* data;
-    std::size_t size;
-    std::size_t pos;
-};
-
-void ReadFromMemory(png_structp png, png_bytep out, std::size_t n)
-{
-    auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (n > r->size - r->pos) png_error(png, "truncated");
-    std::memcpy(out, r->data + r->pos, n);
-    r->pos += n;
-}
-
-[[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void OnWarning(png_structp, png_const_charp) {}
+using pngread::ReadSession;
 
 // The header must be the one the shared rules read; then every form becomes 8-bit RGBA.
 // Interlace handling stays off: an interlaced picture comes as its passes' small rows.
@@ -62,37 +42,12 @@ bool ReadRow(png_structp png, png_bytep row)
     return true;
 }
 
-class ReadSession {
-public:
-    ReadSession()
-    {
-        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-        if (m_png) m_info = png_create_info_struct(m_png);
-    }
-    ~ReadSession() { png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr); }
-    ReadSession(const ReadSession&) = delete;
-    ReadSession& operator=(const ReadSession&) = delete;
-
-    png_structp png() const { return m_png; }
-    png_infop info() const { return m_info; }
-
-private:
-    png_structp m_png = nullptr;
-    png_infop m_info = nullptr;
-};
-
 } // namespace
 
 bool ReadPngRgbaRows(std::string_view file, const PngLayout& layout, RgbaRowSink take, void* context)
 {
-    ReadSession s;
-    if (!s.png() || !s.info()) return false;
-    MemoryReader reader{reinterpret_cast<const unsigned char*>(file.data()), file.size(), 0};
-    png_set_read_fn(s.png(), &reader, ReadFromMemory);
-    png_set_benign_errors(s.png(), 1);
-    png_set_chunk_malloc_max(s.png(), kMaxChunkBytes);
-    png_set_keep_unknown_chunks(s.png(), PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
-    png_set_keep_unknown_chunks(s.png(), PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, sizeof kIgnoredChunks / 5);
+    ReadSession s(file);
+    if (!s.ok()) return false;
     if (!ReadHeader(s.png(), s.info(), &layout)) return false;
     if (png_get_rowbytes(s.png(), s.info()) != std::size_t{layout.width} * 4) return false;
     std::vector<png_byte> row(std::size_t{layout.width} * 4);
