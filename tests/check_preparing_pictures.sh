@@ -20,25 +20,8 @@ ln -s "$build" "$scratch/build"
 # The guide shows the English texts.
 export VARDUNE_LANG=en
 
-matches() { # EXPECTED-FILE PRINTED-FILE
-  local -a want got
-  mapfile -t want <"$1"
-  mapfile -t got <"$2"
-  local pos=0 anchored=1 line k
-  for line in "${want[@]}"; do
-    if [ "$line" = "..." ]; then anchored=0; continue; fi
-    if [ $anchored = 1 ]; then
-      [ $pos -lt ${#got[@]} ] && [ "${got[$pos]}" = "$line" ] || return 1
-      pos=$((pos + 1))
-    else
-      for ((k = pos; k < ${#got[@]}; k++)); do [ "${got[$k]}" = "$line" ] && break; done
-      [ $k -lt ${#got[@]} ] || return 1
-      pos=$((k + 1))
-      anchored=1
-    fi
-  done
-  [ $anchored = 0 ] || [ $pos -eq ${#got[@]} ]
-}
+# shellcheck source=tests/doc_commands.sh
+. "$root/tests/doc_commands.sh"
 
 failures=0
 commands=0
