@@ -61,6 +61,7 @@ namespace {
 bool OpenFrame(std::string_view file, IWICImagingFactory* factory, Ref<IWICStream>& stream,
                Ref<IWICBitmapDecoder>& decoder, Ref<IWICBitmapFrameDecode>& frame)
 {
+    // WIC only reads the bytes; its interface is not const-correct.
     return file.size() <= UINT_MAX && SUCCEEDED(factory->CreateStream(stream.Out()))
            && SUCCEEDED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(file.data())),
                                                      static_cast<DWORD>(file.size())))
@@ -116,13 +117,7 @@ bool DecodeIndexedPng(std::string_view file, std::uint32_t width, std::uint32_t 
     Ref<IWICBitmapFrameDecode> frame;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                 reinterpret_cast<void**>(factory.Out())))
-        || FAILED(factory->CreateStream(stream.Out()))
-        // WIC only reads the bytes; its interface is not const-correct.
-        || FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(file.data())),
-                                               static_cast<DWORD>(file.size())))
-        || FAILED(factory->CreateDecoder(GUID_ContainerFormatPng, nullptr, decoder.Out()))
-        || FAILED(decoder->Initialize(stream.Get(), WICDecodeMetadataCacheOnDemand))
-        || FAILED(decoder->GetFrame(0, frame.Out())))
+        || !OpenFrame(file, factory.Get(), stream, decoder, frame))
         return false;
     UINT w = 0, h = 0;
     WICPixelFormatGUID format;
