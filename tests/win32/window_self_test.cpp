@@ -163,17 +163,17 @@ void Driver::Layout()
                   && (grows ? r.right >= want.right : r.right == want.right);
         placed &= GetDlgCtrlID(child) == (c.id ? c.id : -1);
         if (c.kind != ControlKind::View && c.kind != ControlKind::Status && c.kind != ControlKind::Edit
-            && WindowText(child) != c.caption) {
+            && WindowText(child) != msg::Text(c.caption)) {
             captions = false;
-            std::printf("  caption: %s for %s\n", WindowText(child).c_str(), c.caption);
+            std::printf("  caption: %s for %s\n", WindowText(child).c_str(), msg::Text(c.caption));
         }
         if (grows) {
-            SIZE need = win32ui::TextExtent(child, platform::Widen(c.caption));
+            SIZE need = win32ui::TextExtent(child, platform::Widen(msg::Text(c.caption)));
             if (c.kind == ControlKind::Check) need.cx += GetSystemMetrics(SM_CXMENUCHECK);
             const bool fits = r.right - r.left >= need.cx && r.right - want.left <= RoomToTheRight(c);
             if (!fits)
-                std::printf("  clipped: %s (%ld of %d, needs %ld)\n", c.caption, r.right - r.left, RoomToTheRight(c),
-                            need.cx);
+                std::printf("  clipped: %s (%ld of %d, needs %ld)\n", msg::Text(c.caption), r.right - r.left,
+                            RoomToTheRight(c), need.cx);
             fitted &= fits;
         }
         if (c.kind == ControlKind::Edit || c.kind == ControlKind::Button || c.kind == ControlKind::Check)
@@ -318,7 +318,10 @@ void Driver::AboutAndOpen()
     m_boxes->Expect({BoxKind::About, IDOK, ""});
     SendMessageW(w.Handle(), WM_SYSCOMMAND, kAboutCommand, 0);
     std::vector<std::string> boxes = Boxes();
-    Check(boxes.size() == 1 && boxes[0] == std::string("[") + kAboutTitle + "] " + kAboutText.caption + VARDUNE_VERSION,
+    Check(boxes.size() == 1
+              && boxes[0]
+                     == std::string("[") + msg::Text(kAboutTitle) + "] " + msg::Text(kAboutText.caption)
+                            + VARDUNE_VERSION,
           "the system menu's About entry opens the About box" + (boxes.empty() ? "" : " " + boxes[0]));
     const std::string missing = InDir("無い.zzz");
     Check(!w.OpenPath(missing, ShowMode::Normal) && Boxes().empty(),
