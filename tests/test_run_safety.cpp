@@ -78,7 +78,9 @@ TEST_F(RunSafety, AFailureAtAnyStepOfAnyFileReplacesNoOlderOutput)
     const Snapshot older = Snap(out);
     ASSERT_EQ(older.size(), 8u);
     for (const bool skipCode : {false, true}) {
-        dlg.SetOptions({.skip = std::bitset<run::kFileCount>().set(run::kCode, skipCode)});
+        RunOptions options;
+        options.skip.set(run::kCode, skipCode);
+        dlg.SetOptions(options);
         for (const platform::FileStep step : kSteps) {
             for (const FileFault& f : kFiles) {
                 if (skipCode && std::string(f.file) == "st_code.bmp") continue;

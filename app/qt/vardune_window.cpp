@@ -342,10 +342,10 @@ bool CVarduneWindow::ReloadFromDisk(bool quiet)
     m_quiet = quiet;
     const bool read = m_dlg.OnLoad() == Outcome::Success;
     m_quiet = false;
-    std::vector<std::pair<std::string, std::string>> held;
+    std::vector<std::pair<std::string, BoxKind>> held;
     held.swap(m_heldMessages);
     if (read) {
-        for (const auto& [text, caption] : held) ShowMessage(text, caption);
+        for (const auto& [text, kind] : held) ShowMessage(text, kind);
         WatchLoadedFiles();
     }
     ShowWarnings();

@@ -295,7 +295,7 @@ void TestWindowLayout::messageBoxHasOneOkAndNoIcon()
     QMessageBox::Icon icon = QMessageBox::Warning;
     QList<QAbstractButton*> buttons;
     const bool shown = AnswerModal<QMessageBox>(
-        [&] { w.ShowMessage("指定されたファイルを開けませんでした。", "Error"); },
+        [&] { w.ShowMessage("指定されたファイルを開けませんでした。", BoxKind::Error); },
         [&](QMessageBox* box) {
             title = box->windowTitle();
             text = box->text();
