@@ -109,7 +109,7 @@ bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
 CRes CVarduneDlg::RunConversion(RunTransaction& txn)
 {
     CLogFile& log = txn.Log();
-    if (m_chipMaker.Source().IsTruncated()) log.Printf("%s\n", msg::ja::kBitmapShortWarning);
+    if (m_chipMaker.Source().IsTruncated()) log.Write<logline::kBitmapShort>();
     // An emptied field means no footing codes, whatever an earlier run read.
     CRes res = m_chipMaker.LoadFootingCsv(m_fields.m_strFootingCsv, &log);
     PassWarnings();

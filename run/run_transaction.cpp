@@ -60,8 +60,8 @@ CRes RunTransaction::Open()
     m_log.Attach(&m_files[run::kLog]);
     m_log.Enable();
     for (const platform::Leftovers& f : m_leftovers) {
-        for (const std::string& p : f.restored) m_log.Printf(msg::ja::kLeftoverRestored, p.c_str());
-        for (const std::string& p : f.removed) m_log.Printf(msg::ja::kLeftoverRemoved, p.c_str());
+        for (const std::string& p : f.restored) m_log.Write<logline::kLeftoverRestored>(p.c_str());
+        for (const std::string& p : f.removed) m_log.Write<logline::kLeftoverRemoved>(p.c_str());
     }
     for (std::size_t i = 0; i < m_files.size(); ++i)
         if (i != run::kLog && Writes(i) && !m_files[i].Open(m_paths[i])) return FailureOf(static_cast<run::File>(i));

@@ -224,11 +224,11 @@ TEST_F(RunSafety, ALockedRunClearsTheLeftoversOfItsFilesAndLogsThem)
     const std::string log = testsupport::ReadAll(out + "/st.log");
     for (const char* n : removed) {
         char line[512];
-        std::snprintf(line, sizeof line, msg::ja::kLeftoverRemoved, (in + n).c_str());
+        std::snprintf(line, sizeof line, logline::kLeftoverRemoved.format, (in + n).c_str());
         EXPECT_NE(log.find(platform::Utf8ToCp932(platform::ToTextFile(line))), std::string::npos) << n;
     }
     char line[512];
-    std::snprintf(line, sizeof line, msg::ja::kLeftoverRestored, (in + ".st.pwm.vardune-x1y2z3-old").c_str());
+    std::snprintf(line, sizeof line, logline::kLeftoverRestored.format, (in + ".st.pwm.vardune-x1y2z3-old").c_str());
     EXPECT_NE(log.find(platform::Utf8ToCp932(platform::ToTextFile(line))), std::string::npos);
 }
 
