@@ -8,8 +8,8 @@
 #include <map>
 #include <random>
 
-#include "core/DibImage.h"
-#include "core/palette_map.h"
+#include "picture/DibImage.h"
+#include "picture/palette_map.h"
 #include "run_cli.h"
 #include "test_support.h"
 #include "truecolour_pictures.h"
@@ -34,9 +34,9 @@ std::vector<RgbQuad> SharedPalette()
 {
     std::vector<std::uint32_t> rgb(48);
     for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = 0x804000 + static_cast<std::uint32_t>(i);
-    const std::map<int, std::uint32_t> named = {{0, kBlank},   {1, kOutline}, {2, kRed},     {16, kBlank},
+    const std::map<int, std::uint32_t> named = {{0, kBlank},   {1, kOutline},  {2, kRed},    {16, kBlank},
                                                 {17, kGreen},  {18, kOutline}, {19, kWhite}, {20, kWhite},
-                                                {32, kBlank2}, {33, kBlue},   {34, kGreen},  {35, kOutline}};
+                                                {32, kBlank2}, {33, kBlue},    {34, kGreen}, {35, kOutline}};
     for (const auto& [i, c] : named) rgb[static_cast<std::size_t>(i)] = c;
     std::vector<RgbQuad> out;
     for (std::uint32_t c : rgb) out.push_back(RgbQuad{std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16), 0});
@@ -86,7 +86,8 @@ Rgba CellsPicture(const std::vector<CellCase>& cases, int& columns)
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) {
             const CellCase& c = cases[static_cast<std::size_t>((x / 8 + y / 8) % columns)];
-            p.px[static_cast<std::size_t>(y) * p.w + x] = c.colours[static_cast<std::size_t>(x + 3 * y) % c.colours.size()];
+            p.px[static_cast<std::size_t>(y) * p.w + x] =
+                c.colours[static_cast<std::size_t>(x + 3 * y) % c.colours.size()];
         }
     return p;
 }
@@ -104,8 +105,8 @@ void ExpectCells(const std::vector<CellCase>& cases, Form form)
         for (int x = 0; x < picture.w; ++x) {
             const CellCase& c = cases[static_cast<std::size_t>((x / 8 + y / 8) % columns)];
             const std::size_t k = static_cast<std::size_t>(x + 3 * y) % c.colours.size();
-            ASSERT_EQ(d.GetPixelIndex(x, y), c.indices[k]) << FormName(form) << ": " << c.what << " at " << x << ","
-                                                          << y;
+            ASSERT_EQ(d.GetPixelIndex(x, y), c.indices[k])
+                << FormName(form) << ": " << c.what << " at " << x << "," << y;
         }
 }
 
@@ -208,7 +209,8 @@ TEST(PaletteBlocks, AnIndexedOriginalDrawnInColoursConvertsToTheOriginalsBytes)
         }
         fs::create_directories(fs::path(dir.str()) / "a");
         fs::create_directories(fs::path(dir.str()) / "b");
-        const CliRun a = RunCli({"convert", "original.bmp", "--out-dir", "a", "--name", "st", "--footing", ""}, dir.str());
+        const CliRun a = RunCli({"convert", "original.bmp", "--out-dir", "a", "--name", "st", "--footing", ""},
+                                dir.str());
         const CliRun b = RunCli(
             {"convert", "rgb.bmp", "--palette", "original.bmp", "--out-dir", "b", "--name", "st", "--footing", ""},
             dir.str());

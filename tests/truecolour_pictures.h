@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bmp_builder.h"
-#include "core/DibImage.h"
+#include "picture/DibImage.h"
 #if VARDUNE_WITH_PNG
 #include "png_builder.h"
 #endif
@@ -23,7 +23,18 @@ struct Rgba {
     std::vector<std::uint32_t> px;
 };
 
-enum class Form { Bmp24, Bmp24TopDown, Bmp32, Bmp16Rgb555, Bmp16Masks565, PngRgb, PngRgba, PngRgb16, PngRgbAdam7, PngRgbaAdam7 };
+enum class Form {
+    Bmp24,
+    Bmp24TopDown,
+    Bmp32,
+    Bmp16Rgb555,
+    Bmp16Masks565,
+    PngRgb,
+    PngRgba,
+    PngRgb16,
+    PngRgbAdam7,
+    PngRgbaAdam7
+};
 
 inline bool IsPng(Form f) { return f >= Form::PngRgb; }
 
