@@ -47,7 +47,7 @@ PictureRead DecodeChecked(std::string_view file, DecodedPicture& out)
     out.bits.reserve(rowBytes * l.height);
     platform::PreferLargePages(out.bits.data(), out.bits.capacity());
     out.bits.assign(rowBytes * l.height, 0);
-    if (!ReadPngRows(file, l, out.bits.data(), rowBytes)) return PictureRead::Unreadable;
+    if (!ReadPngRows(idat, l, out.bits.data(), rowBytes)) return PictureRead::Unreadable;
     // Bits past a row's last pixel are zero in the plain form, whatever the file or the
     // decoder left there.
     const unsigned used = static_cast<unsigned>((std::uint64_t{l.width} * l.depth) % 8);
@@ -106,8 +106,6 @@ bool TakeRgbaRow(void* context, std::uint32_t y, std::uint32_t x0, std::uint32_t
     return true;
 }
 
-int ChannelsOf(int colourType) { return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1; }
-
 PictureRead DecodeMapped(std::string_view file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss)
 {
     PngLayout l;
@@ -115,7 +113,7 @@ PictureRead DecodeMapped(std::string_view file, DecodedPicture& out, const Palet
     if (l.colourType == 3) return DecodeChecked(file, out);
     std::vector<std::string_view> idat;
     if (!WalkPngChunks(file, idat)) return PictureRead::Unreadable;
-    const int pixelBits = l.depth * ChannelsOf(l.colourType);
+    const int pixelBits = l.depth * PngChannels(l.colourType);
     if (!PngDataHoldsExactlyRows(idat, PngInflatedBytes(l.width, l.height, pixelBits, l.interlaced)))
         return PictureRead::Unreadable;
     const std::uint64_t rowBytes = RowBytesFor(l.width, 8);
@@ -125,7 +123,7 @@ PictureRead DecodeMapped(std::string_view file, DecodedPicture& out, const Palet
     rows.bits = out.bits.data();
     rows.rowBytes = static_cast<std::size_t>(rowBytes);
     rows.height = l.height;
-    const bool read = ReadPngRgbaRows(file, l, TakeRgbaRow, &rows);
+    const bool read = ReadPngRgbaRows(idat, l, TakeRgbaRow, &rows);
     if (rows.missed) {
         miss = rows.miss;
         return PictureRead::NotInPalette;
