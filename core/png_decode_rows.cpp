@@ -114,8 +114,8 @@ std::vector<PngPass> PngPasses(std::uint32_t width, std::uint32_t height, bool i
     return passes;
 }
 
-bool DecodePngRows(const std::vector<std::string_view>& idat, std::uint32_t width, std::uint32_t height,
-                   int pixelBits, bool interlaced, PngRawRowSink take, void* context)
+bool DecodePngRows(const std::vector<std::string_view>& idat, std::uint32_t width, std::uint32_t height, int pixelBits,
+                   bool interlaced, PngRawRowSink take, void* context)
 {
     const std::vector<PngPass> passes = PngPasses(width, height, interlaced);
     std::size_t widest = 0;

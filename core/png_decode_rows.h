@@ -23,5 +23,5 @@ using PngRawRowSink = bool (*)(void* context, const PngPass& pass, std::uint32_t
 // two rows of the widest pass are held, whatever the picture's height. False when the data
 // is broken, a row's filter type is not 0-4, the data ends before the last row, or `take`
 // said stop.
-bool DecodePngRows(const std::vector<std::string_view>& idat, std::uint32_t width, std::uint32_t height,
-                   int pixelBits, bool interlaced, PngRawRowSink take, void* context);
+bool DecodePngRows(const std::vector<std::string_view>& idat, std::uint32_t width, std::uint32_t height, int pixelBits,
+                   bool interlaced, PngRawRowSink take, void* context);

@@ -61,6 +61,7 @@ PictureRead DecodeChecked(std::string_view file, DecodedPicture& out)
     out.table.assign(std::size_t{1} << bits, RgbQuad{});
     std::copy(l.palette.begin(), l.palette.end(), out.table.begin());
     out.fileColors = static_cast<int>(l.palette.size());
+    out.decodedBytes = PngInflatedBytes(l.width, l.height, l.depth, l.interlaced);
     FillHeaders(l, bits, out);
     return PictureRead::Ok;
 }
@@ -131,6 +132,7 @@ PictureRead DecodeMapped(std::string_view file, DecodedPicture& out, const Palet
     if (!read) return PictureRead::Unreadable;
     out.table = palette.Table();
     out.fileColors = static_cast<int>(palette.Colours().size());
+    out.decodedBytes = PngInflatedBytes(l.width, l.height, pixelBits, l.interlaced);
     FillHeaders(l, 8, out);
     return PictureRead::Ok;
 }
