@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "core/palette_map.h"
-#include "core/png_bounds.h"
-#include "core/png_layout.h"
+#include "picture/palette_map.h"
+#include "picture/png_bounds.h"
+#include "picture/png_layout.h"
 #include "engine/ChipMaker.h"
 #include "png_builder.h"
 #include "test_support.h"

@@ -1,4 +1,4 @@
-#include "core/png_bounds.h"
+#include "picture/png_bounds.h"
 
 #include <zlib.h>
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/bmp_format.h"
+#include "picture/bmp_format.h"
 
 // What reading a picture file came to: read, unreadable, or readable but not indexed
 // (the loaders answer that one with the colour-count message, as for a 24-bit BMP), or,

@@ -4,9 +4,9 @@
 #include <new>
 #include <string>
 
-#include "core/palette_map.h"
-#include "core/png_bounds.h"
-#include "core/png_layout.h"
+#include "picture/palette_map.h"
+#include "picture/png_bounds.h"
+#include "picture/png_layout.h"
 #include "platform/memory.h"
 
 namespace {

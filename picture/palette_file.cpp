@@ -1,11 +1,11 @@
-#include "core/palette_file.h"
+#include "picture/palette_file.h"
 
 #include <charconv>
 #include <new>
 
-#include "core/messages.h"
-#include "core/png_format.h"
+#include "picture/png_format.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 namespace {
 

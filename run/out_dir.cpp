@@ -1,9 +1,9 @@
-#include "core/out_dir.h"
+#include "run/out_dir.h"
 
 #include <cerrno>
 
-#include "core/messages.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 CRes OutDirFailure(const std::string& dir, int error)
 {

@@ -1,10 +1,10 @@
-#include "core/run_transaction.h"
+#include "run/run_transaction.h"
 
 #include <cerrno>
 #include <vector>
 
-#include "core/messages.h"
-#include "core/out_dir.h"
+#include "run/out_dir.h"
+#include "text/messages.h"
 
 RunTransaction::RunTransaction(const run::PathSet& paths, std::bitset<run::kFileCount> skipped)
     : m_paths(paths), m_skipped(skipped), m_folder(platform::FolderOf(paths[0]))

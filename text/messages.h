@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/format_attribute.h"
+#include "text/format_attribute.h"
 
 // The user-facing texts (UTF-8 in memory), each in Japanese and English: msg::kXxx is
 // the text in the language in use, msg::ja::kXxx and msg::en::kXxx a fixed language.
@@ -13,20 +13,20 @@ enum class Language { Japanese, English };
 
 namespace ja {
 #define MSG(name, jaText, enText) inline constexpr const char* name = jaText;
-#include "core/messages.inc"
+#include "text/messages.inc"
 #undef MSG
 } // namespace ja
 
 namespace en {
 #define MSG(name, jaText, enText) inline constexpr const char* name = enText;
-#include "core/messages.inc"
+#include "text/messages.inc"
 #undef MSG
 } // namespace en
 
 // Each entry's number, for tables that must be constant (kNone: no text).
 enum class Id : std::size_t {
 #define MSG(name, jaText, enText) name,
-#include "core/messages.inc"
+#include "text/messages.inc"
 #undef MSG
     kNone
 };
@@ -36,7 +36,7 @@ namespace detail {
 // The texts in use; written only by UseLanguage, read through the names below.
 inline const char* current[kCount + 1] = {
 #define MSG(name, jaText, enText) jaText,
-#include "core/messages.inc"
+#include "text/messages.inc"
 #undef MSG
     ""};
 } // namespace detail
@@ -44,7 +44,7 @@ inline const char* current[kCount + 1] = {
 inline const char* Text(Id id) { return detail::current[static_cast<std::size_t>(id)]; }
 
 #define MSG(name, jaText, enText) inline const char* const& name = detail::current[static_cast<std::size_t>(Id::name)];
-#include "core/messages.inc"
+#include "text/messages.inc"
 #undef MSG
 
 struct Entry {
@@ -54,7 +54,7 @@ struct Entry {
 };
 inline constexpr Entry kCatalogue[] = {
 #define MSG(name, jaText, enText) {#name, jaText, enText},
-#include "core/messages.inc"
+#include "text/messages.inc"
 #undef MSG
 };
 

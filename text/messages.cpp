@@ -1,4 +1,4 @@
-#include "core/messages.h"
+#include "text/messages.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/CRes.h"
-#include "core/bmp_format.h"
+#include "picture/bmp_format.h"
 
 // A text palette larger than this is refused unread: 256 colour lines need a few KiB.
 inline constexpr std::size_t kMaxPaletteTextBytes = 1u << 20;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/messages.h"
+#include "text/messages.h"
 
 // The files of one convert run: the only list of them. The overwrite question, the
 // input-is-output check, the transaction and --json all go through it in this order.

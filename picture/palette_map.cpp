@@ -1,4 +1,4 @@
-#include "core/palette_map.h"
+#include "picture/palette_map.h"
 
 #include <algorithm>
 

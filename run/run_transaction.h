@@ -8,9 +8,9 @@
 
 #include "core/CRes.h"
 #include "core/LogFile.h"
-#include "core/run_files.h"
 #include "platform/commit.h"
 #include "platform/fs.h"
+#include "run/run_files.h"
 
 // One convert run's files as one transaction: every file of the run's table is written
 // under a temporary name in the folder the files really go to, with that folder locked,

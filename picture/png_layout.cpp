@@ -1,4 +1,4 @@
-#include "core/png_layout.h"
+#include "picture/png_layout.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // A build without a PNG decoder: PNG files are recognised, and refused as unreadable.
-#include "core/png_format.h"
+#include "picture/png_format.h"
 
 PictureRead DecodePng(std::string_view, DecodedPicture&) { return PictureRead::Unreadable; }
 

@@ -1,4 +1,4 @@
-#include "convert/digit_font.h"
+#include "output/digit_font.h"
 
 #include <array>
 

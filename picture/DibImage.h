@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/bmp_format.h"
-#include "core/png_format.h"
+#include "picture/bmp_format.h"
+#include "picture/png_format.h"
 
 // In-memory device-independent picture: headers, colour table and pixel array.
 // Pixels change only in edit mode. The window renders its views from these blocks

@@ -3,7 +3,7 @@
 #include <csetjmp>
 #include <new>
 
-#include "core/png_format.h"
+#include "picture/png_format.h"
 
 // As in the reader: libpng's calls run where a longjmp skips no destructor.
 namespace {

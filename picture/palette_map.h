@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/bmp_format.h"
+#include "picture/bmp_format.h"
 
 // Truecolour pixels to the indices of a palette, by exact colour: no nearest colour and no
 // dithering, so a picture drawn in the palette's colours reads back as the indexed picture

@@ -1,4 +1,4 @@
-#include "convert/annotation.h"
+#include "output/annotation.h"
 
 #include <array>
 #include <cassert>
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <thread>
 
-#include "convert/digit_font.h"
+#include "output/digit_font.h"
 
 namespace annotation {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
-#include "core/png_decode_rows.h"
-#include "core/png_layout.h"
+#include "picture/png_decode_rows.h"
+#include "picture/png_layout.h"
 
 namespace {
 

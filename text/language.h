@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "core/messages.h"
+#include "text/messages.h"
 
 namespace msg {
 

@@ -1,4 +1,4 @@
-#include "core/png_decode_rows.h"
+#include "picture/png_decode_rows.h"
 
 #include <zlib.h>
 

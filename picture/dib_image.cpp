@@ -1,9 +1,9 @@
-#include "DibImage.h"
+#include "picture/DibImage.h"
 
 #include <algorithm>
 #include <new>
 
-#include "core/palette_map.h"
+#include "picture/palette_map.h"
 #include "platform/fs.h"
 
 namespace {

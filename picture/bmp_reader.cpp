@@ -1,12 +1,12 @@
-#include "bmp_format.h"
+#include "picture/bmp_format.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
 
-#include "core/palette_map.h"
-#include "core/png_format.h"
+#include "picture/palette_map.h"
+#include "picture/png_format.h"
 #include "platform/memory.h"
 
 // Reads every BMP form the tool accepts into the plain in-memory form. Checks run in a

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/bmp_format.h"
-#include "core/png_format.h"
+#include "picture/bmp_format.h"
+#include "picture/png_format.h"
 
 // What the chunks of a palette PNG say.
 struct PngLayout {

@@ -1,4 +1,4 @@
-#include "bmp_format.h"
+#include "picture/bmp_format.h"
 
 void AppendU16(std::string& out, std::uint16_t v)
 {

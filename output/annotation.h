@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/DibImage.h"
+#include "picture/DibImage.h"
 #include "platform/byte_sink.h"
 
 // The common ground of the code image and the definition image: a picture at twice its
