@@ -4,10 +4,10 @@
 
 #include <random>
 
+#include "engine/ChipMaker.h"
 #include "picture/palette_map.h"
 #include "picture/png_bounds.h"
 #include "picture/png_layout.h"
-#include "engine/ChipMaker.h"
 #include "png_builder.h"
 #include "test_support.h"
 
@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, PngSamples,
     ::testing::Values(
         SampleCase{"grey1", 1, 0, {0, 1}, "", {0, 0, 0, 255, 255, 255, 255, 255}},
-        SampleCase{"grey2", 2, 0, {0, 1, 2, 3}, "", {0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255, 255}},
+        SampleCase{
+            "grey2", 2, 0, {0, 1, 2, 3}, "", {0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255, 255}},
         SampleCase{"grey4", 4, 0, {0, 5, 15}, "", {0, 0, 0, 255, 85, 85, 85, 255, 255, 255, 255, 255}},
         SampleCase{"grey16Rounded",
                    16,
@@ -181,8 +182,8 @@ TEST(PngDecoder, WideRowsComeInBoundedPieces)
 TEST(PngDecoder, BadFilterTypesAndShortDataAreRefused)
 {
     for (const int colourType : {2, 3}) {
-        PngPicture p =
-            pngtest::Samples(6, 4, 8, colourType, std::vector<unsigned>(24 * static_cast<std::size_t>(PngChannels(colourType)), 9));
+        PngPicture p = pngtest::Samples(
+            6, 4, 8, colourType, std::vector<unsigned>(24 * static_cast<std::size_t>(PngChannels(colourType)), 9));
         if (colourType == 3) p.palette.assign(16, RgbQuad{1, 2, 3, 0});
         const std::size_t rowBytes = p.rows.size() / 4;
         const std::string good = pngtest::FilterRows(p, rowBytes, 8 * PngChannels(colourType));
@@ -193,11 +194,12 @@ TEST(PngDecoder, BadFilterTypesAndShortDataAreRefused)
             std::string file;
         } table[] = {
             {"filter type 5", pngtest::Encode(p, 5)},
-            {"one row of filter type 255", pngtest::WithImageData(pngtest::Encode(p), [&] {
-                 std::string rows = good;
-                 rows[rowBytes + 1] = static_cast<char>(255);
-                 return rows;
-             }())},
+            {"one row of filter type 255", pngtest::WithImageData(pngtest::Encode(p),
+                                                                  [&] {
+                                                                      std::string rows = good;
+                                                                      rows[rowBytes + 1] = static_cast<char>(255);
+                                                                      return rows;
+                                                                  }())},
             {"third row's filter 5", pngtest::WithImageData(pngtest::Encode(p), badFilter)},
             {"a row short", pngtest::WithImageData(pngtest::Encode(p), good.substr(0, good.size() - rowBytes - 1))},
             {"a byte short", pngtest::WithImageData(pngtest::Encode(p), good.substr(0, good.size() - 1))},
@@ -211,7 +213,8 @@ TEST(PngDecoder, BadFilterTypesAndShortDataAreRefused)
             Decoded d;
             d.rgba.resize(6 * 4 * 4);
             std::pair<Decoded*, std::uint32_t> context{&d, 6};
-            const bool read = colourType == 3 ? ReadPngRows(idat, l, rows.data(), 8) : ReadPngRgbaRows(idat, l, Keep, &context);
+            const bool read = colourType == 3 ? ReadPngRows(idat, l, rows.data(), 8)
+                                              : ReadPngRgbaRows(idat, l, Keep, &context);
             EXPECT_FALSE(read) << r.name << " type " << colourType;
             if (colourType == 3) {
                 DecodedPicture out;
