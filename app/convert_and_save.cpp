@@ -1,5 +1,6 @@
 // The convert-and-save road: checks, overwrite question, and one run that commits all
 // of its files or none of them.
+#include <algorithm>
 #include <bitset>
 #include <cerrno>
 
@@ -28,7 +29,8 @@ Outcome CVarduneDlg::OnConvertAndSave()
     if (!ConfirmOverwrite(outputs)) return Outcome::Declined;
     const Outcome locked = LockRunFolder(txn);
     if (locked != Outcome::Success) return locked;
-    txn.ClearLeftovers();
+    // What a killed run left is settled before anything else, and the user is told.
+    for (Warning& w : txn.ClearLeftovers()) Warn(std::move(w));
     // Another run may have committed into the folder while this one waited: ask again.
     if (StampsOf(outputs) != asked && !ConfirmOverwrite(outputs)) return Outcome::Declined;
     res = txn.Open();
@@ -135,7 +137,10 @@ CRes CVarduneDlg::RunConversion(RunTransaction& txn)
     PassWarnings();
     if (!res.m_bOK) return res;
     // Every warning is known once the map is built: a strict run stops before any output.
-    if (m_bStrict && !m_warnings.empty()) return CRes::Failure(msg::kStrictFailed);
+    // What the run found in its folder says nothing about its inputs.
+    const auto aboutInputs = [](const Warning& w) { return !RunTransaction::IsFolderNotice(w.kind); };
+    if (m_bStrict && std::any_of(m_warnings.begin(), m_warnings.end(), aboutInputs))
+        return CRes::Failure(msg::kStrictFailed);
     res = RunLong([&] {
         return m_chipMaker.SaveChipAndMap(MapSinks{txn.File(run::kChip), txn.File(run::kMask), txn.File(run::kMdt),
                                                    txn.File(run::kPwm), txn.File(run::kCsv)});
