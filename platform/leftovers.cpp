@@ -21,7 +21,7 @@ namespace platform {
 namespace {
 
 struct Found {
-    std::string path;  // the final path
+    std::string path; // the final path
     std::vector<std::string> temps;
     std::vector<std::string> olders;
 };
