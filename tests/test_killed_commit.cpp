@@ -75,8 +75,8 @@ TEST(KilledCommit, TheNextRunPutsTheOlderSetBackOrKeepsAWholeNewSetEvenWhenItFai
     testsupport::WriteAll(dir / "warns.csv", "10:01:7\r\n"); // block above F: a warning
     const std::string out = dir / "out";
     auto args = [&](const std::string& folder, const char* offset, const char* csv, bool strict) {
-        std::vector<std::string> a{"convert", dir / "src.bmp", "--out-dir", folder, "--name", "st",
-                                   "--footing", dir / csv,     "--offset",  offset, "--force"};
+        std::vector<std::string> a{"convert",   dir / "src.bmp", "--out-dir", folder, "--name", "st",
+                                   "--footing", dir / csv,       "--offset",  offset, "--force"};
         if (strict) a.push_back("--strict");
         return a;
     };
@@ -90,9 +90,8 @@ TEST(KilledCommit, TheNextRunPutsTheOlderSetBackOrKeepsAWholeNewSetEvenWhenItFai
     ASSERT_NE(older.at("st.mdt"), newer.at("st.mdt"));
     for (const KilledCommit& k : kKilled) {
         Restore(out, older);
-        const CliRun killed =
-            RunCli(args(out, "010", "f.csv", false), dir.str(), {std::string("VARDUNE_TEST_FAULT=") + k.fault},
-                   VARDUNE_CLI_FAULTS);
+        const CliRun killed = RunCli(args(out, "010", "f.csv", false), dir.str(),
+                                     {std::string("VARDUNE_TEST_FAULT=") + k.fault}, VARDUNE_CLI_FAULTS);
         ASSERT_NE(killed.status, 0) << k.fault;
         ASSERT_TRUE(HasTempFiles(out)) << k.fault;
         // A strict run that fails on its footing CSV's warning.
