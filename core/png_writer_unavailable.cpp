@@ -3,3 +3,5 @@
 #include "core/png_format.h"
 
 std::string EncodePng(const PngPicture&) { return {}; }
+
+bool CanEncodePng() { return false; }
