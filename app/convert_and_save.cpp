@@ -6,9 +6,9 @@
 #include "app/VarduneDlg.h"
 #include "app/output_bytes.h"
 #include "app/paths.h"
-#include "core/messages.h"
-#include "core/run_transaction.h"
 #include "platform/fs.h"
+#include "run/run_transaction.h"
+#include "text/messages.h"
 
 Outcome CVarduneDlg::OnConvertAndSave()
 {

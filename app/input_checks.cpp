@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "app/VarduneDlg.h"
-#include "core/messages.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 // An input that is one of the outputs (through any link) would be emptied or replaced
 // by the run that reads it.

@@ -5,10 +5,10 @@
 #include "app/VarduneDlg.h"
 #include "app/paths.h"
 #include "app/picker_start.h"
-#include "core/messages.h"
-#include "core/palette_file.h"
+#include "picture/palette_file.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 namespace {
 

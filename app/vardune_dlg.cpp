@@ -2,7 +2,7 @@
 #include "app/VarduneDlg.h"
 
 #include "app/views.h"
-#include "core/messages.h"
+#include "text/messages.h"
 
 CVarduneDlg::CVarduneDlg(IDialogHost& host) : m_host(host) {}
 

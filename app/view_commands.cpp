@@ -2,7 +2,7 @@
 // An open action that no program took says so: silence would look like a hung click.
 #include "app/VarduneDlg.h"
 #include "app/paths.h"
-#include "core/messages.h"
+#include "text/messages.h"
 
 bool CVarduneDlg::CheckOutputDirGiven()
 {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/messages.h"
-#include "core/run_files.h"
+#include "run/run_files.h"
+#include "text/messages.h"
 
 struct Command;
 namespace CLI {

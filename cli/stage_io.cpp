@@ -3,9 +3,9 @@
 #include <cerrno>
 
 #include "convert/reverse.h"
-#include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "convert/reverse.h"
 #include "core/CRes.h"
-#include "core/DibImage.h"
+#include "picture/DibImage.h"
 
 // A picture's width from its headers, indexed or truecolour, with the loaders' messages.
 CRes ReadPictureWidth(const std::string& path, int& width);

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <map>
 
-#include "core/messages.h"
 #include "dialog_fixture.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/VarduneDlg.h"
-#include "core/messages.h"
 #include "fake_host.h"
+#include "text/messages.h"
 
 namespace {
 

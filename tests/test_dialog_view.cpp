@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "app/VarduneDlg.h"
-#include "core/messages.h"
 #include "fake_host.h"
+#include "text/messages.h"
 
 namespace {
 

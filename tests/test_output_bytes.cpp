@@ -9,10 +9,10 @@
 
 #include "app/output_bytes.h"
 #include "bmp_builder.h"
-#include "core/messages.h"
-#include "core/out_dir.h"
 #include "dialog_fixture.h"
+#include "run/out_dir.h"
 #include "run_cli.h"
+#include "text/messages.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

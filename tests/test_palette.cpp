@@ -7,13 +7,13 @@
 #include <sstream>
 
 #include "bmp_builder.h"
-#include "core/DibImage.h"
-#include "core/messages.h"
-#include "core/palette_file.h"
-#include "core/palette_map.h"
 #include "engine/ChipMaker.h"
 #include "fake_host.h"
+#include "picture/DibImage.h"
+#include "picture/palette_file.h"
+#include "picture/palette_map.h"
 #include "run_cli.h"
+#include "text/messages.h"
 #if VARDUNE_WITH_PNG
 #include "png_builder.h"
 #endif

@@ -4,8 +4,8 @@
 
 #include "app/drop_routing.h"
 #include "bmp_builder.h"
-#include "core/messages.h"
 #include "dialog_fixture.h"
+#include "text/messages.h"
 
 namespace {
 

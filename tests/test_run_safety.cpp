@@ -15,12 +15,12 @@
 #include <unistd.h>
 #endif
 
-#include "core/messages.h"
 #include "dialog_fixture.h"
 #include "platform/commit.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
 #include "run_cli.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/messages.h"
 #include "fake_host.h"
 #include "run_cli.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "app/qt/resources.h"
 #include "app/qt/view_widget.h"
 #include "app/views.h"
-#include "core/messages.h"
+#include "text/messages.h"
 
 using namespace layout;
 using namespace drop;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "app/qt/vardune_window.h"
-#include "core/messages.h"
+#include "text/messages.h"
 
 namespace vardune_qt {
 

@@ -20,10 +20,10 @@
 #include "app/win32/command_line.h"
 #include "app/win32/dialog_build.h"
 #include "app/win32/vardune_window.h"
-#include "core/messages.h"
 #include "platform/wide_win32.h"
 #include "tests/win32/box_answerer.h"
 #include "tests/win32/window_shot.h"
+#include "text/messages.h"
 #include "vardune_version.h"
 
 using namespace layout;
