@@ -41,5 +41,5 @@ void CVarduneDlg::Warn(Warning warning)
 
 void CVarduneDlg::WarnIfPresetReplaced(bool hasPreset, int offset)
 {
-    if (hasPreset && offset == 0) Warn({"preset-replaced", msg::kWarnOffsetZero});
+    if (hasPreset && offset == 0) Warn(Warning(WarningKind::PresetReplaced, msg::kWarnOffsetZero));
 }
