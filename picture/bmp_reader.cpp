@@ -476,6 +476,7 @@ PictureRead DecodeMapped(platform::ByteSource& file, DecodedPicture& out, const 
     if (!ReadTruecolourFormat(head, l, format)) return PictureRead::Unreadable;
     if (const PictureRead r = MapTruecolourRows(file, l, format, palette, out, miss); r != PictureRead::Ok) return r;
     out.table = palette.Table();
+    out.fromColours = true;
     out.fileColors = static_cast<int>(palette.Colours().size());
     Layout eight = l;
     eight.info.biBitCount = 8;

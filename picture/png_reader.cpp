@@ -131,6 +131,7 @@ PictureRead DecodeMapped(std::string_view file, DecodedPicture& out, const Palet
     }
     if (!read) return PictureRead::Unreadable;
     out.table = palette.Table();
+    out.fromColours = true;
     out.fileColors = static_cast<int>(palette.Colours().size());
     out.decodedBytes = PngInflatedBytes(l.width, l.height, pixelBits, l.interlaced);
     FillHeaders(l, 8, out);
