@@ -3,6 +3,8 @@
 #include <cerrno>
 
 #include "convert/reverse.h"
+#include "picture/palette_file.h"
+#include "picture/palette_map.h"
 #include "platform/fs.h"
 #include "text/messages.h"
 
@@ -13,12 +15,21 @@ constexpr std::uint64_t kMaxMapBytes = 2 * (kMaxPixelBytes / 64);
 
 } // namespace
 
-CRes LoadSourcePicture(const std::string& path, DibImage& out)
+CRes LoadSourcePicture(const std::string& path, DibImage& out, const std::optional<std::string>& palette)
 {
     // The loaders' texts, with the path and the system's reason as the dialog gives them.
     if (!platform::Exists(path)) return CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(path, ENOENT));
+    std::optional<PaletteMap> map;
+    if (palette) {
+        PaletteFile file = ReadPaletteFile(*palette);
+        if (!file.result.m_bOK) return file.result;
+        map.emplace(std::move(file.colours));
+    }
     int error = 0;
-    const PictureRead read = out.ReadPicture(path, &error);
+    PaletteMiss miss;
+    const PictureRead read = map ? out.ReadPicture(path, *map, miss, &error) : out.ReadPicture(path, &error);
+    if (read == PictureRead::NotInPalette)
+        return CRes::Failure(msg::Format(msg::kColourNotInPalette, miss.x, miss.y, miss.rgb).c_str(), path);
     if (read == PictureRead::Unreadable)
         return error != 0 ? CRes::Failure(msg::kBitmapReadFailed, platform::ErrorDetail(path, error))
                           : CRes::Failure(msg::kBitmapReadFailed);
