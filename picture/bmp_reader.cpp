@@ -429,40 +429,38 @@ void ColoursOf(const TruecolourFormat& f, const std::uint8_t* row, std::size_t c
 }
 
 // Top row first, so the first pixel the palette lacks is the first in reading order. Each
-// row is read alone and mapped in pieces; pixels the file lacks read as index 0.
-PictureRead MapTruecolourRows(platform::ByteSource& file, const Layout& l, const TruecolourFormat& f,
-                              const PaletteMap& palette, DecodedPicture& out, PaletteMiss& miss)
+// row is read alone and handed on in pieces; pixels the file lacks never come.
+PictureRead ReadTruecolourRows(platform::ByteSource& file, const Layout& l, const TruecolourFormat& f,
+                               DecodedPicture& out, ColourRows& rows)
 {
     constexpr std::size_t kPiece = 4096;
     const std::size_t outRowBytes = static_cast<std::size_t>(RowBytesFor(l.width, 8));
     out.bits.assign(outRowBytes * l.height, 0);
+    rows.Start(static_cast<std::uint32_t>(l.width), static_cast<std::uint32_t>(l.height), out.bits.data(), outRowBytes);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(l.rowBytes));
     std::uint32_t colours[kPiece];
     const std::uint64_t dataStart = l.file.bfOffBits;
     bool whole = true;
-    for (std::uint32_t y = 0; y < l.height; ++y) {
+    bool going = true;
+    for (std::uint32_t y = 0; y < l.height && going; ++y) {
         const std::uint64_t fileRow = l.topDown ? y : l.height - 1 - y;
         const std::uint64_t from = dataStart + fileRow * l.rowBytes;
         std::size_t got = 0;
         if (from < file.Size() && !file.ReadAt(from, row.data(), row.size(), got)) return PictureRead::Unreadable;
         if (got < row.size()) whole = false;
         const std::size_t pixels = std::min<std::size_t>(l.width, got / static_cast<std::size_t>(f.bytes));
-        std::uint8_t* to = out.bits.data() + (l.height - 1 - y) * outRowBytes;
-        for (std::size_t x = 0; x < pixels; x += kPiece) {
+        for (std::size_t x = 0; x < pixels && going; x += kPiece) {
             const std::size_t n = std::min(kPiece, pixels - x);
             ColoursOf(f, row.data() + x * static_cast<std::size_t>(f.bytes), n, colours);
-            std::size_t missAt = 0;
-            if (!MapColours(palette, colours, n, to + x, missAt)) {
-                miss = PaletteMiss{static_cast<std::uint32_t>(x + missAt), y, colours[missAt]};
-                return PictureRead::NotInPalette;
-            }
+            going = rows.Take(y, static_cast<std::uint32_t>(x), 1, colours, n);
         }
     }
+    if (const PictureRead r = rows.End(); r != PictureRead::Ok) return r;
     out.truncated = !whole;
     return PictureRead::Ok;
 }
 
-PictureRead DecodeMapped(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss)
+PictureRead DecodeMapped(platform::ByteSource& file, DecodedPicture& out, ColourRows& rows)
 {
     std::string headBytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), kHeadBytes)), '\0');
     std::size_t got = 0;
@@ -474,10 +472,9 @@ PictureRead DecodeMapped(platform::ByteSource& file, DecodedPicture& out, const 
     if (l.info.biBitCount <= 8) return DecodeChecked(file, out) ? PictureRead::Ok : PictureRead::Unreadable;
     TruecolourFormat format;
     if (!ReadTruecolourFormat(head, l, format)) return PictureRead::Unreadable;
-    if (const PictureRead r = MapTruecolourRows(file, l, format, palette, out, miss); r != PictureRead::Ok) return r;
-    out.table = palette.Table();
+    if (const PictureRead r = ReadTruecolourRows(file, l, format, out, rows); r != PictureRead::Ok) return r;
+    out.table.assign(256, RgbQuad{});
     out.fromColours = true;
-    out.fileColors = static_cast<int>(palette.Colours().size());
     Layout eight = l;
     eight.info.biBitCount = 8;
     eight.info.biClrImportant = 0;
@@ -489,16 +486,28 @@ PictureRead DecodeMapped(platform::ByteSource& file, DecodedPicture& out, const 
 
 } // namespace
 
-PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss)
+PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, ColourRows& rows)
 {
     out = DecodedPicture{};
     PictureRead read = PictureRead::Unreadable;
     try {
-        read = DecodeMapped(file, out, palette, miss);
+        read = DecodeMapped(file, out, rows);
     } catch (const std::bad_alloc&) {
         read = PictureRead::Unreadable;
     }
     if (read != PictureRead::Ok) out = DecodedPicture{};
+    return read;
+}
+
+PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss)
+{
+    BlockMapper mapper(palette);
+    const PictureRead read = DecodeBmp(file, out, mapper);
+    if (read == PictureRead::NotInPalette) miss = mapper.Miss();
+    if (read == PictureRead::Ok && mapper.Started()) {
+        out.table = palette.Table();
+        out.fileColors = static_cast<int>(palette.Colours().size());
+    }
     return read;
 }
 
