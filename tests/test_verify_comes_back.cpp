@@ -67,8 +67,8 @@ std::uint32_t TableEntry(const std::string& bmp, int k)
 
 struct IndexedCase {
     const char* what;
-    std::function<void(Indexed&)> source;         // drawn differently before the run
-    std::function<void(const TempDir&)> outputs;  // damaged after it
+    std::function<void(Indexed&)> source;        // drawn differently before the run
+    std::function<void(const TempDir&)> outputs; // damaged after it
     int status;
     int differing;
     int mixed;
@@ -87,8 +87,8 @@ TEST(VerifyComesBack, IndexedSourcesInFullIndices)
         // Lower bits 0 match any block while patterns are compared, but the map draws block 3's.
         {"a blank pixel of another block", [](Indexed& p) { p.At(3 * 8 + 1, 0 + 4) = 0x00; }, untouched, 1, 1, 0,
          [](const TempDir&) { return msg::Format(msg::kVerifyDiffering, 1, 8, 0); }},
-        {"a damaged colour table", none,
-         [](const TempDir& d) { Patch(d / "st.bmp", 54 + 4 * 0x35 + 1, 0x7F); }, 1, 0, 0,
+        {"a damaged colour table", none, [](const TempDir& d) { Patch(d / "st.bmp", 54 + 4 * 0x35 + 1, 0x7F); }, 1, 0,
+         0,
          [](const TempDir& d) {
              const std::uint32_t chip = TableEntry(testsupport::ReadAll(d / "st.bmp"), 0x35);
              return msg::Format(msg::kVerifyTableDiffers, 0x35, chip, DistinctColours(256)[0x35]);
@@ -206,9 +206,9 @@ TEST(VerifyComesBack, TruecolourSourcesInColoursThroughThePalette)
             Patch(dir / "st.bmp", 54 + 4 * 17, 0x55);
             r = Verify(dir, {"--palette", "stage.gpl"}, run);
             EXPECT_EQ(run.status, 1);
-            EXPECT_EQ(r["message"], msg::Format(msg::kVerifyTableDiffersFromPalette, 17,
-                                                TableEntry(testsupport::ReadAll(dir / "st.bmp"), 17),
-                                                PaletteColour(17)));
+            EXPECT_EQ(r["message"],
+                      msg::Format(msg::kVerifyTableDiffersFromPalette, 17,
+                                  TableEntry(testsupport::ReadAll(dir / "st.bmp"), 17), PaletteColour(17)));
             EXPECT_EQ(r["colourTable"]["entry"], 17);
             continue;
         }
@@ -258,11 +258,11 @@ TEST(ReverseSource, ATruecolourSourceIsReadThroughThePalette)
     };
     while (inShort(stage.rgb[first])) ++first;
     EXPECT_EQ(testsupport::Headline(lacking.err),
-              msg::Format(msg::kColourNotInPalette, static_cast<unsigned>(first % 24), static_cast<unsigned>(first / 24),
-                          stage.rgb[first]));
+              msg::Format(msg::kColourNotInPalette, static_cast<unsigned>(first % 24),
+                          static_cast<unsigned>(first / 24), stage.rgb[first]));
     EXPECT_NE(lacking.err.find("source.bmp"), std::string::npos) << lacking.err;
-    const CliRun usage =
-        RunCli({"reverse", "st.bmp", "st.mdt", "--columns", "3", "--palette", "stage.gpl", "-o", "x.bmp"}, dir.str());
+    const CliRun usage = RunCli(
+        {"reverse", "st.bmp", "st.mdt", "--columns", "3", "--palette", "stage.gpl", "-o", "x.bmp"}, dir.str());
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.err.find(msg::kReversePaletteNeedsSource), std::string::npos) << usage.err;
     EXPECT_FALSE(fs::exists(fs::path(dir / "x.bmp")));
