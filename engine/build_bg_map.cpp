@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "convert/pattern_matcher.h"
-#include "core/messages.h"
 #include "core/ordered_pipeline.h"
 #include "engine/ChipMaker.h"
 #include "platform/cores.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "convert/annotation.h"
 #include "core/CRes.h"
-#include "core/DibImage.h"
 #include "core/LogFile.h"
 #include "core/bg_map.h"
+#include "output/annotation.h"
+#include "picture/DibImage.h"
 #include "platform/byte_sink.h"
 
 // Writes the BG map code image of `source` and its row-major BG map (source size div 8 in

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "convert/annotation.h"
 #include "core/bg_map.h"
-#include "core/messages.h"
+#include "output/annotation.h"
+#include "text/messages.h"
 
 namespace {
 

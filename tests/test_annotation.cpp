@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "convert/annotation.h"
+#include "output/annotation.h"
 #include "test_engine_helpers.h"
 
 using namespace enginetest;
