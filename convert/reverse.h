@@ -25,8 +25,6 @@ CRes ReadMap(std::string_view bytes, int columns, StageMap& out);
 // all the map keeps) with its flips, each index the cell's block times 16 plus the
 // pattern pixel's lower four bits.
 CRes DrawStage(const DibImage& chip, const StageMap& map, DibImage& out);
-// Pixel (x, y) of a cell DrawStage draws with entry e from an indexed chip image.
-int StagePixel(const DibImage& chip, BgMapEntry e, int x, int y);
 
 struct CellDifference {
     int cellX = 0;
@@ -47,8 +45,5 @@ struct Comparison {
 // where the lower bits are not 0 and the cell's coloured pixels are of one palette block.
 // The source's margins past the last whole cell are not part of the map.
 Comparison CompareStage(const DibImage& source, const DibImage& drawn, std::size_t listed);
-// The same against the stage DrawStage would draw from an indexed chip image and a map,
-// cell by cell, so no second picture the size of the source is held.
-Comparison CompareStage(const DibImage& source, const DibImage& chip, const StageMap& map, std::size_t listed);
 
 } // namespace reverse

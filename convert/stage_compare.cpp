@@ -27,11 +27,13 @@ bool Same(int source, int drawn, bool wholeIndex)
     return !wholeIndex || LowerBitsOf(source) == 0 || source == drawn;
 }
 
-// drawnAt(cx, cy, x, y): pixel (x, y) of the drawn cell (cx, cy).
-template <class DrawnAt>
-Comparison CompareCells(const DibImage& source, int columns, int rows, std::size_t listed, const DrawnAt& drawnAt)
+} // namespace
+
+Comparison CompareStage(const DibImage& source, const DibImage& drawn, std::size_t listed)
 {
     Comparison c;
+    const int columns = drawn.Width() / 8;
+    const int rows = drawn.Height() / 8;
     for (int cy = 0; cy < rows; ++cy) {
         for (int cx = 0; cx < columns; ++cx) {
             ++c.cells;
@@ -42,7 +44,7 @@ Comparison CompareCells(const DibImage& source, int columns, int rows, std::size
                     const int px = 8 * cx + x;
                     const int py = 8 * cy + y;
                     const int s = source.GetPixelIndex(px, py);
-                    const int d = drawnAt(cx, cy, x, y);
+                    const int d = drawn.GetPixelIndex(px, py);
                     if (Same(s, d, wholeIndex)) continue;
                     differs = true;
                     if (c.first.size() < listed) c.first.push_back({cx, cy, px, py, s, d});
@@ -52,21 +54,6 @@ Comparison CompareCells(const DibImage& source, int columns, int rows, std::size
         }
     }
     return c;
-}
-
-} // namespace
-
-Comparison CompareStage(const DibImage& source, const DibImage& drawn, std::size_t listed)
-{
-    return CompareCells(source, drawn.Width() / 8, drawn.Height() / 8, listed,
-                        [&](int cx, int cy, int x, int y) { return drawn.GetPixelIndex(8 * cx + x, 8 * cy + y); });
-}
-
-Comparison CompareStage(const DibImage& source, const DibImage& chip, const StageMap& map, std::size_t listed)
-{
-    return CompareCells(source, map.columns, map.rows, listed, [&](int cx, int cy, int x, int y) {
-        return StagePixel(chip, map.cells[static_cast<std::size_t>(cy) * map.columns + cx], x, y);
-    });
 }
 
 } // namespace reverse

@@ -2,7 +2,6 @@
 
 #include <tuple>
 
-#include "convert/reverse.h"
 #include "engine/ChipMaker.h"
 #include "run_cli.h"
 #include "test_engine_helpers.h"
@@ -133,45 +132,6 @@ TEST_P(RoundTrip, EachCellIsItsPatternDrawnWithItsFlipAndBlock)
     const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", ".", "--name", "gen"}, dir.str());
     EXPECT_EQ(v.status, 0) << v.out << v.err;
     EXPECT_EQ(v.out, msg::Format(msg::kVerifyAllMatch, 120) + "\n");
-}
-
-// verify compares from the chip image and the map, cell by cell, without drawing the
-// stage: it must find what the drawn stage shows, damaged records and chip pixels included.
-TEST(CompareStage, FromTheChipImageAsFromTheDrawnStage)
-{
-    const Generated g = Generate(4, false);
-    TempDir dir;
-    ChipMaker cm;
-    LoadSource(cm, dir, g.source);
-    ASSERT_TRUE(cm.BuildBgMap({}).m_bOK);
-    DibImage chip;
-    ASSERT_TRUE(chip.Create(256, 256, 8));
-    for (int n = 0; n < cm.DefCount(); ++n) PutChipBlock(chip, n, ChipBlock(cm.Chip(), n));
-    reverse::StageMap map{12, 10, cm.BgMap()};
-    for (int damaged : {0, 5, 1}) {
-        SCOPED_TRACE(damaged);
-        if (damaged == 5) map.cells[17] = BgMapEntry::Make(2, 0, 3, map.cells[17].code());
-        if (damaged == 1) {
-            Block b = ChipBlock(chip, 1);
-            At(b, 3, 4) ^= 0x0F;
-            PutChipBlock(chip, 1, b);
-        }
-        DibImage drawn;
-        ASSERT_TRUE(reverse::DrawStage(chip, map, drawn).m_bOK);
-        const reverse::Comparison a = reverse::CompareStage(cm.Source(), drawn, 5);
-        const reverse::Comparison b = reverse::CompareStage(cm.Source(), chip, map, 5);
-        EXPECT_EQ(b.cells, 120);
-        EXPECT_EQ(b.cells, a.cells);
-        EXPECT_EQ(b.differingCells, a.differingCells);
-        EXPECT_EQ(b.differingCells > 0, damaged != 0);
-        ASSERT_EQ(b.first.size(), a.first.size());
-        for (std::size_t i = 0; i < a.first.size(); ++i) {
-            const auto& x = a.first[i];
-            const auto& y = b.first[i];
-            EXPECT_EQ(std::tie(x.cellX, x.cellY, x.pixelX, x.pixelY, x.source, x.drawn),
-                      std::tie(y.cellX, y.cellY, y.pixelX, y.pixelY, y.source, y.drawn));
-        }
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, RoundTrip,
