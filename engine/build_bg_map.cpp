@@ -129,8 +129,8 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
     const int mapW = MapWidth();
     const int mapH = MapHeight();
     if (log) {
-        log->Printf("画像サイズ　　：(%d, %d)\n", m_srcImage.Width(), m_srcImage.Height());
-        log->Printf("BGマップサイズ：(%d, %d)\n", mapW, mapH);
+        log->Write<logline::kImageSize>(m_srcImage.Width(), m_srcImage.Height());
+        log->Write<logline::kMapSize>(mapW, mapH);
     }
     m_bgMap.assign(static_cast<std::size_t>(mapW) * static_cast<std::size_t>(mapH), BgMapEntry{});
 
@@ -161,8 +161,8 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
     if (failure) return CRes::FailureAt(failure, place);
 
     if (log) {
-        log->Printf("定義パターン数：%d\n", m_nDefCount);
-        if (m_nDefCount > 256) log->Printf("※最大のBG定義数 256 を超えています。\n");
+        log->Write<logline::kDefCount>(m_nDefCount);
+        if (m_nDefCount > 256) log->Write<logline::kOver256>();
     }
     if (m_nDefCount > 256) m_warnings.push_back({"patterns-over-256", msg::Format(msg::kWarnOver256, m_nDefCount)});
     if (m_nMixedCells > 0)

@@ -86,10 +86,10 @@ void DrawDots(annotation::Band& band, int x0, int y0)
 
 void PrintCodeCounts(const CodeCounts& counts, CLogFile& log)
 {
-    log.Printf("コード出現回数：\n");
+    log.Write<logline::kCodeCountHead>();
     for (int code = 0x01; code <= 0xFE; ++code) {
         const int n = counts.count[static_cast<std::size_t>(code)];
-        if (n > 0) log.Printf("[%02X] %d\n", code, n);
+        if (n > 0) log.Write<logline::kCodeCount>(code, n);
     }
 }
 
