@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/CRes.h"
-#include "core/messages.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 // The dialog's fields, named as its members; the host copies them to and from its controls.
 struct DialogFields {

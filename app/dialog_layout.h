@@ -2,7 +2,7 @@
 #include <array>
 
 #include "app/views.h"
-#include "core/messages.h"
+#include "text/messages.h"
 
 // Dialog template 102 as data, for every window host: one row per control, in template
 // (= tab) order.

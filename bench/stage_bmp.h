@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/bmp_format.h"
+#include "picture/bmp_format.h"
 
 // A side x side 8-bit BMP from its pixel rows, bottom row first, with a colour table that
 // gives every index its own colour.

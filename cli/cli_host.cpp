@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
-#include "core/messages.h"
 #include "platform/console.h"
+#include "text/messages.h"
 
 namespace {
 

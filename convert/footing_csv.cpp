@@ -7,9 +7,9 @@
 
 #include "convert/footing_csv.h"
 #include "core/footing_table.h"
-#include "core/messages.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 namespace {
 

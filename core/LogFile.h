@@ -2,7 +2,7 @@
 #include <cstdarg>
 #include <cstddef>
 
-#include "core/format_attribute.h"
+#include "text/format_attribute.h"
 
 namespace platform {
 class ByteSink;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "convert/pattern_matcher.h"
-#include "core/messages.h"
 #include "engine/ChipMaker.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/annotation.h"
 #include "convert/footing_csv.h"
-#include "core/messages.h"
+#include "output/annotation.h"
 #include "output/code_image.h"
 #include "output/definition_image.h"
 #include "output/save_chip_and_map.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 namespace {
 

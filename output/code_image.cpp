@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <array>
 
-#include "convert/annotation.h"
-#include "convert/digit_font.h"
 #include "core/footing_table.h"
-#include "core/messages.h"
+#include "output/annotation.h"
+#include "output/digit_font.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/CRes.h"
-#include "core/DibImage.h"
 #include "core/LogFile.h"
 #include "core/bg_map.h"
+#include "picture/DibImage.h"
 #include "platform/byte_sink.h"
 
 // Writes the BG map code image of `source` and its row-major BG map (source size div 8 in

@@ -2,9 +2,9 @@
 // labelled with the number of the pattern it holds. Written band by band like the code image.
 #include "output/definition_image.h"
 
-#include "convert/annotation.h"
 #include "core/bg_map.h"
-#include "core/messages.h"
+#include "output/annotation.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/DibImage.h"
-#include "core/png_format.h"
+#include "picture/DibImage.h"
+#include "picture/png_format.h"
 
 namespace pngtest {
 

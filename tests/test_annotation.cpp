@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "convert/annotation.h"
+#include "output/annotation.h"
 #include "test_engine_helpers.h"
 
 using namespace enginetest;

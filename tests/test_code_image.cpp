@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "output/code_image.h"
 #include "test_engine_helpers.h"
+#include "text/messages.h"
 
 using namespace enginetest;
 

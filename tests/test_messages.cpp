@@ -4,11 +4,11 @@
 #include <map>
 #include <set>
 
-#include "core/language.h"
-#include "core/messages.h"
 #include "fake_host.h"
 #include "platform/encoding.h"
 #include "run_cli.h"
+#include "text/language.h"
+#include "text/messages.h"
 
 namespace {
 

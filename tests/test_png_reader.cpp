@@ -3,10 +3,10 @@
 #include <fstream>
 #include <random>
 
-#include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "png_builder.h"
 #include "test_support.h"
+#include "text/messages.h"
 
 using testsupport::TempDir;
 

@@ -15,12 +15,12 @@
 #include <unistd.h>
 #endif
 
-#include "core/messages.h"
 #include "dialog_fixture.h"
 #include "platform/commit.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
 #include "run_cli.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ TEST_F(RunSafety, AFailureAtAnyStepOfAnyFileReplacesNoOlderOutput)
     const Snapshot older = Snap(out);
     ASSERT_EQ(older.size(), 8u);
     for (const bool skipCode : {false, true}) {
-        dlg.m_skippedOutputs.set(run::kCode, skipCode);
+        dlg.SetOptions({.skip = std::bitset<run::kFileCount>().set(run::kCode, skipCode)});
         for (const platform::FileStep step : kSteps) {
             for (const FileFault& f : kFiles) {
                 if (skipCode && std::string(f.file) == "st_code.bmp") continue;

@@ -5,7 +5,7 @@
 
 #include "app/dialog_layout.h"
 #include "app/qt/resources.h"
-#include "core/messages.h"
+#include "text/messages.h"
 #include "vardune_version.h"
 
 using namespace layout;

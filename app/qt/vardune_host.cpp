@@ -12,7 +12,7 @@
 #include "app/qt/log_viewer.h"
 #include "app/qt/picker_memory.h"
 #include "app/qt/vardune_window.h"
-#include "core/messages.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "app/qt/resources.h"
 #include "app/qt/view_widget.h"
 #include "app/views.h"
-#include "core/messages.h"
+#include "text/messages.h"
 
 using namespace layout;
 using namespace drop;
@@ -155,9 +155,9 @@ void CVarduneWindow::BuildControls()
         QWidget* w = nullptr;
         switch (c.kind) {
         case ControlKind::View: {
-            const platform::Surface& surface = c.id == 1000   ? m_dlg.m_srcView
-                                               : c.id == 1004 ? m_dlg.m_convView
-                                                              : m_dlg.m_palView;
+            const platform::Surface& surface = c.id == 1000   ? m_dlg.SrcView()
+                                               : c.id == 1004 ? m_dlg.ConvView()
+                                                              : m_dlg.PalView();
             auto* view = new CViewWidget(surface, this);
             (c.id == 1000 ? m_stSrcView : c.id == 1004 ? m_stConvView : m_stPalView) = view;
             w = view;
@@ -356,7 +356,7 @@ bool CVarduneWindow::ReloadFromDisk(bool quiet)
 void CVarduneWindow::ShowWarnings()
 {
     QStringList lines;
-    for (const Warning& w : m_dlg.m_warnings) lines << QString::fromStdString(w.text).trimmed();
+    for (const Warning& w : m_dlg.Warnings()) lines << QString::fromStdString(w.text).trimmed();
     const QString text = lines.join(QLatin1Char('\n'));
     m_labelWarnings->setText(text);
     m_labelWarnings->setToolTip(text);
@@ -365,7 +365,8 @@ void CVarduneWindow::ShowWarnings()
 void CVarduneWindow::WatchLoadedFiles()
 {
     QStringList paths;
-    for (const std::string* path : {&m_dlg.m_strSrcBmp, &m_dlg.m_strPresetBmp, &m_dlg.m_strFootingCsv})
+    for (const std::string* path :
+         {&m_dlg.Fields().m_strSrcBmp, &m_dlg.Fields().m_strPresetBmp, &m_dlg.Fields().m_strFootingCsv})
         if (!path->empty()) paths << QString::fromStdString(*path);
     m_liveReload->Watch(paths);
 }

@@ -5,8 +5,8 @@
 
 #include <commctrl.h>
 
-#include "core/messages.h"
 #include "platform/wide_win32.h"
+#include "text/messages.h"
 
 namespace win32ui {
 

@@ -5,8 +5,8 @@
 #include <shellapi.h>
 
 #include "app/win32/vardune_window.h"
-#include "core/messages.h"
 #include "platform/wide_win32.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -242,7 +242,7 @@ void CVarduneWindow::RedrawViews()
 void CVarduneWindow::DrawView(const DRAWITEMSTRUCT& item)
 {
     const int index = item.CtlID == 1000 ? 0 : item.CtlID == 1004 ? 1 : 2;
-    const platform::Surface* views[3] = {&m_dlg.m_srcView, &m_dlg.m_convView, &m_dlg.m_palView};
+    const platform::Surface* views[3] = {&m_dlg.SrcView(), &m_dlg.ConvView(), &m_dlg.PalView()};
     const platform::Surface& s = m_busy ? m_frozen[index] : *views[index];
     FillRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     if (s.width <= 0 || s.height <= 0 || s.pixels.size() < static_cast<std::size_t>(s.width) * s.height) return;
@@ -296,7 +296,7 @@ void CVarduneWindow::SetBusy(bool busy)
 {
     if (busy) {
         m_focusBeforeBusy = GetFocus();
-        m_frozen = {m_dlg.m_srcView, m_dlg.m_convView, m_dlg.m_palView};
+        m_frozen = {m_dlg.SrcView(), m_dlg.ConvView(), m_dlg.PalView()};
     }
     m_busy = busy;
     for (const ControlRow& c : kTemplate102)
@@ -368,7 +368,8 @@ bool CVarduneWindow::ReloadFromDisk(bool quiet)
 void CVarduneWindow::WatchLoadedFiles()
 {
     std::vector<std::string> paths;
-    for (const std::string* path : {&m_dlg.m_strSrcBmp, &m_dlg.m_strPresetBmp, &m_dlg.m_strFootingCsv})
+    for (const std::string* path :
+         {&m_dlg.Fields().m_strSrcBmp, &m_dlg.Fields().m_strPresetBmp, &m_dlg.Fields().m_strFootingCsv})
         if (!path->empty()) paths.push_back(*path);
     m_liveReload.Watch(paths);
 }

@@ -13,8 +13,8 @@
 
 #include "app/dialog_layout.h"
 #include "app/qt/about_dlg.h"
-#include "core/messages.h"
 #include "tests/qt/window_fixture.h"
+#include "text/messages.h"
 #include "vardune_version.h"
 
 class TestWindowLayout : public QObject {

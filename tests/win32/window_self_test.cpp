@@ -20,10 +20,10 @@
 #include "app/win32/command_line.h"
 #include "app/win32/dialog_build.h"
 #include "app/win32/vardune_window.h"
-#include "core/messages.h"
 #include "platform/wide_win32.h"
 #include "tests/win32/box_answerer.h"
 #include "tests/win32/window_shot.h"
+#include "text/messages.h"
 #include "vardune_version.h"
 
 using namespace layout;
@@ -222,7 +222,7 @@ void Driver::CheckShot(bool converted)
 {
     PumpUntil([] { return false; }, 300); // the window paints and Wine shows it
     const Shot shot = TakeShot(w.Handle());
-    const platform::Surface& view = converted ? w.Dialog().m_convView : w.Dialog().m_srcView;
+    const platform::Surface& view = converted ? w.Dialog().ConvView() : w.Dialog().SrcView();
     const Rect place = converted ? CVarduneDlg::kConvViewRect : CVarduneDlg::kSrcViewRect;
     const int zoom = views::Zoom(view.width, view.height, place.Width(), place.Height(), 0);
     int differ = 0;
@@ -436,7 +436,7 @@ int main()
             g_driver->Run();
         });
         ended = window.Run(GivenFiles());
-        released = window.Dialog().m_srcView.width == 0;
+        released = window.Dialog().SrcView().width == 0;
     }
     Check(ended == IDCANCEL && released, "closed by the close button: OnClose ran, the views released");
     std::printf("window self-test: %d failure(s), %lu ms\n", g_failures, GetTickCount() - start);
