@@ -103,7 +103,8 @@ TEST_F(Cli, EachCommandsHelpDescribesEveryOption)
     } commands[] = {
         {"convert",
          {"--out-dir", "--name", "--preset", "--footing", "--palette", "--offset", "--match-block", "--auto", "--force",
-          "--quiet", "--skip", "--strict", "--json"}},
+          "--quiet", "--skip", "--depfile", "--strict", "--json"}},
+        {"build", {"--out-dir", "--force", "--strict", "--quiet", "--json", "--depfile"}},
         {"info", {"--preset", "--palette", "--offset", "--match-block", "--strict", "--json"}},
         {"reverse", {"--columns", "--source", "--output", "--force"}},
         {"verify", {"--out-dir", "--name", "--preset", "--palette", "--offset", "--match-block", "--json"}},
