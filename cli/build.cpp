@@ -28,10 +28,10 @@ struct StageResult {
     std::string offset;
     bool fromPreset = false;
     int patterns = 0, cells = 0, footingCells = 0;
-    std::vector<std::string> files;    // final paths, in the run table's order
-    std::vector<std::string> inputs;   // source, footing CSV
-    std::string chipImage;             // the finished chip image, under its temporary name
-    JsonWriter report;                 // the stage's object, open for its files
+    std::vector<std::string> files;  // final paths, in the run table's order
+    std::vector<std::string> inputs; // source, footing CSV
+    std::string chipImage;           // the finished chip image, under its temporary name
+    JsonWriter report;               // the stage's object, open for its files
 };
 
 struct SetRun {
@@ -39,7 +39,7 @@ struct SetRun {
     const CliArgs& args;
     RunGroup group;
     std::vector<StageResult> done;
-    std::string message;         // the failure's, as printed
+    std::string message; // the failure's, as printed
     const StageSpec* failed = nullptr;
 };
 
@@ -89,7 +89,14 @@ void Describe(StageResult& r, const CVarduneDlg& dlg)
     j.Key("new").Int(r.patterns - cm.FirstNewPattern()).Key("kept").Int(cm.FirstNewPattern());
     j.Key("budget").BeginArray();
     for (int limit : {kMapPatterns, kSheetPatterns})
-        j.BeginObject().Key("limit").Int(limit).Key("used").Int(r.patterns).Key("left").Int(limit - r.patterns).EndObject();
+        j.BeginObject()
+            .Key("limit")
+            .Int(limit)
+            .Key("used")
+            .Int(r.patterns)
+            .Key("left")
+            .Int(limit - r.patterns)
+            .EndObject();
     j.EndArray();
     j.Key("cells").Int(r.cells).Key("footingCells").Int(r.footingCells);
     WriteWarnings(j, dlg);
@@ -151,7 +158,14 @@ std::string Report(const SetRun& run, int status)
     JsonWriter j;
     j.BeginObject().Key("command").String("build").Key("ok").Bool(status == 0).Key("exitStatus").Int(status);
     if (status != 0) j.Key("message").String(run.message);
-    if (run.failed) j.Key("failedStage").BeginObject().Key("name").String(run.failed->name).Key("line").Int(run.failed->line).EndObject();
+    if (run.failed)
+        j.Key("failedStage")
+            .BeginObject()
+            .Key("name")
+            .String(run.failed->name)
+            .Key("line")
+            .Int(run.failed->line)
+            .EndObject();
     std::size_t files = 0;
     j.Key("stages").BeginArray();
     for (const StageResult& r : run.done) {
@@ -167,8 +181,16 @@ std::string Report(const SetRun& run, int status)
         files += status == 0 ? r.files.size() : 0;
     }
     j.EndArray();
-    j.Key("set").BeginObject().Key("path").String(run.set.path).Key("stages").Int(static_cast<std::int64_t>(run.set.stages.size()));
-    j.Key("patterns").Int(run.done.empty() ? 0 : run.done.back().patterns).Key("files").Int(static_cast<std::int64_t>(files));
+    j.Key("set")
+        .BeginObject()
+        .Key("path")
+        .String(run.set.path)
+        .Key("stages")
+        .Int(static_cast<std::int64_t>(run.set.stages.size()));
+    j.Key("patterns")
+        .Int(run.done.empty() ? 0 : run.done.back().patterns)
+        .Key("files")
+        .Int(static_cast<std::int64_t>(files));
     j.EndObject().EndObject();
     return j.Text() + "\n";
 }
@@ -194,9 +216,8 @@ ExitStatus Build(SetRun& run)
         run.group.RollBack();
         run.failed = &stage;
         if (!told) platform::WriteText(stderr, run.message + "\n");
-        platform::WriteText(stderr,
-                            msg::Format(msg::kSetStageFailed, run.set.path.c_str(), stage.line, stage.name.c_str()) +
-                                "\n");
+        platform::WriteText(
+            stderr, msg::Format(msg::kSetStageFailed, run.set.path.c_str(), stage.line, stage.name.c_str()) + "\n");
         return ExitStatus::Failed;
     }
     const CRes res = run.group.Commit();

@@ -27,8 +27,9 @@ std::string Escaped(const std::string& name)
 void Append(std::string& rule, const std::vector<std::string>& names)
 {
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (!names[i].empty() && std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), names[i]) ==
-                                     names.begin() + static_cast<std::ptrdiff_t>(i))
+        if (!names[i].empty()
+            && std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), names[i])
+                   == names.begin() + static_cast<std::ptrdiff_t>(i))
             rule += " " + Escaped(names[i]);
 }
 

@@ -123,8 +123,8 @@ bool ReadStages(Reader& r, const toml::node& value, StageSet& set)
         if (!ReadStage(r, *node.as_table(), stage)) return false;
         const auto [place, fresh] = named.emplace(stage.name, stage.line);
         if (!fresh)
-            return r.Fail(msg::Format(msg::kSetTwoNames, r.File().c_str(), stage.line, stage.name.c_str(),
-                                      place->second));
+            return r.Fail(
+                msg::Format(msg::kSetTwoNames, r.File().c_str(), stage.line, stage.name.c_str(), place->second));
         set.stages.push_back(std::move(stage));
     }
     return true;

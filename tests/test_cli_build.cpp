@@ -22,8 +22,8 @@ void WriteStage(const std::string& path, int seed)
         for (int x = 0; x < w; ++x) {
             const int cell = x / 8 + 4 * (y / 8);
             const int drawing = (cell + seed) % 5 + (cell == 7 ? 3 * seed : 0);
-            px[static_cast<std::size_t>(y) * w + x] =
-                static_cast<std::uint32_t>((cell % 2) << 4 | (drawing + (x % 8) * (y % 8 + drawing)) % 16);
+            px[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(
+                (cell % 2) << 4 | (drawing + (x % 8) * (y % 8 + drawing)) % 16);
         }
     testsupport::WriteBmp(path, w, h, 8, px, testsupport::RampColours(256));
 }
@@ -36,8 +36,8 @@ std::string ThreeStageSet(const std::string& third = "s3.bmp")
            "preset = \"base.bmp\"\noffset = \"20\"\n\n"
            "[[stage]]\nsource = \"s1.bmp\"\nname = \"ST1\"\nfooting = \"foot.csv\"\n\n"
            "[[stage]]\nsource = \"s2.bmp\"\nname = \"ST2\"\n\n"
-           "[[stage]]\nsource = \"" +
-           third + "\"\nname = \"ST3\"\n";
+           "[[stage]]\nsource = \""
+           + third + "\"\nname = \"ST3\"\n";
 }
 
 struct Build : ::testing::Test {
@@ -70,8 +70,12 @@ TEST_F(Build, ThreeStagesEqualTheHandChainByteForByte)
     std::string preset = "set/base.bmp", offset = "20";
     int kept = 0;
     for (int k = 0; k < 3; ++k) {
-        std::vector<std::string> args{"convert", "set/s" + std::to_string(k + 1) + ".bmp", "--out-dir", "hand",
-                                      "--name", kNames[k], "--preset", preset, "--offset", offset, "--json"};
+        std::vector<std::string> args{"convert",   "set/s" + std::to_string(k + 1) + ".bmp",
+                                      "--out-dir", "hand",
+                                      "--name",    kNames[k],
+                                      "--preset",  preset,
+                                      "--offset",  offset,
+                                      "--json"};
         if (k == 0) args.insert(args.end(), {"--footing", "set/foot.csv"});
         const CliRun r = Run(args);
         ASSERT_EQ(r.status, 0) << r.err;
@@ -171,12 +175,14 @@ TEST_F(Build, DepfilesNameEveryFileWrittenAndRead)
     WriteStage(dir / "two words/s 1.bmp", 0);
     testsupport::WriteAll(dir / "pal #1.gpl", "GIMP Palette\n0 0 0 black\n");
     const CliRun c = Run({"convert", "two words/s 1.bmp", "--out-dir", "hand", "--name", "A", "--preset",
-                          "set/base.bmp", "--footing", "set/foot.csv", "--palette", "pal #1.gpl", "--skip", "code", "--depfile", "a.d"});
+                          "set/base.bmp", "--footing", "set/foot.csv", "--palette", "pal #1.gpl", "--skip", "code",
+                          "--depfile", "a.d"});
     ASSERT_EQ(c.status, 0) << c.err;
     const std::string s = std::string(1, platform::kSeparator);
     EXPECT_EQ(testsupport::ReadAll(dir / "a.d"),
-              "hand" + s + "A.bmp hand" + s + "A_a.bmp hand" + s + "A.mdt hand" + s + "A.log hand" + s + "A_def.bmp hand" +
-                  s + "A.pwm hand" + s + "A_pworld.csv: two\\ words/s\\ 1.bmp set/base.bmp set/foot.csv pal\\ \\#1.gpl\n");
+              "hand" + s + "A.bmp hand" + s + "A_a.bmp hand" + s + "A.mdt hand" + s + "A.log hand" + s
+                  + "A_def.bmp hand" + s + "A.pwm hand" + s
+                  + "A_pworld.csv: two\\ words/s\\ 1.bmp set/base.bmp set/foot.csv pal\\ \\#1.gpl\n");
 
     const CliRun b = Run({"build", set, "--depfile", "b.d", "--quiet"});
     ASSERT_EQ(b.status, 0) << b.err;
@@ -185,9 +191,9 @@ TEST_F(Build, DepfilesNameEveryFileWrittenAndRead)
         for (const char* suffix : {".bmp", "_a.bmp", ".mdt", ".log", "_code.bmp", "_def.bmp", ".pwm", "_pworld.csv"})
             outputs += set.substr(0, set.size() - 11) + "gfx" + s + name + suffix + " ";
     const std::string in = set.substr(0, set.size() - 11);
-    EXPECT_EQ(testsupport::ReadAll(dir / "b.d"), outputs.substr(0, outputs.size() - 1) + ": " + set + " " + in +
-                                                      "base.bmp " + in + "s1.bmp " + in + "foot.csv " + in +
-                                                      "s2.bmp " + in + "s3.bmp\n");
+    EXPECT_EQ(testsupport::ReadAll(dir / "b.d"), outputs.substr(0, outputs.size() - 1) + ": " + set + " " + in
+                                                     + "base.bmp " + in + "s1.bmp " + in + "foot.csv " + in + "s2.bmp "
+                                                     + in + "s3.bmp\n");
     // A failed run writes no dependency file.
     std::filesystem::remove(dir / "b.d");
     testsupport::WriteAll(set, ThreeStageSet("missing.bmp"));
