@@ -1,5 +1,6 @@
 // The convert-and-save road: checks, overwrite question, and one run that commits all
 // of its files or none of them.
+#include <algorithm>
 #include <bitset>
 #include <cerrno>
 #include <optional>
@@ -34,7 +35,8 @@ Outcome CVarduneDlg::ConvertAndSave(RunGroup* group)
         if (locked != Outcome::Success) return locked;
         if (group) group->Locked(txn);
     }
-    txn.ClearLeftovers();
+    // What a killed run left is settled before anything else, and the user is told.
+    for (Warning& w : txn.ClearLeftovers()) Warn(std::move(w));
     // Another run may have committed into the folder while this one waited: ask again.
     if (StampsOf(outputs) != asked && !ConfirmOverwrite(outputs)) return Outcome::Declined;
     res = txn.Open();
@@ -115,7 +117,7 @@ bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
 CRes CVarduneDlg::RunConversion(RunTransaction& txn)
 {
     CLogFile& log = txn.Log();
-    if (m_chipMaker.Source().IsTruncated()) log.Printf("%s\n", msg::ja::kBitmapShortWarning);
+    if (m_chipMaker.Source().IsTruncated()) log.Write<logline::kBitmapShort>();
     // An emptied field means no footing codes, whatever an earlier run read.
     CRes res = m_chipMaker.LoadFootingCsv(m_fields.m_strFootingCsv, &log);
     PassWarnings();

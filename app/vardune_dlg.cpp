@@ -31,7 +31,7 @@ void CVarduneDlg::OnClose()
     m_palView = platform::Surface();
 }
 
-void CVarduneDlg::Error(const std::string& text) { m_host.ShowMessage(text, msg::kErrorCaption); }
+void CVarduneDlg::Error(const std::string& text) { m_host.ShowMessage(text, BoxKind::Error); }
 
 CRes CVarduneDlg::RunLong(const std::function<CRes()>& step)
 {
@@ -66,4 +66,4 @@ CRes CVarduneDlg::LoadPreset()
                              [this](const auto& step) { return RunLong(step); });
 }
 
-void CVarduneDlg::Notify(const std::string& text) { m_host.ShowMessage(text, msg::kAppName); }
+void CVarduneDlg::Notify(const std::string& text) { m_host.ShowMessage(text, BoxKind::Info); }

@@ -102,7 +102,7 @@ ExitStatus WriteRunDepfile(const std::string& path, const CVarduneDlg& dlg, cons
     const std::string failure = WriteDepfile(
         path, written, {f.m_strSrcBmp, f.m_strPresetBmp, f.m_strFootingCsv, palette.value_or("")});
     if (failure.empty()) return ExitStatus::Ok;
-    host.ShowMessage(failure, msg::kErrorCaption);
+    host.ShowMessage(failure, BoxKind::Error);
     return ExitStatus::Failed;
 }
 

@@ -23,10 +23,10 @@ bool ParseColumns(const std::string& text, int& columns)
 
 CRes ColumnsFromSource(const std::string& path, int& columns)
 {
-    DibImage source;
-    const CRes res = LoadSourcePicture(path, source);
+    int width = 0;
+    const CRes res = ReadPictureWidth(path, width);
     if (!res.m_bOK) return res;
-    columns = source.Width() / 8;
+    columns = width / 8;
     if (columns == 0) return CRes::Failure(msg::kReverseSourceNarrow, path);
     return CRes::Success();
 }
@@ -74,6 +74,8 @@ std::string CheckReverse(const CLI::App& app, CliArgs& args)
 ExitStatus RunReverse(const CliArgs& args)
 {
     const std::string& outPath = args.output;
+    if (WritesPng(outPath) && !CanEncodePng())
+        return Fail(CRes::Failure(msg::kReversePngUnavailable, outPath).m_strMsg);
     std::vector<std::string> inputs{args.chip, args.map};
     if (args.widthFrom) inputs.push_back(*args.widthFrom);
     if (const CRes res = CheckNotAnInput(outPath, inputs); !res.m_bOK) return Fail(res.m_strMsg);

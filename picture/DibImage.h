@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ public:
     // indexed picture is read as it is. NotInPalette sets `miss`.
     PictureRead ReadPicture(const std::string& path, const PaletteMap& palette, PaletteMiss& miss,
                             int* error = nullptr);
+    // The same for a road that takes only indexed pictures: a truecolour one is refused by
+    // its headers, its pixels unread.
+    PictureRead ReadIndexedPicture(const std::string& path, int* error = nullptr);
+    // A picture file's size without its pixels, indexed or truecolour.
+    static PictureRead ReadSize(const std::string& path, int& width, int& height, int* error = nullptr);
     [[nodiscard]] bool Create(int width, int height, int bits);
     [[nodiscard]] bool WriteBmp(const std::string& path) const;
     // The bytes of the picture and of its mask (the save step writes both through its
@@ -58,6 +64,9 @@ public:
     int FileColorCount() const { return m_nColors; }
     // 2^bits entries for bits <= 8.
     const std::vector<RgbQuad>& ColorTable() const { return m_colorTable; }
+    // What the file's pixel data decoded to, in bytes: the samples before they became this
+    // picture's indices, at least the pixel array.
+    std::uint64_t DecodedBytes() const { return std::max<std::uint64_t>(m_nDecodedBytes, m_bits.size()); }
     // Rows bottom first, each RowBytes() long.
     const std::vector<std::uint8_t>& PixelBytes() const { return m_bits; }
     const BitmapFileHeader& FileHeader() const { return m_fileHeader; }
@@ -70,8 +79,10 @@ private:
     BitmapFileHeader m_fileHeader;
     BitmapInfoHeader m_infoHeader;
     int m_nColors = 0;
+    std::uint64_t m_nDecodedBytes = 0;
     std::vector<RgbQuad> m_colorTable;
     std::vector<std::uint8_t> m_bits;
 
-    PictureRead Read(const std::string& path, const PaletteMap* palette, PaletteMiss* miss, int* error);
+    PictureRead Read(const std::string& path, const PaletteMap* palette, PaletteMiss* miss, int* error,
+                     bool indexedOnly = false);
 };

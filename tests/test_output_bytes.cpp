@@ -108,7 +108,9 @@ TEST_F(OutputBytesDialog, SkippedOutputsAreNotCounted)
     bool keep = false;
     ASSERT_TRUE(dlg.LoadInputs(keep));
     const std::uint64_t all = PlannedOutputBytes(dlg.Engine());
-    dlg.SetOptions({.skip = std::bitset<run::kFileCount>().set(run::kCode).set(run::kDef)});
+    RunOptions options;
+    options.skip.set(run::kCode).set(run::kDef);
+    dlg.SetOptions(options);
     const std::uint64_t bytes = PlannedOutputBytes(dlg.Engine(), dlg.Options().skip);
     EXPECT_GT(all, kLargeOutputBytes);
     EXPECT_LT(bytes, kLargeOutputBytes);

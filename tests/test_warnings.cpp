@@ -144,7 +144,9 @@ TEST_F(Warnings, StrictEndsTheLoadAndTheConvertRoadInTheDialog)
         FakeHost host;
         CVarduneDlg dlg(host);
         dlg.OnInitDialog();
-        dlg.SetOptions({.strict = strict});
+        RunOptions options;
+        options.strict = strict;
+        dlg.SetOptions(options);
         host.controls.m_strSrcBmp = dir / "mixed.bmp";
         host.controls.m_strOutDir = out;
         host.controls.m_strOutName = "st";

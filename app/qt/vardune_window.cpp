@@ -151,7 +151,7 @@ CVarduneWindow::~CVarduneWindow() = default;
 void CVarduneWindow::BuildControls()
 {
     for (const ControlRow& c : kTemplate102) {
-        const QString caption = QString::fromUtf8(msg::InUse(c.caption));
+        const QString caption = QString::fromUtf8(msg::Text(c.caption));
         QWidget* w = nullptr;
         switch (c.kind) {
         case ControlKind::View: {
@@ -203,7 +203,7 @@ void CVarduneWindow::BuildControls()
         }
         w->setObjectName(QString::fromUtf8(c.name));
         w->setProperty("controlId", c.id);
-        if (c.tip) w->setToolTip(QString::fromUtf8(msg::InUse(c.tip)));
+        if (c.tip != msg::Id::kNone) w->setToolTip(QString::fromUtf8(msg::Text(c.tip)));
         const QRect r = QtRect(TemplatePlace(c));
         const bool grows = c.kind == ControlKind::Label || c.kind == ControlKind::Check;
         m_places.push_back({w, &c, grows ? GrowToText(r, w) : r});
@@ -342,10 +342,10 @@ bool CVarduneWindow::ReloadFromDisk(bool quiet)
     m_quiet = quiet;
     const bool read = m_dlg.OnLoad() == Outcome::Success;
     m_quiet = false;
-    std::vector<std::pair<std::string, std::string>> held;
+    std::vector<std::pair<std::string, BoxKind>> held;
     held.swap(m_heldMessages);
     if (read) {
-        for (const auto& [text, caption] : held) ShowMessage(text, caption);
+        for (const auto& [text, kind] : held) ShowMessage(text, kind);
         WatchLoadedFiles();
     }
     ShowWarnings();
@@ -392,7 +392,7 @@ std::unique_ptr<QMenu> CVarduneWindow::CreateSystemMenu()
     menu->setSeparatorsCollapsible(false);
     menu->addAction(QString::fromUtf8(msg::kMenuClose), this, [this] { close(); });
     menu->addSeparator();
-    menu->addAction(QString::fromUtf8(msg::InUse(kAboutEntry)), this, [this] { ShowAbout(); });
+    menu->addAction(QString::fromUtf8(msg::Text(kAboutEntry)), this, [this] { ShowAbout(); });
     return menu;
 }
 

@@ -159,7 +159,7 @@ void CVarduneWindow::AddAboutEntry()
     // Without minimise and maximise boxes their entries would only stand greyed.
     for (UINT command : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) DeleteMenu(menu, command, MF_BYCOMMAND);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kAboutCommand, platform::Widen(msg::InUse(kAboutEntry)).c_str());
+    AppendMenuW(menu, MF_STRING, kAboutCommand, platform::Widen(msg::Text(kAboutEntry)).c_str());
 }
 
 void CVarduneWindow::BuildControls()
@@ -171,7 +171,7 @@ void CVarduneWindow::BuildControls()
         if (c.id == 1004) place = CVarduneDlg::kConvViewRect;
         if (c.id == 1007) place = CVarduneDlg::kPalViewRect;
         HWND control = win32ui::AddControl(m_hwnd, c, place, m_font);
-        if (c.tip) win32ui::AddTooltip(m_hwnd, control, msg::InUse(c.tip));
+        if (c.tip != msg::Id::kNone) win32ui::AddTooltip(m_hwnd, control, msg::Text(c.tip));
     }
     // Shown in the conversion status's place while a long step runs.
     RECT status;
@@ -355,10 +355,10 @@ bool CVarduneWindow::ReloadFromDisk(bool quiet)
     m_quiet = quiet;
     const bool read = m_dlg.OnLoad() == Outcome::Success;
     m_quiet = false;
-    std::vector<std::pair<std::string, std::string>> held;
+    std::vector<std::pair<std::string, BoxKind>> held;
     held.swap(m_heldMessages);
     if (read) {
-        for (const auto& [text, caption] : held) ShowMessage(text, caption);
+        for (const auto& [text, kind] : held) ShowMessage(text, kind);
         WatchLoadedFiles();
     }
     RedrawViews();
