@@ -128,6 +128,7 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
     CopyColourTable(m_srcImage, m_convImage);
     BlankPatternZero(m_convImage);
     m_nDefCount = options.startNumber >= 1 ? options.startNumber : 1;
+    m_nFirstNew = m_nDefCount;
 
     const int mapW = MapWidth();
     const int mapH = MapHeight();

@@ -67,6 +67,7 @@ void ChipMaker::Init()
 {
     Reset();
     m_nDefCount = 0;
+    m_nFirstNew = 0;
 }
 
 void ChipMaker::Reset()
@@ -152,6 +153,7 @@ CRes ChipMaker::LoadPresetBmp(const std::string& path)
 CRes ChipMaker::PrepareImages()
 {
     m_nDefCount = 0;
+    m_nFirstNew = 0;
     // 64 KiB: only a machine out of memory refuses it, and then no build can run.
     if (!m_convImage.Create(256, 256, 8)) return CRes::Failure(msg::kInitFailed);
     return CRes::Success();
