@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "convert/reverse.h"
+#include "picture/input_picture.h"
 #include "platform/fs.h"
 #include "text/messages.h"
 
@@ -17,16 +18,7 @@ CRes LoadSourcePicture(const std::string& path, DibImage& out)
 {
     // The loaders' texts, with the path and the system's reason as the dialog gives them.
     if (!platform::Exists(path)) return CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(path, ENOENT));
-    int error = 0;
-    const PictureRead read = out.ReadPicture(path, &error);
-    if (read == PictureRead::Unreadable)
-        return error != 0 ? CRes::Failure(msg::kBitmapReadFailed, platform::ErrorDetail(path, error))
-                          : CRes::Failure(msg::kBitmapReadFailed);
-    if (read == PictureRead::NotIndexed || out.BitCount() > 8) {
-        out.Release();
-        return CRes::Failure(msg::kTooManyColours);
-    }
-    return CRes::Success();
+    return ReadInputPicture(out, path, nullptr);
 }
 
 CRes ReadRunMap(const std::string& mapPath, int columns, reverse::StageMap& cells)

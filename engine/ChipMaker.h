@@ -88,7 +88,7 @@ public:
 private:
     IndexBlock ReadCell(int cx, int cy) const;
     // A source or preset, through the palette when there is one; refusals release it.
-    CRes ReadInputPicture(DibImage& image, const std::string& path);
+    CRes ReadInput(DibImage& image, const std::string& path);
 
     DibImage m_srcImage;
     DibImage m_convImage;

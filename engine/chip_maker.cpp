@@ -10,17 +10,11 @@
 #include "output/code_image.h"
 #include "output/definition_image.h"
 #include "output/save_chip_and_map.h"
+#include "picture/input_picture.h"
 #include "platform/fs.h"
 #include "text/messages.h"
 
 namespace {
-
-// The read-failure message, with where and why when the system gave a reason.
-CRes ReadFailure(const std::string& path, int error)
-{
-    return error != 0 ? CRes::Failure(msg::kBitmapReadFailed, platform::ErrorDetail(path, error))
-                      : CRes::Failure(msg::kBitmapReadFailed);
-}
 
 // The first colour-table entry both pictures have that differs; -1 when none does.
 int FirstTableDifference(const DibImage& a, const DibImage& b)
@@ -82,19 +76,9 @@ void ChipMaker::Reset()
     m_convImage.Release();
 }
 
-CRes ChipMaker::ReadInputPicture(DibImage& image, const std::string& path)
+CRes ChipMaker::ReadInput(DibImage& image, const std::string& path)
 {
-    int error = 0;
-    PaletteMiss miss;
-    const PictureRead read = m_palette ? image.ReadPicture(path, *m_palette, miss, &error)
-                                       : image.ReadPicture(path, &error);
-    if (read == PictureRead::Unreadable) return ReadFailure(path, error);
-    if (read == PictureRead::NotInPalette)
-        return CRes::Failure(msg::Format(msg::kColourNotInPalette, miss.x, miss.y, miss.rgb).c_str(), path);
-    if (read == PictureRead::NotIndexed || image.BitCount() > 8) {
-        image.Release();
-        return CRes::Failure(msg::kTooManyColours, msg::kNotIndexedHint);
-    }
+    if (CRes res = ReadInputPicture(image, path, m_palette ? &*m_palette : nullptr); !res.m_bOK) return res;
     // Read as it is: the palette is for truecolour pictures, but the user may have meant it.
     if (m_palette)
         if (const int at = FirstPaletteDifference(image, *m_palette); at >= 0)
@@ -104,7 +88,7 @@ CRes ChipMaker::ReadInputPicture(DibImage& image, const std::string& path)
 
 CRes ChipMaker::LoadSourceBmp(const std::string& path)
 {
-    if (CRes res = ReadInputPicture(m_srcImage, path); !res.m_bOK) return res;
+    if (CRes res = ReadInput(m_srcImage, path); !res.m_bOK) return res;
     // Refused now, not after a long build: the code image must fit BMP's size fields.
     if (!CodeImageFits(m_srcImage.Width(), m_srcImage.Height())) {
         m_srcImage.Release();
@@ -124,7 +108,7 @@ CRes ChipMaker::LoadSourceBmp(const std::string& path)
 
 CRes ChipMaker::LoadPresetBmp(const std::string& path)
 {
-    if (CRes res = ReadInputPicture(m_convImage, path); !res.m_bOK) return res;
+    if (CRes res = ReadInput(m_convImage, path); !res.m_bOK) return res;
     if (m_convImage.Width() > 256 || m_convImage.Height() > 256) {
         m_convImage.Release();
         return CRes::Failure(msg::kPresetTooLarge);
