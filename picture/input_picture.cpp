@@ -7,7 +7,8 @@ CRes ReadInputPicture(DibImage& image, const std::string& path, const PaletteMap
 {
     int error = 0;
     PaletteMiss miss;
-    const PictureRead read = palette ? image.ReadPicture(path, *palette, miss, &error) : image.ReadPicture(path, &error);
+    const PictureRead read = palette ? image.ReadPicture(path, *palette, miss, &error)
+                                     : image.ReadPicture(path, &error);
     if (read == PictureRead::Unreadable)
         return error != 0 ? CRes::Failure(msg::kBitmapReadFailed, platform::ErrorDetail(path, error))
                           : CRes::Failure(msg::kBitmapReadFailed);
