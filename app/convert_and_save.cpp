@@ -107,8 +107,7 @@ bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
 {
     std::string question;
     for (std::size_t i = 0; i < outputs.size(); ++i)
-        if (run::kFiles[i].asked && Writes(static_cast<run::File>(i)) && m_host.Exists(outputs[i]))
-            question += outputs[i] + "\n";
+        if (Writes(static_cast<run::File>(i)) && m_host.Exists(outputs[i])) question += outputs[i] + "\n";
     if (question.empty()) return true;
     question += msg::kOverwriteQuestion;
     return m_host.AskYesNo(question, msg::kConfirmCaption);
