@@ -93,7 +93,8 @@ if [ $window = 1 ]; then
   echo "a window named Vardune appeared"
 fi
 
-# Installs again into FOLDER (a Windows path under drive C:) and checks the outcome: ok (the
+# Installs again into FOLDER (a Windows path under drive C:, without spaces: NSIS takes /D=
+# only unquoted, and Wine quotes an argument with a space) and checks the outcome: ok (the
 # older install is gone wherever it was, uninstaller included, and the entry names FOLDER)
 # or refused (exit status not 0, nothing changed: the folder's files, the current install).
 installed_at() { wine reg query "$uninstall_key" /v UninstallString </dev/null 2>/dev/null | tr -d '\r' \
@@ -124,19 +125,19 @@ install_into() {
 }
 
 echo "== installs over an older one: elsewhere, into a user's folder, in place"
-mkdir -p "$(unix_path 'C:\Users folder')"
-printf 'mine\n' >"$(unix_path 'C:\Users folder')/README.md"
-printf 'mine\n' >"$(unix_path 'C:\Users folder')/LICENSE"
+mkdir -p "$(unix_path 'C:\UsersFolder')"
+printf 'mine\n' >"$(unix_path 'C:\UsersFolder')/README.md"
+printf 'mine\n' >"$(unix_path 'C:\UsersFolder')/LICENSE"
 # case: folder, expected
 while read -r expect folder; do
   install_into "$folder" "$expect"
   echo "$expect: $folder"
 done <<'CASES'
-ok C:\Tools\Vardune elsewhere
-refused C:\Users folder
-ok C:\Tools\Vardune elsewhere
+ok C:\Tools\VarduneElsewhere
+refused C:\UsersFolder
+ok C:\Tools\VarduneElsewhere
 CASES
-current="$(unix_path 'C:\Tools\Vardune elsewhere')"
+current="$(unix_path 'C:\Tools\VarduneElsewhere')"
 [ ! -e "$dir" ] || fail "the first install is left in $dir"
 
 echo "== silent uninstall"
@@ -145,7 +146,7 @@ wine "$current/Uninstall.exe" /S </dev/null
 wineserver -w # the uninstaller runs from a copy of itself and returns at once
 [ "$(cd "$current" && find . | sort | tr '\n' ' ')" = ". ./notes.txt " ] \
   || fail "the uninstaller left or removed the wrong files: $(cd "$current" && find . | tr '\n' ' ')"
-rm -rf "$current" "$(unix_path 'C:\Users folder')"
+rm -rf "$current" "$(unix_path 'C:\UsersFolder')"
 [ ! -e "$menu" ] || fail "the Start-menu folder is left"
 ! wine reg query "$uninstall_key" </dev/null >/dev/null 2>&1 || fail "the uninstall entry is left"
 ! wine reg query 'HKLM\Software\Classes\Applications\vardune.exe' </dev/null >/dev/null 2>&1 \
