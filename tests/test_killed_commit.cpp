@@ -7,12 +7,12 @@
 
 #include <filesystem>
 
-#include "core/messages.h"
 #include "fake_host.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
 #include "run_cli.h"
 #include "test_support.h"
+#include "text/messages.h"
 
 namespace {
 

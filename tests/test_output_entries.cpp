@@ -11,11 +11,11 @@
 #include <windows.h>
 #endif
 
-#include "core/messages.h"
-#include "core/run_files.h"
 #include "dialog_fixture.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
+#include "run/run_files.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -226,7 +226,7 @@ TEST_F(OutputEntries, EntriesThatOnlyLookLikeLeftoversAreLeftAndNamed)
             EXPECT_NE(testsupport::ReadAll(Output(f)), "secret") << c.what;
         }
         const Warning expected{"leftovers-not-ours", msg::Format(msg::kWarnLeftoversNotOurs, c.name.c_str())};
-        EXPECT_EQ(dlg.m_warnings, std::vector<Warning>{expected}) << c.what;
+        EXPECT_EQ(dlg.Warnings(), std::vector<Warning>{expected}) << c.what;
         EXPECT_EQ(host.warnings, std::vector<std::string>{expected.text}) << c.what;
     }
 }

@@ -15,12 +15,12 @@
 #include <unistd.h>
 #endif
 
-#include "core/messages.h"
 #include "dialog_fixture.h"
 #include "platform/commit.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
 #include "run_cli.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -79,7 +79,9 @@ TEST_F(RunSafety, AFailureAtAnyStepOfAnyFileReplacesNoOlderOutput)
     const Snapshot older = Snap(out);
     ASSERT_EQ(older.size(), 8u);
     for (const bool skipCode : {false, true}) {
-        dlg.m_skippedOutputs.set(run::kCode, skipCode);
+        RunOptions options;
+        options.skip.set(run::kCode, skipCode);
+        dlg.SetOptions(options);
         for (const platform::FileStep step : kSteps) {
             for (const FileFault& f : kFiles) {
                 if (skipCode && std::string(f.file) == "st_code.bmp") continue;
@@ -232,8 +234,8 @@ TEST_F(RunSafety, ALockedRunClearsTheLeftoversOfItsFilesAndLogsThem)
         for (const std::string& n : *list) EXPECT_EQ(testsupport::ReadAll(n), "kept") << n;
     EXPECT_FALSE(fs::exists(aside));
     const std::string named = foreign[0] + ", " + foreign[1] + ", " + foreign[2];
-    ASSERT_EQ(dlg.m_warnings.size(), 1u);
-    EXPECT_EQ(dlg.m_warnings[0],
+    ASSERT_EQ(dlg.Warnings().size(), 1u);
+    EXPECT_EQ(dlg.Warnings()[0],
               (Warning{"leftovers-not-ours", msg::Format(msg::kWarnLeftoversNotOurs, named.c_str())}));
     const std::string log = testsupport::ReadAll(out + "/st.log");
     auto logged = [&](const char* format, const std::string& path) {
@@ -241,9 +243,9 @@ TEST_F(RunSafety, ALockedRunClearsTheLeftoversOfItsFilesAndLogsThem)
         std::snprintf(line, sizeof line, format, path.c_str());
         return log.find(platform::Utf8ToCp932(platform::ToTextFile(line))) != std::string::npos;
     };
-    for (const std::string& n : removed) EXPECT_TRUE(logged(msg::ja::kLeftoverRemoved, n)) << n;
-    EXPECT_TRUE(logged(msg::ja::kLeftoverRestored, aside));
-    EXPECT_TRUE(logged("%s\n", msg::Format(msg::ja::kWarnLeftoversNotOurs, named.c_str())));
+    for (const std::string& n : removed) EXPECT_TRUE(logged(logline::kLeftoverRemoved.format, n)) << n;
+    EXPECT_TRUE(logged(logline::kLeftoverRestored.format, aside));
+    EXPECT_TRUE(logged(logline::kNotice.format, msg::Format(msg::ja::kWarnLeftoversNotOurs, named.c_str())));
 }
 
 // A run whose folder is held by another says so and can be given up: nothing is written.

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QSettings>
 
-#include "core/messages.h"
+#include "text/messages.h"
 
 namespace vardune_qt {
 
