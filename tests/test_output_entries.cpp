@@ -175,9 +175,9 @@ TEST_F(OutputEntries, AMixedSetOfAKilledCommitIsPutBackAndTheWindowIsTold)
     EXPECT_EQ(now.at("st.bmp"), "older chip image");
     EXPECT_EQ(now.at("st.mdt"), "older map");
     EXPECT_EQ(now.size(), 3u) << "st.bmp, st.mdt and the failed run's log";
-    ASSERT_FALSE(dlg.m_warnings.empty());
-    EXPECT_EQ(dlg.m_warnings[0].kind, "older-outputs-restored");
-    EXPECT_EQ(host.warnings.at(0), dlg.m_warnings[0].text);
+    ASSERT_FALSE(dlg.Warnings().empty());
+    EXPECT_EQ(dlg.Warnings()[0].kind, "older-outputs-restored");
+    EXPECT_EQ(host.warnings.at(0), dlg.Warnings()[0].text);
     const std::string lead = msg::ja::kWarnOlderOutputsRestored;
     EXPECT_NE(now.at("st.log").find(platform::Utf8ToCp932(lead.substr(0, lead.find("%s")))), std::string::npos);
 }
