@@ -57,9 +57,6 @@ std::string Listed(const std::vector<std::string>& paths)
     return list;
 }
 
-} // namespace
-
-namespace {
 constexpr const char* kOlderRestored = "older-outputs-restored";
 constexpr const char* kNewKept = "interrupted-outputs-kept";
 constexpr const char* kNotOurs = "leftovers-not-ours";
