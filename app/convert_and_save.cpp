@@ -2,6 +2,7 @@
 // of its files or none of them.
 #include <bitset>
 #include <cerrno>
+#include <new>
 
 #include "app/VarduneDlg.h"
 #include "app/output_bytes.h"
@@ -11,6 +12,17 @@
 #include "text/messages.h"
 
 Outcome CVarduneDlg::OnConvertAndSave()
+{
+    try {
+        return ConvertAndSave();
+    } catch (const std::bad_alloc&) {
+        // The run's files, its log too, were dropped as the exception left the road.
+        OutOfMemory();
+        return Outcome::Failed;
+    }
+}
+
+Outcome CVarduneDlg::ConvertAndSave()
 {
     UpdateData(true);
     if (!CheckConvertInputs()) return Outcome::Refused;
@@ -23,6 +35,12 @@ Outcome CVarduneDlg::OnConvertAndSave()
         return Outcome::Refused;
     }
     if (!CheckInputsAreNotOutputs(outputs)) return Outcome::Refused;
+    // A picture whose working blocks could not be held is refused before anything is written.
+    res = m_chipMaker.CheckWorkingMemory(Writes(run::kCode));
+    if (!res.m_bOK) {
+        FailRun(res);
+        return Outcome::Refused;
+    }
     if (!ConfirmLargeOutput(m_host, m_chipMaker, m_skippedOutputs)) return Outcome::Declined;
     const OutputStamps asked = StampsOf(outputs);
     if (!ConfirmOverwrite(outputs)) return Outcome::Declined;

@@ -63,9 +63,16 @@ std::string OutputBytesLine(const ChipMaker& cm, std::bitset<run::kFileCount> sk
     return WithBytes(msg::kOutputBytesLine, PlannedOutputBytes(cm, skipped));
 }
 
+std::uint64_t PlannedHeldBytes(const ChipMaker& cm, std::bitset<run::kFileCount> skipped)
+{
+    return cm.PlannedWorkingBytes(!skipped[run::kCode]);
+}
+
 bool ConfirmLargeOutput(IDialogHost& host, const ChipMaker& cm, std::bitset<run::kFileCount> skipped)
 {
-    const std::uint64_t bytes = PlannedOutputBytes(cm, skipped);
-    return bytes <= kLargeOutputBytes
-           || host.AskYesNo(WithBytes(msg::kLargeOutputQuestion, bytes), msg::kConfirmCaption);
+    if (const std::uint64_t bytes = PlannedOutputBytes(cm, skipped); bytes > kLargeOutputBytes)
+        return host.AskYesNo(WithBytes(msg::kLargeOutputQuestion, bytes), msg::kConfirmCaption);
+    if (const std::uint64_t bytes = PlannedHeldBytes(cm, skipped); bytes > kLargeOutputBytes)
+        return host.AskYesNo(WithBytes(msg::kLargeMemoryQuestion, bytes), msg::kConfirmCaption);
+    return true;
 }

@@ -19,5 +19,9 @@ std::uint64_t PlannedOutputBytes(const ChipMaker& cm, std::bitset<run::kFileCoun
 // The status line that states them.
 std::string OutputBytesLine(const ChipMaker& cm, std::bitset<run::kFileCount> skipped = {});
 
-// Asks above the limit; true when the run may go on.
+// What the run will hold in memory at once beside its files, less what skipped files need.
+std::uint64_t PlannedHeldBytes(const ChipMaker& cm, std::bitset<run::kFileCount> skipped = {});
+
+// Asks when the outputs, or else the memory the run holds, pass the limit; one question at
+// most. True when the run may go on.
 bool ConfirmLargeOutput(IDialogHost& host, const ChipMaker& cm, std::bitset<run::kFileCount> skipped);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -38,12 +39,17 @@ constexpr std::size_t kBandCells = 8192;
 // must only read) works out each cell's facts a band of whole 2x2 rows ahead on a second
 // thread, `use` takes them in order and returns false to stop. Without a thread the bands
 // are studied and used in turn.
+// Map rows in one band: whole 2x2 rows of about kBandCells cells.
+int BandRows(int mapW)
+{
+    return 2 * std::max(1, static_cast<int>(kBandCells / (2 * static_cast<std::size_t>(std::max(mapW, 1)))));
+}
+
 template <class Study, class Use>
 void StudyAhead(int mapW, int mapH, const Study& study, const Use& use)
 {
     using Facts = PatternMatcher::CellFacts;
-    const int bandRows =
-        2 * std::max(1, static_cast<int>(kBandCells / (2 * static_cast<std::size_t>(std::max(mapW, 1)))));
+    const int bandRows = BandRows(mapW);
     const int bands = (mapH + bandRows - 1) / bandRows;
     const auto eachCell = [&](int band, auto&& visit) {
         const int y0 = band * bandRows;
@@ -55,7 +61,8 @@ void StudyAhead(int mapW, int mapH, const Study& study, const Use& use)
     };
     // Reserved whole, so the worker never allocates.
     std::array<std::vector<Facts>, 2> slots;
-    for (auto& slot : slots) slot.reserve(static_cast<std::size_t>(bandRows) * static_cast<std::size_t>(mapW));
+    for (auto& slot : slots)
+        slot.reserve(static_cast<std::size_t>(std::min(bandRows, mapH)) * static_cast<std::size_t>(mapW));
     std::mutex mutex;
     std::condition_variable changed;
     int studied = 0; // bands whose facts are ready
@@ -80,6 +87,18 @@ void StudyAhead(int mapW, int mapH, const Study& study, const Use& use)
         });
     } catch (const std::system_error&) {
     }
+    // However the loop ends, an exception of `use` included, the worker is stopped and joined.
+    struct Join {
+        std::function<void()> stop;
+        ~Join() { stop(); }
+    } join{[&] {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        if (worker.joinable()) worker.join();
+    }};
     bool going = true;
     for (int band = 0; band < bands && going; ++band) {
         std::vector<Facts>& facts = slots[static_cast<std::size_t>(band % 2)];
@@ -100,10 +119,17 @@ void StudyAhead(int mapW, int mapH, const Study& study, const Use& use)
         }
         changed.notify_all();
     }
-    if (worker.joinable()) worker.join();
 }
 
 } // namespace
+
+std::uint64_t BuildWorkingBytes(int mapW, int mapH)
+{
+    const auto w = static_cast<std::uint64_t>(std::max(mapW, 0));
+    const auto h = static_cast<std::uint64_t>(std::max(mapH, 0));
+    const auto rows = static_cast<std::uint64_t>(std::min(BandRows(mapW), std::max(mapH, 0)));
+    return 2 * rows * w * sizeof(PatternMatcher::CellFacts) + w * h * sizeof(BgMapEntry);
+}
 
 IndexBlock ChipMaker::ReadCell(int cx, int cy) const
 {
@@ -119,6 +145,7 @@ IndexBlock ChipMaker::ReadCell(int cx, int cy) const
 
 CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
 {
+    if (CRes res = CheckWorkingMemory(false); !res.m_bOK) return res;
     CLogFile* const log = options.log;
     if (!options.keepPatterns) {
         CRes res = PrepareImages();

@@ -167,28 +167,35 @@ public:
             return true;
         }
         bool ok = true;
-        for (int seq = 0; seq < m_count && ok; ++seq) {
-            Slot& slot = SlotOf(seq);
-            {
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] { return slot.ready; });
+        try {
+            for (int seq = 0; seq < m_count && ok; ++seq) {
+                Slot& slot = SlotOf(seq);
+                {
+                    std::unique_lock lock(m_mutex);
+                    m_changed.wait(lock, [&] { return slot.ready; });
+                }
+                ok = write(slot.band);
+                {
+                    const std::lock_guard lock(m_mutex);
+                    slot.ready = false;
+                    m_written = seq + 1;
+                }
+                m_changed.notify_all();
             }
-            ok = write(slot.band);
-            {
-                const std::lock_guard lock(m_mutex);
-                slot.ready = false;
-                m_written = seq + 1;
-            }
-            m_changed.notify_all();
+        } catch (...) {
+            // The drawers end before the exception leaves, so it can be answered as a failure.
+            Stop();
+            for (std::thread& th : threads) th.join();
+            throw;
         }
         if (!ok) Stop();
         for (std::thread& th : threads) th.join();
         return ok;
     }
 
-private:
     static constexpr int kSlotsPerDrawer = 2;
 
+private:
     struct Slot {
         Slot(int width, std::size_t stride) : band(width, stride) {}
         Band band;
@@ -237,21 +244,29 @@ private:
     bool m_stop = false;
 };
 
+constexpr int kMaxDrawers = 2;
+
 // One drawer beside the writing thread; a second where a spare core may take it.
 int DrawerCount()
 {
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores >= 4 ? 2 : 1;
+    return cores >= 4 ? kMaxDrawers : 1;
 }
 
 } // namespace
+
+std::uint64_t DoubledWorkingBytes(int w)
+{
+    const std::uint64_t band = 16 * RowBytesFor(2 * static_cast<std::int64_t>(w), 24);
+    return kMaxDrawers * (BandPipeline::kSlotsPerDrawer * band + static_cast<std::uint64_t>(w));
+}
 
 bool WriteDoubled(const DibImage& from, platform::ByteSink& out, const DrawLabels& drawLabels)
 {
     const int w = 2 * from.Width();
     const int h = 2 * from.Height();
     const std::uint64_t fileBytes = DoubledFileBytes(from.Width(), from.Height());
-    if (fileBytes > 0xFFFFFFFFu) return false;
+    if (fileBytes > 0xFFFFFFFFu || DoubledWorkingBytes(from.Width()) > kMaxWorkingBytes) return false;
     const std::size_t stride = static_cast<std::size_t>(RowBytesFor(w, 24));
     if (!out.Write(FileHeaders(w, h))) return false;
 

@@ -397,31 +397,39 @@ TEST(RunSafetyCli, ConcurrentRunsIntoOneFolderTakeTurns)
 }
 
 // Runs into one folder by two spellings (--out-dir d --name sub/st, --out-dir d/sub --name st)
-// take turns: the lock is on the folder the files go to. The waiting run says so at once.
+// take turns: the lock is on the folder the files go to. The waiting run says so at once,
+// unless --quiet, which silences the waiting line too.
 TEST(RunSafetyCli, TheLockIsOnTheFolderTheFilesGoToAndAWaitingRunSaysSo)
 {
-    testsupport::TempDir dir;
-    WriteSmallSource(dir / "src.bmp");
-    fs::create_directories(dir / "d/sub");
-    auto other = std::make_unique<platform::FolderLock>(); // another run into d/sub
-    bool busy = false;
-    int error = 0;
-    ASSERT_TRUE(other->TryLock(dir / "d/sub", busy, error));
-    CliRun run;
-    const std::string errFile = dir / "stderr";
-    std::thread t([&] {
-        run = RunCli({"convert", dir / "src.bmp", "--out-dir", dir / "d", "--name", "sub/st", "--force", "--quiet"},
-                     dir.str(), {}, VARDUNE_CLI, errFile);
-    });
-    // However slowly the child starts (a loaded machine, Wine), it says it waits before the lock goes.
-    for (int i = 0; i < 600 && testsupport::ReadAll(errFile).find(msg::kWaitingForFolderCli) == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(fs::exists(dir / "d/sub/st.bmp")); // still waiting
-    other.reset();
-    t.join();
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find(msg::kWaitingForFolderCli), std::string::npos) << run.err;
-    EXPECT_TRUE(fs::exists(dir / "d/sub/st.bmp"));
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "--quiet" : "not quiet");
+        testsupport::TempDir dir;
+        WriteSmallSource(dir / "src.bmp");
+        fs::create_directories(dir / "d/sub");
+        auto other = std::make_unique<platform::FolderLock>(); // another run into d/sub
+        bool busy = false;
+        int error = 0;
+        ASSERT_TRUE(other->TryLock(dir / "d/sub", busy, error));
+        CliRun run;
+        const std::string errFile = dir / "stderr";
+        std::vector<std::string> args{"convert", dir / "src.bmp", "--out-dir", dir / "d",
+                                      "--name",  "sub/st",        "--force"};
+        if (quiet) args.push_back("--quiet");
+        std::thread t([&] { run = RunCli(args, dir.str(), {}, VARDUNE_CLI, errFile); });
+        // However slowly the child starts (a loaded machine, Wine), it says it waits before the
+        // lock goes; a quiet one is given a few seconds to have said nothing.
+        for (int i = 0; i < (quiet ? 30 : 600)
+                        && testsupport::ReadAll(errFile).find(msg::kWaitingForFolderCli) == std::string::npos;
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(fs::exists(dir / "d/sub/st.bmp")); // still waiting
+        other.reset();
+        t.join();
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find(msg::kWaitingForFolderCli) != std::string::npos, !quiet) << run.err;
+        if (quiet) EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(fs::exists(dir / "d/sub/st.bmp"));
+    }
 }
 
 // What another run committed while this one waited is asked about again: without
