@@ -68,11 +68,15 @@ std::uint64_t PlannedHeldBytes(const ChipMaker& cm, std::bitset<run::kFileCount>
     return cm.PlannedWorkingBytes(!skipped[run::kCode]);
 }
 
+std::optional<std::string> LargeRunQuestion(std::uint64_t outputBytes, std::uint64_t heldBytes)
+{
+    if (outputBytes > kLargeOutputBytes) return WithBytes(msg::kLargeOutputQuestion, outputBytes);
+    if (heldBytes > kLargeOutputBytes) return WithBytes(msg::kLargeMemoryQuestion, heldBytes);
+    return std::nullopt;
+}
+
 bool ConfirmLargeOutput(IDialogHost& host, const ChipMaker& cm, std::bitset<run::kFileCount> skipped)
 {
-    if (const std::uint64_t bytes = PlannedOutputBytes(cm, skipped); bytes > kLargeOutputBytes)
-        return host.AskYesNo(WithBytes(msg::kLargeOutputQuestion, bytes), msg::kConfirmCaption);
-    if (const std::uint64_t bytes = PlannedHeldBytes(cm, skipped); bytes > kLargeOutputBytes)
-        return host.AskYesNo(WithBytes(msg::kLargeMemoryQuestion, bytes), msg::kConfirmCaption);
-    return true;
+    const auto question = LargeRunQuestion(PlannedOutputBytes(cm, skipped), PlannedHeldBytes(cm, skipped));
+    return !question || host.AskYesNo(*question, msg::kConfirmCaption);
 }
