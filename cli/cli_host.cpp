@@ -1,5 +1,6 @@
 #include "cli/cli_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -23,9 +24,9 @@ void CliHost::DoDataExchange(DialogFields& fields, bool saveAndValidate)
     else controls = fields;
 }
 
-void CliHost::ShowMessage(const std::string& text, const std::string& caption)
+void CliHost::ShowMessage(const std::string& text, BoxKind kind)
 {
-    if (caption == msg::kErrorCaption) {
+    if (kind == BoxKind::Error) {
         m_lastError = text;
         m_lastPlace.reset();
     }
@@ -44,14 +45,18 @@ void CliHost::ShowSuccess(const std::string& text)
 void CliHost::ShowFailure(const CRes& res)
 {
     if (!res.m_place) {
-        ShowMessage(res.m_strMsg, msg::kErrorCaption);
+        ShowMessage(res.m_strMsg, BoxKind::Error);
         return;
     }
     m_lastError = res.m_strMsg;
     m_lastPlace = res.m_place;
     if (m_silent) return;
     const FailurePlace& p = *res.m_place;
-    PrintLine(stderr, res.m_strMsg + msg::Format(msg::kCliPlace, p.cellX, p.cellY, p.pixelX, p.pixelY));
+    // After the first line: a second one names the file.
+    std::string text = res.m_strMsg;
+    text.insert(std::min(text.find('\n'), text.size()),
+                msg::Format(msg::kCliPlace, p.cellX, p.cellY, p.pixelX, p.pixelY));
+    PrintLine(stderr, text);
 }
 
 void CliHost::Warn(const std::string& text)

@@ -124,24 +124,25 @@ PatternMatcher::CellFacts PatternMatcher::Study(const IndexBlock& cell, bool mat
     return {PatternIndex::MakeKey(cell, matchBlock), static_cast<std::uint8_t>(RowOrderBlock(cell)), mixes};
 }
 
-BgMapEntry PatternMatcher::Find(const IndexBlock& cell) const
+PatternMatcher::Outcome PatternMatcher::Find(const IndexBlock& cell) const
 {
     if (m_index) {
         const auto fit = m_index->Find(cell);
-        return fit ? BgMapEntry::Make(fit->flip, 0, RowOrderBlock(cell), fit->n % 256) : BgMapEntry::NoFit();
+        if (fit) return {BgMapEntry::Make(fit->flip, 0, RowOrderBlock(cell), fit->n % 256), nullptr, fit->n};
+        return {BgMapEntry::NoFit(), nullptr};
     }
     for (std::size_t n = 0; n < m_patterns.size(); ++n) {
         const BgMapEntry e = ComparePattern(cell, m_patterns[n], static_cast<int>(n), m_matchBlock);
-        if (e.status() == 0) return e;
+        if (e.status() == 0) return {e, nullptr, static_cast<int>(n)};
     }
-    return BgMapEntry::NoFit();
+    return {BgMapEntry::NoFit(), nullptr};
 }
 
 PatternMatcher::Outcome PatternMatcher::MatchCell(const IndexBlock& cell, int cx, int cy, MismatchSet* mismatchSet,
                                                   CLogFile* log)
 {
-    const BgMapEntry e = Find(cell);
-    if (e.status() == 0) return {e, nullptr};
+    const Outcome found = Find(cell);
+    if (found.entry.status() == 0) return found;
     return DefinePattern(cell, cx, cy, mismatchSet, log);
 }
 
@@ -150,12 +151,12 @@ PatternMatcher::Outcome PatternMatcher::DefinePattern(const IndexBlock& cell, in
 {
     const int n = Count();
     if (n >= kMaxPatterns) {
-        if (log) log->Printf("BG定義のパターンが1024を超えました。元画像メッシュ位置：(%d, %d)\n", cx, cy);
+        if (log) log->Write<logline::kTooManyPatterns>(cx, cy);
         return {BgMapEntry::NoFit(), msg::kTooManyPatterns};
     }
     const SlotOrigin slot = PatternSlot(n);
     if (!ChipHolds(m_chip, slot, cell)) {
-        if (log) log->Printf("BG定義のパターンがプリセット画像に収まりません。元画像メッシュ位置：(%d, %d)\n", cx, cy);
+        if (log) log->Write<logline::kPatternOutsidePreset>(cx, cy);
         return {BgMapEntry::NoFit(), msg::kPatternOutsidePreset};
     }
 
@@ -167,13 +168,11 @@ PatternMatcher::Outcome PatternMatcher::DefinePattern(const IndexBlock& cell, in
     const bool mixed = FindOddPixel(cell, refBlock, odd);
     const int oddBlock = PaletteBlockOf(At(cell, odd.x, odd.y));
     if (mixed && log) {
-        log->Printf("パレットブロックに不整合があります。code：%02X, ピクセル位置：(%d, %d), BG位置：(%d, %d), "
-                    "参照パレットブロック：%d (%d, %d), 不整合パレットブロック：%d (%d, %d)\n",
-                    n, odd.x, odd.y, cx, cy, refBlock, ref.x, ref.y, oddBlock, odd.x, odd.y);
+        log->Write<logline::kMixedBlocks>(n, odd.x, odd.y, cx, cy, refBlock, ref.x, ref.y, oddBlock, odd.x, odd.y);
         if (mismatchSet) mismatchSet->insert(n);
     }
     Keep(n);
-    return {BgMapEntry::Make(0, 0, refBlock, n % 256), nullptr};
+    return {BgMapEntry::Make(0, 0, refBlock, n % 256), nullptr, n};
 }
 
 bool MixesPaletteBlocks(const IndexBlock& cell)

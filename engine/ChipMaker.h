@@ -114,6 +114,7 @@ private:
     std::array<std::vector<int>, 256> m_footingKeys;
     std::vector<Warning> m_warnings;
     int m_nMixedCells = 0;
+    std::vector<CellAt> m_mixedCells;
     PatternSearch m_search = PatternSearch::Indexed;
     std::optional<PaletteMap> m_palette;
 };

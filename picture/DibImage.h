@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ public:
     int FileColorCount() const { return m_nColors; }
     // 2^bits entries for bits <= 8.
     const std::vector<RgbQuad>& ColorTable() const { return m_colorTable; }
+    // What the file's pixel data decoded to, in bytes: the samples before they became this
+    // picture's indices, at least the pixel array.
+    std::uint64_t DecodedBytes() const { return std::max<std::uint64_t>(m_nDecodedBytes, m_bits.size()); }
     // Rows bottom first, each RowBytes() long.
     const std::vector<std::uint8_t>& PixelBytes() const { return m_bits; }
     const BitmapFileHeader& FileHeader() const { return m_fileHeader; }
@@ -75,6 +79,7 @@ private:
     BitmapFileHeader m_fileHeader;
     BitmapInfoHeader m_infoHeader;
     int m_nColors = 0;
+    std::uint64_t m_nDecodedBytes = 0;
     std::vector<RgbQuad> m_colorTable;
     std::vector<std::uint8_t> m_bits;
 

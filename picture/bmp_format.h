@@ -80,10 +80,13 @@ inline std::uint64_t RowBytesFor(std::int64_t width, int bits)
 // a colour table of 2^bits entries (zero past the file's own count) for bits <= 8.
 struct DecodedPicture {
     BitmapFileHeader file;
-    BitmapInfoHeader info;      // plain form; biHeight positive
-    bool plain = false;         // the file was already in the plain form: keep its headers
-    int fileColors = 0;         // colour-table entries the file itself gave
-    bool truncated = false;     // the pixel data ended early (the rest reads as zero)
+    BitmapInfoHeader info;  // plain form; biHeight positive
+    bool plain = false;     // the file was already in the plain form: keep its headers
+    int fileColors = 0;     // colour-table entries the file itself gave
+    bool truncated = false; // the pixel data ended early (the rest reads as zero)
+    // Bytes of samples the file's data decoded to before it became this picture (a 16-bit
+    // RGBA PNG's, say); 0 when they are the pixel array's own.
+    std::uint64_t decodedBytes = 0;
     std::vector<RgbQuad> table; // 2^bits entries, empty above 8 bits
     std::vector<std::uint8_t> bits;
 };

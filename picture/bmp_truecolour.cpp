@@ -4,6 +4,7 @@
 
 #include "picture/bmp_format.h"
 #include "picture/bmp_layout.h"
+#include "picture/colour_rows.h"
 #include "picture/palette_map.h"
 
 namespace {
@@ -111,42 +112,42 @@ void ColoursOf(const TruecolourFormat& f, const std::uint8_t* row, std::size_t c
 }
 
 // Top row first, so the first pixel the palette lacks is the first in reading order. Each
-// row is read and mapped in pieces of a few thousand pixels, so no whole truecolour row
-// is ever held; pixels the file lacks read as index 0.
-PictureRead MapTruecolourRows(platform::ByteSource& file, const Layout& l, const TruecolourFormat& f,
-                              const PaletteMap& palette, DecodedPicture& out, PaletteMiss& miss)
+// row is read and handed on in pieces of a few thousand pixels, so no whole truecolour row
+// is ever held; pixels the file lacks never come.
+PictureRead ReadTruecolourRows(platform::ByteSource& file, const Layout& l, const TruecolourFormat& f,
+                               DecodedPicture& out, ColourRows& rows)
 {
     constexpr std::size_t kPiece = 4096;
     const std::size_t outRowBytes = static_cast<std::size_t>(RowBytesFor(l.width, 8));
     out.bits.assign(outRowBytes * l.height, 0);
+    rows.Start(l.width, l.height, out.bits.data(), outRowBytes);
     const std::size_t pixelBytes = static_cast<std::size_t>(f.bytes);
     std::uint8_t piece[kPiece * 4];
     std::uint32_t colours[kPiece];
     bool whole = true;
-    for (std::uint32_t y = 0; y < l.height; ++y) {
+    bool going = true;
+    for (std::uint32_t y = 0; y < l.height && going; ++y) {
         const std::uint64_t fileRow = l.topDown ? y : l.height - 1 - y;
         const std::uint64_t from = l.file.bfOffBits + fileRow * l.rowBytes;
-        std::uint8_t* to = out.bits.data() + (l.height - 1 - y) * outRowBytes;
-        for (std::size_t x = 0; x < l.width; x += kPiece) {
+        for (std::size_t x = 0; x < l.width && going; x += kPiece) {
             const std::size_t n = std::min<std::size_t>(kPiece, l.width - x);
             std::size_t got = 0;
             const std::uint64_t at = from + x * pixelBytes;
             if (at < file.Size() && !file.ReadAt(at, piece, n * pixelBytes, got)) return PictureRead::Unreadable;
             if (got < n * pixelBytes) whole = false;
             const std::size_t have = got / pixelBytes;
+            if (have == 0) break;
             ColoursOf(f, piece, have, colours);
-            std::size_t missAt = 0;
-            if (!MapColours(palette, colours, have, to + x, missAt)) {
-                miss = PaletteMiss{static_cast<std::uint32_t>(x + missAt), y, colours[missAt]};
-                return PictureRead::NotInPalette;
-            }
+            going = rows.Take(y, static_cast<std::uint32_t>(x), 1, colours, have);
+            if (have < n) break;
         }
     }
+    if (const PictureRead r = rows.End(); r != PictureRead::Ok) return r;
     out.truncated = !whole;
     return PictureRead::Ok;
 }
 
-PictureRead DecodeMapped(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss)
+PictureRead DecodeMapped(platform::ByteSource& file, DecodedPicture& out, ColourRows& rows)
 {
     Head head;
     Layout l;
@@ -155,9 +156,8 @@ PictureRead DecodeMapped(platform::ByteSource& file, DecodedPicture& out, const 
     if (l.info.biBitCount == 64) return PictureRead::Pixels64;
     TruecolourFormat format;
     if (!ReadTruecolourFormat(head, l, format)) return PictureRead::Unreadable;
-    if (const PictureRead r = MapTruecolourRows(file, l, format, palette, out, miss); r != PictureRead::Ok) return r;
-    out.table = palette.Table();
-    out.fileColors = static_cast<int>(palette.Colours().size());
+    if (const PictureRead r = ReadTruecolourRows(file, l, format, out, rows); r != PictureRead::Ok) return r;
+    out.table.assign(256, RgbQuad{});
     Layout eight = l;
     eight.info.biBitCount = 8;
     eight.info.biClrImportant = 0;
@@ -169,15 +169,27 @@ PictureRead DecodeMapped(platform::ByteSource& file, DecodedPicture& out, const 
 
 } // namespace
 
-PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss)
+PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, ColourRows& rows)
 {
     out = DecodedPicture{};
     PictureRead read = PictureRead::Unreadable;
     try {
-        read = DecodeMapped(file, out, palette, miss);
+        read = DecodeMapped(file, out, rows);
     } catch (const std::bad_alloc&) {
         read = PictureRead::Unreadable;
     }
     if (read != PictureRead::Ok) out = DecodedPicture{};
+    return read;
+}
+
+PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss)
+{
+    BlockMapper mapper(palette);
+    const PictureRead read = DecodeBmp(file, out, mapper);
+    if (read == PictureRead::NotInPalette) miss = mapper.Miss();
+    if (read == PictureRead::Ok && mapper.Started()) {
+        out.table = palette.Table();
+        out.fileColors = static_cast<int>(palette.Colours().size());
+    }
     return read;
 }

@@ -47,7 +47,7 @@ PictureRead DecodeChecked(std::string_view file, DecodedPicture& out)
     out.bits.reserve(rowBytes * l.height);
     platform::PreferLargePages(out.bits.data(), out.bits.capacity());
     out.bits.assign(rowBytes * l.height, 0);
-    if (!ReadPngRows(file, l, out.bits.data(), rowBytes)) return PictureRead::Unreadable;
+    if (!ReadPngRows(idat, l, out.bits.data(), rowBytes)) return PictureRead::Unreadable;
     // Bits past a row's last pixel are zero in the plain form, whatever the file or the
     // decoder left there.
     const unsigned used = static_cast<unsigned>((std::uint64_t{l.width} * l.depth) % 8);
@@ -61,85 +61,57 @@ PictureRead DecodeChecked(std::string_view file, DecodedPicture& out)
     out.table.assign(std::size_t{1} << bits, RgbQuad{});
     std::copy(l.palette.begin(), l.palette.end(), out.table.begin());
     out.fileColors = static_cast<int>(l.palette.size());
+    out.decodedBytes = PngInflatedBytes(l.width, l.height, l.depth, l.interlaced);
     FillHeaders(l, bits, out);
     return PictureRead::Ok;
 }
 
-// A picture without a palette of its own, through the given one.
-struct MappedRows {
-    const PaletteMap* palette = nullptr;
-    std::uint8_t* bits = nullptr;
-    std::size_t rowBytes = 0;
-    std::uint32_t height = 0;
-    bool missed = false;
-    PaletteMiss miss;
+// The RGBA rows of a picture without a palette of its own, as colours.
+struct RgbaToColours {
+    ColourRows* rows = nullptr;
     std::vector<std::uint32_t> colours;
-    std::vector<std::uint8_t> indices;
-
-    // The first miss in reading order wins, whatever order an interlaced file gives rows in.
-    void Missed(std::uint32_t x, std::uint32_t y, std::uint32_t rgb)
-    {
-        if (missed && (miss.y < y || (miss.y == y && miss.x < x))) return;
-        missed = true;
-        miss = PaletteMiss{x, y, rgb};
-    }
 };
 
 bool TakeRgbaRow(void* context, std::uint32_t y, std::uint32_t x0, std::uint32_t dx, const std::uint8_t* rgba,
                  std::uint32_t count)
 {
-    auto& m = *static_cast<MappedRows*>(context);
+    auto& m = *static_cast<RgbaToColours*>(context);
     m.colours.resize(count);
-    m.indices.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint8_t* p = rgba + 4 * std::size_t{i};
         m.colours[i] = p[3] == 0 ? kTransparentPixel
                                  : (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
     }
-    std::size_t missAt = 0;
-    if (!MapColours(*m.palette, m.colours.data(), count, m.indices.data(), missAt)) {
-        m.Missed(x0 + static_cast<std::uint32_t>(missAt) * dx, y, m.colours[missAt]);
-        return dx != 1; // a plain row order has found the first already
-    }
-    std::uint8_t* row = m.bits + (m.height - 1 - y) * m.rowBytes;
-    for (std::uint32_t i = 0; i < count; ++i) row[x0 + std::size_t{i} * dx] = m.indices[i];
-    return true;
+    return m.rows->Take(y, x0, dx, m.colours.data(), count);
 }
 
-int ChannelsOf(int colourType) { return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1; }
-
-PictureRead DecodeMapped(std::string_view file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss)
+PictureRead DecodeMapped(std::string_view file, DecodedPicture& out, ColourRows& rows)
 {
     PngLayout l;
     if (const PictureRead r = ReadAnyPngLayout(file, l); r != PictureRead::Ok) return r;
     if (l.colourType == 3) return DecodeChecked(file, out);
     std::vector<std::string_view> idat;
     if (!WalkPngChunks(file, idat)) return PictureRead::Unreadable;
-    const int pixelBits = l.depth * ChannelsOf(l.colourType);
+    const int pixelBits = l.depth * PngChannels(l.colourType);
     if (!PngDataHoldsExactlyRows(idat, PngInflatedBytes(l.width, l.height, pixelBits, l.interlaced)))
         return PictureRead::Unreadable;
     const std::uint64_t rowBytes = RowBytesFor(l.width, 8);
     out.bits.assign(static_cast<std::size_t>(rowBytes * l.height), 0);
-    MappedRows rows;
-    rows.palette = &palette;
-    rows.bits = out.bits.data();
-    rows.rowBytes = static_cast<std::size_t>(rowBytes);
-    rows.height = l.height;
-    const bool read = ReadPngRgbaRows(file, l, TakeRgbaRow, &rows);
-    if (rows.missed) {
-        miss = rows.miss;
-        return PictureRead::NotInPalette;
-    }
+    rows.Start(l.width, l.height, out.bits.data(), static_cast<std::size_t>(rowBytes));
+    RgbaToColours convert;
+    convert.rows = &rows;
+    const bool read = ReadPngRgbaRows(idat, l, TakeRgbaRow, &convert);
+    if (const PictureRead r = rows.End(); r != PictureRead::Ok) return r;
     if (!read) return PictureRead::Unreadable;
-    out.table = palette.Table();
-    out.fileColors = static_cast<int>(palette.Colours().size());
+    out.table.assign(256, RgbQuad{});
+    out.decodedBytes = PngInflatedBytes(l.width, l.height, pixelBits, l.interlaced);
     FillHeaders(l, 8, out);
     return PictureRead::Ok;
 }
 
 } // namespace
 
-PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss)
+PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out, ColourRows& rows)
 {
     out = DecodedPicture{};
     PictureRead result = PictureRead::Unreadable;
@@ -148,13 +120,25 @@ PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out, const Pal
         std::size_t got = 0;
         if (file.ReadAt(0, bytes.data(), bytes.size(), got)) {
             bytes.resize(got);
-            result = DecodeMapped(bytes, out, palette, miss);
+            result = DecodeMapped(bytes, out, rows);
         }
     } catch (const std::bad_alloc&) {
         result = PictureRead::Unreadable;
     }
     if (result != PictureRead::Ok) out = DecodedPicture{};
     return result;
+}
+
+PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss)
+{
+    BlockMapper mapper(palette);
+    const PictureRead read = DecodePng(file, out, mapper);
+    if (read == PictureRead::NotInPalette) miss = mapper.Miss();
+    if (read == PictureRead::Ok && mapper.Started()) {
+        out.table = palette.Table();
+        out.fileColors = static_cast<int>(palette.Colours().size());
+    }
+    return read;
 }
 
 PictureRead DecodePng(std::string_view file, DecodedPicture& out)

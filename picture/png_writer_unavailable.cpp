@@ -1,4 +1,4 @@
-// A build without libpng (Windows, where the system's decoder reads PNG): nothing is
+// A build without libpng (Windows, where our own decoder reads PNG): nothing is
 // written as PNG.
 #include "picture/png_format.h"
 

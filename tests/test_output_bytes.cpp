@@ -108,8 +108,10 @@ TEST_F(OutputBytesDialog, SkippedOutputsAreNotCounted)
     bool keep = false;
     ASSERT_TRUE(dlg.LoadInputs(keep));
     const std::uint64_t all = PlannedOutputBytes(dlg.Engine());
-    dlg.m_skippedOutputs.set(run::kCode).set(run::kDef);
-    const std::uint64_t bytes = PlannedOutputBytes(dlg.Engine(), dlg.m_skippedOutputs);
+    RunOptions options;
+    options.skip.set(run::kCode).set(run::kDef);
+    dlg.SetOptions(options);
+    const std::uint64_t bytes = PlannedOutputBytes(dlg.Engine(), dlg.Options().skip);
     EXPECT_GT(all, kLargeOutputBytes);
     EXPECT_LT(bytes, kLargeOutputBytes);
     ASSERT_EQ(dlg.OnConvertAndSave(), Outcome::Success);
@@ -215,7 +217,7 @@ TEST(PictureFarLargerThanFile, IsReadWithAWarning)
                                      + "バイト）に比べて画像が極端に大きくなっています（4096×4096ピクセル、画素データ"
                                      + "16777216バイト）。\n" + r.path;
         if (r.warned) {
-            EXPECT_EQ(warnings, (std::vector<Warning>{{"picture-far-larger", expected}}));
+            EXPECT_EQ(warnings, (std::vector<Warning>{Warning(WarningKind::PictureFarLarger, expected)}));
         } else {
             EXPECT_TRUE(warnings.empty()) << warnings.front().text;
         }
