@@ -163,6 +163,13 @@ TEST(RunSafetyCli, OutOfMemoryExitsOneSaysSoOnceAndWritesNothing)
         EXPECT_EQ(r.err, std::string(msg::kOutOfMemory) + "\n") << file;
         EXPECT_TRUE(fs::is_empty(out)) << file;
     }
+    // A command that is not one of the dialog's roads, too.
+    ASSERT_EQ(RunCli({"convert", dir / "src.bmp", "--out-dir", out, "--name", "st"}, dir.str()).status, 0);
+    const CliRun r = RunCli({"reverse", out + "/st.bmp", out + "/st.mdt", "--columns", "2", "-o", dir / "back.bmp"},
+                            dir.str(), {"VARDUNE_TEST_FAULT=oom-write:back.bmp"}, VARDUNE_CLI_FAULTS);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string(msg::kOutOfMemory) + "\n");
+    EXPECT_FALSE(fs::exists(dir / "back.bmp"));
 }
 
 // Where the file system refuses a second link (FAT, exFAT, some shares, another user's file
