@@ -98,6 +98,14 @@ Result Compare(const ChipMaker& engine, bool built, const CliArgs& args)
 
 Result Check(const CliArgs& args)
 {
+    // An empty name or folder would name files elsewhere: refused as convert refuses them.
+    for (const auto& [given, message] :
+         {std::pair{*args.name, msg::kNoOutName}, std::pair{*args.outDir, msg::kNoOutDir}})
+        if (given.empty()) {
+            Result r;
+            r.message = message;
+            return r;
+        }
     // The load road as info runs it, without its texts: its message is the check's.
     CliHost host(false, true, true);
     CVarduneDlg dlg(host);

@@ -21,6 +21,9 @@
 inline constexpr std::uint64_t kMaxCodeImageBytes = 0xFFFFFFFFull;
 bool CodeImageFits(int width, int height);
 
+// Bytes a build of a mapW x mapH map holds at once: the map and the cells' facts.
+std::uint64_t BuildWorkingBytes(int mapW, int mapH);
+
 // How a BG map is built: the first pattern number, whether the chip image keeps the
 // patterns it holds (a preset) and whether cells match only within their palette block;
 // and where the build reports (either may be null): the patterns defined from cells
@@ -63,6 +66,13 @@ public:
     CRes MakeCodeImage(platform::ByteSink& out, const MismatchSet* mismatchSet, CLogFile* log);
     // The code counts alone, for a run that leaves the code image out.
     void LogCodeCounts(CLogFile& log) const;
+
+    // Bytes a conversion of the loaded source holds at once beside its files: the pictures,
+    // the build's map and cell facts, and (codeImage) the code image's marks and bands.
+    std::uint64_t PlannedWorkingBytes(bool codeImage) const;
+    // The failure of a step whose own blocks would pass kMaxWorkingBytes, said before any
+    // of them is allocated: the build, and (codeImage) the code image too.
+    CRes CheckWorkingMemory(bool codeImage) const;
 
     // Output files
     CRes SaveChipAndMap(const MapSinks& sinks);
