@@ -9,6 +9,7 @@ const Command kCommands[] = {
     {"info", msg::kHelpInfo, InfoOptions, CheckInfo, RunInfo},
     {"reverse", msg::kHelpReverse, ReverseOptions, CheckReverse, RunReverse},
     {"verify", msg::kHelpVerify, VerifyOptions, CheckVerify, RunVerify},
+    {"palette", msg::kHelpPaletteCommand, PaletteOptions, CheckPalette, RunPalette},
 };
 
 } // namespace

@@ -214,7 +214,8 @@ struct Exact {
 
 int LowerBound(const Problem& p, std::size_t colours)
 {
-    int bound = static_cast<int>((colours + static_cast<std::size_t>(p.capacity) - 1) / static_cast<std::size_t>(p.capacity));
+    int bound = static_cast<int>((colours + static_cast<std::size_t>(p.capacity) - 1)
+                                 / static_cast<std::size_t>(p.capacity));
     // Sets no two of which share a block need a block each: a greedy clique, largest first.
     std::vector<int> clique;
     for (std::size_t s = 0; s < p.sets.size(); ++s) {

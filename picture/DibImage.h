@@ -24,6 +24,9 @@ public:
     // indexed picture is read as it is. NotInPalette sets `miss`.
     PictureRead ReadPicture(const std::string& path, const PaletteMap& palette, PaletteMiss& miss,
                             int* error = nullptr);
+    // The same, a truecolour picture's rows handed to `rows` (the picture is left all index 0
+    // with a black table); an indexed picture is read as it is.
+    PictureRead ReadPicture(const std::string& path, ColourRows& rows, int* error = nullptr);
     [[nodiscard]] bool Create(int width, int height, int bits);
     [[nodiscard]] bool WriteBmp(const std::string& path) const;
     // The bytes of the picture and of its mask (the save step writes both through its
@@ -73,5 +76,5 @@ private:
     std::vector<RgbQuad> m_colorTable;
     std::vector<std::uint8_t> m_bits;
 
-    PictureRead Read(const std::string& path, const PaletteMap* palette, PaletteMiss* miss, int* error);
+    PictureRead Read(const std::string& path, ColourRows* rows, int* error);
 };

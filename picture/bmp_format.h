@@ -104,6 +104,7 @@ BmpHeaders PlainBmpHeaders(int width, int height, int bits);
 // palette, each pixel the index of its exact colour; an indexed BMP is read as DecodeBmp
 // reads it. NotInPalette sets `miss`. Rows are mapped one at a time into the pixel array.
 class PaletteMap;
+class ColourRows;
 struct PaletteMiss;
 PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss);
 

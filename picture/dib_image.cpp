@@ -31,14 +31,26 @@ void DibImage::Release()
     m_bEditing = false; // a later picture must not start out writable
 }
 
-PictureRead DibImage::ReadPicture(const std::string& path, int* error) { return Read(path, nullptr, nullptr, error); }
+PictureRead DibImage::ReadPicture(const std::string& path, int* error) { return Read(path, nullptr, error); }
 
 PictureRead DibImage::ReadPicture(const std::string& path, const PaletteMap& palette, PaletteMiss& miss, int* error)
 {
-    return Read(path, &palette, &miss, error);
+    BlockMapper mapper(palette);
+    const PictureRead read = Read(path, &mapper, error);
+    if (read == PictureRead::NotInPalette) miss = mapper.Miss();
+    if (read == PictureRead::Ok && mapper.Started()) {
+        m_colorTable = palette.Table();
+        m_nColors = static_cast<int>(palette.Colours().size());
+    }
+    return read;
 }
 
-PictureRead DibImage::Read(const std::string& path, const PaletteMap* palette, PaletteMiss* miss, int* error)
+PictureRead DibImage::ReadPicture(const std::string& path, ColourRows& rows, int* error)
+{
+    return Read(path, &rows, error);
+}
+
+PictureRead DibImage::Read(const std::string& path, ColourRows* rows, int* error)
 {
     Release();
     // Read where the decoders need it, so the file's bytes are never held beside the pixels.
@@ -48,7 +60,7 @@ PictureRead DibImage::Read(const std::string& path, const PaletteMap* palette, P
     PictureRead read = PictureRead::Unreadable;
     try {
         const bool png = IsPngSignature(file);
-        if (palette) read = png ? DecodePng(file, decoded, *palette, *miss) : DecodeBmp(file, decoded, *palette, *miss);
+        if (rows) read = png ? DecodePng(file, decoded, *rows) : DecodeBmp(file, decoded, *rows);
         else if (png) read = DecodePng(file, decoded);
         else if (DecodeBmp(file, decoded)) read = PictureRead::Ok;
     } catch (const std::bad_alloc&) {
