@@ -22,6 +22,11 @@ struct DialogFields {
 
 enum class ShowMode { Normal, Minimized };
 
+// What a box tells: a failure, captioned "Error", or information, captioned with the
+// application name. A host may route on it; the caption is for the eye.
+enum class BoxKind { Error, Info };
+inline const char* CaptionOf(BoxKind kind) { return kind == BoxKind::Error ? msg::kErrorCaption : msg::kAppName; }
+
 // What the dialog logic needs from a window (or a command line): the only way out of it.
 class IDialogHost {
 public:
@@ -29,13 +34,13 @@ public:
 
     // saveAndValidate true: controls -> members ("read the fields"); false: members -> controls.
     virtual void DoDataExchange(DialogFields& fields, bool saveAndValidate) = 0;
-    // A box with one OK button; caption is "Error" or the application name.
-    virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
+    // A box with one OK button, captioned as its kind says.
+    virtual void ShowMessage(const std::string& text, BoxKind kind) = 0;
     // The box that ends a successful convert run; a host may show it apart from the others.
-    virtual void ShowSuccess(const std::string& text) { ShowMessage(text, msg::kAppName); }
+    virtual void ShowSuccess(const std::string& text) { ShowMessage(text, BoxKind::Info); }
     // A failed step's box. The window shows its text alone; a host that can say more may
     // add the place in the picture the failure carries.
-    virtual void ShowFailure(const CRes& res) { ShowMessage(res.m_strMsg, msg::kErrorCaption); }
+    virtual void ShowFailure(const CRes& res) { ShowMessage(res.m_strMsg, BoxKind::Error); }
     // The only Yes/No box: true for Yes.
     virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
     // Open-file picker listing all files; nullopt when cancelled. The pickers start in

@@ -1,12 +1,14 @@
 #pragma once
 #include <array>
-#include <bitset>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/DialogHost.h"
 #include "app/paths.h"
+#include "app/run_options.h"
 #include "app/views.h"
 #include "engine/ChipMaker.h"
 #include "platform/surface.h"
@@ -20,7 +22,7 @@ enum class Outcome { Success, Refused, Failed, Declined };
 
 // The main dialog's logic: every handler and every decision, with no window of its own.
 // A host (the Qt window, vardune-cli, a test) provides the controls and boxes.
-class CVarduneDlg : public DialogFields {
+class CVarduneDlg {
 public:
     explicit CVarduneDlg(IDialogHost& host);
     CVarduneDlg(const CVarduneDlg&) = delete;
@@ -51,7 +53,9 @@ public:
     void OnViewLog();
     void OnViewCodeImage();
 
-    void UpdateData(bool saveAndValidate) { m_host.DoDataExchange(*this, saveAndValidate); }
+    void UpdateData(bool saveAndValidate) { m_host.DoDataExchange(m_fields, saveAndValidate); }
+    // The fields as last read from or shown in the host's controls.
+    const DialogFields& Fields() const { return m_fields; }
 
     // View rectangles in client pixels of the window.
     static constexpr Rect kSrcViewRect{10, 10, 410, 410};
@@ -63,27 +67,28 @@ public:
     const ChipMaker& Engine() const { return m_chipMaker; }
     const MismatchSet& MixedBlockPatterns() const { return m_mismatchSet; }
 
-    // Outputs a pipeline leaves out (vardune-cli --skip): at most the two preview pictures,
-    // run::kCode and run::kDef. A left-out file is neither written nor asked about, and an
-    // older one stays as it was. The window leaves none out.
-    std::bitset<run::kFileCount> m_skippedOutputs;
-    bool Writes(run::File f) const { return !m_skippedOutputs[f]; }
-    // The warnings of the last load or convert road, in the order the host was given them.
-    std::vector<Warning> m_warnings;
-    // A warning ends the convert road as a failure before anything is written.
-    bool m_bStrict = false;
-    // The palette file truecolour pictures are read through (vardune-cli --palette, or a
-    // palette file dropped on the window); empty: they are refused.
-    std::string m_strPalette;
+    // The options the next load and convert roads run with; the window leaves out nothing
+    // and is not strict.
+    const RunOptions& Options() const { return m_options; }
+    void SetOptions(RunOptions options) { m_options = std::move(options); }
+    bool Writes(run::File f) const { return !m_options.skip[f]; }
     // A dropped palette file: kept for the next load and named in the source status line.
     void UsePalette(const std::string& path);
+    // The warnings of the last load or convert road, in the order the host was given them.
+    const std::vector<Warning>& Warnings() const { return m_warnings; }
 
-    // The view surfaces the window shows; owned by the dialog and drawn only by RenderViews.
+    // The view surfaces the window shows; drawn only by the roads.
+    const platform::Surface& SrcView() const { return m_srcView; }
+    const platform::Surface& ConvView() const { return m_convView; }
+    const platform::Surface& PalView() const { return m_palView; }
+
+private:
+    DialogFields m_fields;
+    RunOptions m_options;
+    std::vector<Warning> m_warnings;
     platform::Surface m_srcView;
     platform::Surface m_convView;
     platform::Surface m_palView;
-
-private:
     ChipMaker m_chipMaker;
     MismatchSet m_mismatchSet;
 
@@ -103,6 +108,8 @@ private:
     // An engine step through the host's RunLongStep; its result comes back here.
     CRes RunLong(const std::function<CRes()>& step);
 
+    // A strict road's end once every warning is known: the one place --strict applies.
+    CRes StrictResult() const;
     // Steps of the convert and viewing roads; false when a message ended the road.
     bool CheckConvertInputs();
     // What each output was when the user was asked: a later change asks again.

@@ -13,7 +13,7 @@ bool CVarduneDlg::CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs)
     for (std::size_t i = 0; i < outputs.size(); ++i)
         if (Writes(static_cast<run::File>(i)))
             if (const auto id = platform::IdentifyFile(outputs[i])) written.push_back(*id);
-    for (const std::string* input : {&m_strSrcBmp, &m_strPresetBmp, &m_strFootingCsv}) {
+    for (const std::string* input : {&m_fields.m_strSrcBmp, &m_fields.m_strPresetBmp, &m_fields.m_strFootingCsv}) {
         const auto id = platform::IdentifyFile(*input);
         if (!id) continue;
         for (const platform::FileId& out : written) {
@@ -42,4 +42,12 @@ void CVarduneDlg::Warn(Warning warning)
 void CVarduneDlg::WarnIfPresetReplaced(bool hasPreset, int offset)
 {
     if (hasPreset && offset == 0) Warn(Warning(WarningKind::PresetReplaced, msg::kWarnOffsetZero));
+}
+
+// What a run found in its folder says nothing about its inputs.
+CRes CVarduneDlg::StrictResult() const
+{
+    const auto aboutInputs = [](const Warning& w) { return !RowOf(w.id).folder; };
+    const bool fails = m_options.strict && std::any_of(m_warnings.begin(), m_warnings.end(), aboutInputs);
+    return fails ? CRes::Failure(msg::kStrictFailed) : CRes::Success();
 }

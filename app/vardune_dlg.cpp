@@ -15,7 +15,7 @@ bool CVarduneDlg::OnInitDialog()
 
 void CVarduneDlg::SetUpViews()
 {
-    m_strPatternOffset = "000";
+    m_fields.m_strPatternOffset = "000";
     m_srcView = platform::Surface(kSrcViewRect.Width(), kSrcViewRect.Height());
     m_convView = platform::Surface(kConvViewRect.Width(), kConvViewRect.Height());
     m_palView = platform::Surface(kPalViewRect.Width(), kPalViewRect.Height());
@@ -31,7 +31,7 @@ void CVarduneDlg::OnClose()
     m_palView = platform::Surface();
 }
 
-void CVarduneDlg::Error(const std::string& text) { m_host.ShowMessage(text, msg::kErrorCaption); }
+void CVarduneDlg::Error(const std::string& text) { m_host.ShowMessage(text, BoxKind::Error); }
 
 CRes CVarduneDlg::RunLong(const std::function<CRes()>& step)
 {
@@ -47,21 +47,23 @@ void CVarduneDlg::RenderViews() { views::Render(m_chipMaker, Views()); }
 void CVarduneDlg::ShowState()
 {
     RenderViews();
-    m_strSrcStatus = SourceStatus();
+    m_fields.m_strSrcStatus = SourceStatus();
     // A chip image left from a source whose reload failed is not shown, so not counted either.
-    m_strConvStatus = m_chipMaker.Source().IsValid() ? m_chipMaker.GetStatusText() : msg::kNotConverted;
+    m_fields.m_strConvStatus = m_chipMaker.Source().IsValid() ? m_chipMaker.GetStatusText() : msg::kNotConverted;
     UpdateData(false);
 }
 
 // Reading and decoding a picture can take long: off the window's thread like the other steps.
 CRes CVarduneDlg::LoadSource()
 {
-    return views::LoadSource(m_chipMaker, m_strSrcBmp, Views(), [this](const auto& step) { return RunLong(step); });
+    return views::LoadSource(m_chipMaker, m_fields.m_strSrcBmp, Views(),
+                             [this](const auto& step) { return RunLong(step); });
 }
 
 CRes CVarduneDlg::LoadPreset()
 {
-    return views::LoadPreset(m_chipMaker, m_strPresetBmp, Views(), [this](const auto& step) { return RunLong(step); });
+    return views::LoadPreset(m_chipMaker, m_fields.m_strPresetBmp, Views(),
+                             [this](const auto& step) { return RunLong(step); });
 }
 
-void CVarduneDlg::Notify(const std::string& text) { m_host.ShowMessage(text, msg::kAppName); }
+void CVarduneDlg::Notify(const std::string& text) { m_host.ShowMessage(text, BoxKind::Info); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_options.h"
 #include "run/run_files.h"
 #include "text/messages.h"
 
@@ -51,6 +52,9 @@ struct CliArgs {
             indexedDir;
     } words;
 };
+
+// The options the dialog's roads run with, as the command line gives them.
+RunOptions RunOptionsOf(const CliArgs& args);
 
 // nullopt with a reason in `error` when the arguments are not a valid use.
 std::optional<CliArgs> ParseArgs(const std::vector<std::string>& args, std::string& error);

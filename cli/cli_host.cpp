@@ -24,9 +24,9 @@ void CliHost::DoDataExchange(DialogFields& fields, bool saveAndValidate)
     else controls = fields;
 }
 
-void CliHost::ShowMessage(const std::string& text, const std::string& caption)
+void CliHost::ShowMessage(const std::string& text, BoxKind kind)
 {
-    if (caption == msg::kErrorCaption) {
+    if (kind == BoxKind::Error) {
         m_lastError = text;
         m_lastPlace.reset();
     }
@@ -45,7 +45,7 @@ void CliHost::ShowSuccess(const std::string& text)
 void CliHost::ShowFailure(const CRes& res)
 {
     if (!res.m_place) {
-        ShowMessage(res.m_strMsg, msg::kErrorCaption);
+        ShowMessage(res.m_strMsg, BoxKind::Error);
         return;
     }
     m_lastError = res.m_strMsg;

@@ -14,7 +14,7 @@ public:
     DialogFields controls;
 
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override;
-    void ShowMessage(const std::string& text, const std::string& caption) override;
+    void ShowMessage(const std::string& text, BoxKind kind) override;
     void ShowSuccess(const std::string& text) override;
     void ShowFailure(const CRes& res) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;

@@ -118,13 +118,11 @@ ExitStatus RunConvert(const CliArgs& args)
     CVarduneDlg dlg(host);
     dlg.OnInitDialog();
     FillFields(args, host.controls);
-    dlg.m_skippedOutputs = args.skip;
+    dlg.SetOptions(RunOptionsOf(args));
     if (args.autoSet) {
         dlg.OnAutoSet();
         FillFields(args, host.controls); // what was given wins over what auto-set derived
     }
-    dlg.m_bStrict = args.strict;
-    dlg.m_strPalette = args.palette.value_or("");
     bool keepPatterns = false;
     ExitStatus status = ExitStatus::Failed;
     if (dlg.LoadInputs(keepPatterns) && dlg.OnConvertAndSave() == Outcome::Success) status = ExitStatus::Ok;
@@ -141,16 +139,12 @@ ExitStatus RunInfo(const CliArgs& args)
     CVarduneDlg dlg(host);
     dlg.OnInitDialog();
     FillFields(args, host.controls);
-    dlg.m_strPalette = args.palette.value_or("");
-    ExitStatus status = dlg.OnLoad() == Outcome::Success ? ExitStatus::Ok : ExitStatus::Failed;
-    if (status == ExitStatus::Ok && args.strict && !dlg.m_warnings.empty()) {
-        host.ShowMessage(msg::kStrictFailed, msg::kErrorCaption);
-        status = ExitStatus::Failed;
-    }
+    dlg.SetOptions(RunOptionsOf(args));
+    const ExitStatus status = dlg.OnLoad() == Outcome::Success ? ExitStatus::Ok : ExitStatus::Failed;
     if (args.json) return Finish(status, InfoReport(dlg, host, static_cast<int>(status)));
     if (status == ExitStatus::Ok) {
         host.PrintStatus();
-        platform::WriteText(stdout, OutputBytesLine(dlg.Engine(), dlg.m_skippedOutputs) + "\n");
+        platform::WriteText(stdout, OutputBytesLine(dlg.Engine(), dlg.Options().skip) + "\n");
     }
     return status;
 }

@@ -17,12 +17,16 @@ enum class WarningKind {
     PixelDataShort,
     PaletteDiffers,
     PictureFarLarger,
+    OlderOutputsRestored,
+    InterruptedOutputsKept,
+    LeftoversNotOurs,
 };
 
 struct WarningRow {
     WarningKind kind;
-    const char* name; // for scripts: --json's "kind", never translated
-    msg::Id text;     // the catalogue's text (with its numbers filled in where it has any)
+    const char* name;    // for scripts: --json's "kind", never translated
+    msg::Id text;        // the catalogue's text (with its numbers filled in where it has any)
+    bool folder = false; // about what a run found in its folder, not its inputs: --strict passes it
 };
 
 inline constexpr WarningRow kWarningTable[] = {
@@ -35,6 +39,9 @@ inline constexpr WarningRow kWarningTable[] = {
     {WarningKind::PixelDataShort, "pixel-data-short", msg::Id::kBitmapShortWarning},
     {WarningKind::PaletteDiffers, "palette-differs", msg::Id::kWarnPaletteDiffers},
     {WarningKind::PictureFarLarger, "picture-far-larger", msg::Id::kPictureFarLargerThanFile},
+    {WarningKind::OlderOutputsRestored, "older-outputs-restored", msg::Id::kWarnOlderOutputsRestored, true},
+    {WarningKind::InterruptedOutputsKept, "interrupted-outputs-kept", msg::Id::kWarnInterruptedOutputsKept, true},
+    {WarningKind::LeftoversNotOurs, "leftovers-not-ours", msg::Id::kWarnLeftoversNotOurs, true},
 };
 
 constexpr const WarningRow& RowOf(WarningKind kind)

@@ -15,13 +15,6 @@
 
 namespace {
 
-// The read-failure message, with where and why when the system gave a reason.
-CRes ReadFailure(const std::string& path, int error)
-{
-    return error != 0 ? CRes::Failure(msg::kBitmapReadFailed, platform::ErrorDetail(path, error))
-                      : CRes::Failure(msg::kBitmapReadFailed);
-}
-
 // The first colour-table entry both pictures have that differs; -1 when none does.
 int FirstTableDifference(const DibImage& a, const DibImage& b)
 {
@@ -44,7 +37,7 @@ constexpr std::uint64_t kPlausibleExpansion = 1000;
 std::string FarLargerWarning(const DibImage& picture, std::uint64_t fileBytes, const std::string& path)
 {
     const std::string file = std::to_string(fileBytes);
-    const std::string pixels = std::to_string(picture.PixelBytes().size());
+    const std::string pixels = std::to_string(picture.DecodedBytes());
     std::vector<char> text(std::string_view(msg::kPictureFarLargerThanFile).size() + file.size() + pixels.size() + 32);
     std::snprintf(text.data(), text.size(), msg::kPictureFarLargerThanFile, file.c_str(), picture.Width(),
                   picture.Height(), pixels.c_str());
@@ -82,21 +75,37 @@ void ChipMaker::Reset()
     m_convImage.Release();
 }
 
-CRes ChipMaker::ReadInputPicture(DibImage& image, const std::string& path)
+CRes PictureReadFailure(PictureRead read, const std::string& path, int error, const PaletteMiss& miss, bool preset)
 {
-    int error = 0;
-    PaletteMiss miss;
-    const PictureRead read = m_palette ? image.ReadPicture(path, *m_palette, miss, &error)
-                                       : image.ReadPicture(path, &error);
-    if (read == PictureRead::Unreadable) return ReadFailure(path, error);
-    if (read == PictureRead::NotInPalette) {
+    switch (read) {
+    case PictureRead::Ok: return CRes::Success();
+    case PictureRead::NotInPalette: {
         const std::string text = msg::Format(msg::kColourNotInPalette, miss.x, miss.y, miss.rgb) + "\n" + path;
         const int x = static_cast<int>(miss.x), y = static_cast<int>(miss.y);
         return CRes::FailureAt(text.c_str(), FailurePlace{x / 8, y / 8, x, y});
     }
-    if (read == PictureRead::NotIndexed || image.BitCount() > 8) {
+    case PictureRead::NotIndexed:
+        return preset ? CRes::Failure(msg::kPresetNotIndexed, path)
+                      : CRes::Failure(msg::kTooManyColours, msg::kNotIndexedHint);
+    case PictureRead::TooLarge: return CRes::Failure(msg::kPictureTooLarge, path);
+    case PictureRead::Pixels64: return CRes::Failure(msg::kPicture64Bits, path);
+    case PictureRead::Unreadable: break;
+    }
+    // With where and why when the system gave a reason.
+    return error != 0 ? CRes::Failure(msg::kBitmapReadFailed, platform::ErrorDetail(path, error))
+                      : CRes::Failure(msg::kBitmapReadFailed);
+}
+
+CRes ChipMaker::ReadInputPicture(DibImage& image, const std::string& path, bool preset)
+{
+    int error = 0;
+    PaletteMiss miss;
+    PictureRead read = m_palette ? image.ReadPicture(path, *m_palette, miss, &error)
+                                 : image.ReadIndexedPicture(path, &error);
+    if (read == PictureRead::Ok && image.BitCount() > 8) read = PictureRead::NotIndexed;
+    if (read != PictureRead::Ok) {
         image.Release();
-        return CRes::Failure(msg::kTooManyColours, msg::kNotIndexedHint);
+        return PictureReadFailure(read, path, error, miss, preset);
     }
     // Read as it is: the palette is for truecolour pictures, but the user may have meant it.
     if (m_palette)
@@ -108,7 +117,7 @@ CRes ChipMaker::ReadInputPicture(DibImage& image, const std::string& path)
 
 CRes ChipMaker::LoadSourceBmp(const std::string& path)
 {
-    if (CRes res = ReadInputPicture(m_srcImage, path); !res.m_bOK) return res;
+    if (CRes res = ReadInputPicture(m_srcImage, path, false); !res.m_bOK) return res;
     // Refused now, not after a long build: the code image must fit BMP's size fields.
     if (!CodeImageFits(m_srcImage.Width(), m_srcImage.Height())) {
         m_srcImage.Release();
@@ -121,14 +130,15 @@ CRes ChipMaker::LoadSourceBmp(const std::string& path)
     if (w % 8 != 0 || h % 8 != 0)
         m_warnings.emplace_back(WarningKind::EdgeDropped, msg::Format(msg::kWarnEdgeDropped, w, h, w % 8, h % 8));
     const auto fileBytes = platform::FileSize(path);
-    if (fileBytes && m_srcImage.PixelBytes().size() > kPlausibleExpansion * std::max<std::uint64_t>(*fileBytes, 1))
+    // The decoded samples count: a 16-bit RGBA picture becomes an eighth of them in indices.
+    if (fileBytes && m_srcImage.DecodedBytes() > kPlausibleExpansion * std::max<std::uint64_t>(*fileBytes, 1))
         m_warnings.emplace_back(WarningKind::PictureFarLarger, FarLargerWarning(m_srcImage, *fileBytes, path));
     return PrepareImages();
 }
 
 CRes ChipMaker::LoadPresetBmp(const std::string& path)
 {
-    if (CRes res = ReadInputPicture(m_convImage, path); !res.m_bOK) return res;
+    if (CRes res = ReadInputPicture(m_convImage, path, true); !res.m_bOK) return res;
     if (m_convImage.Width() > 256 || m_convImage.Height() > 256) {
         m_convImage.Release();
         return CRes::Failure(msg::kPresetTooLarge);

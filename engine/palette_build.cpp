@@ -61,9 +61,9 @@ CRes TooManyBlocks(const PaletteBuild& build, const CellColours& cells, const Pa
     for (const std::string& s : left) list += (list.empty() ? "" : ", ") + s;
     const std::string named = more ? msg::Format(msg::kPaletteCellsLeftOutMore, list.c_str(), more)
                                    : msg::Format(msg::kPaletteCellsLeftOut, list.c_str());
-    return CRes::Failure(msg::Format(msg::kPaletteTooManyBlocks, static_cast<int>(packing.blocks.size()),
-                                     build.maxBlocks)
-                         + "\n" + named);
+    return CRes::Failure(
+        msg::Format(msg::kPaletteTooManyBlocks, static_cast<int>(packing.blocks.size()), build.maxBlocks) + "\n"
+        + named);
 }
 
 } // namespace
@@ -80,7 +80,8 @@ CRes BuildPalette(const PaletteBuild& build, BuiltPalette& out)
             const std::string text = msg::Format(msg::kPaletteCellOverfull, count,
                                                  build.pictures[static_cast<std::size_t>(place.picture)].c_str(),
                                                  place.cellX, place.cellY);
-            return CRes::FailureAt(text.c_str(), FailurePlace{place.cellX, place.cellY, 8 * place.cellX, 8 * place.cellY});
+            return CRes::FailureAt(text.c_str(),
+                                   FailurePlace{place.cellX, place.cellY, 8 * place.cellX, 8 * place.cellY});
         }
     }
     std::vector<ColourSet> sets;
@@ -93,7 +94,8 @@ CRes BuildPalette(const PaletteBuild& build, BuiltPalette& out)
     const std::size_t blocks = std::max<std::size_t>(packing.blocks.size(), 1);
     out.colours.assign(16 * blocks, blank);
     for (std::size_t b = 0; b < packing.blocks.size(); ++b)
-        for (std::size_t i = 0; i < packing.blocks[b].size(); ++i) out.colours[16 * b + 1 + i] = Quad(packing.blocks[b][i]);
+        for (std::size_t i = 0; i < packing.blocks[b].size(); ++i)
+            out.colours[16 * b + 1 + i] = Quad(packing.blocks[b][i]);
     out.blocks = static_cast<int>(blocks);
     out.cells = cells.Cells();
     out.sets = static_cast<int>(sets.size());

@@ -1,15 +1,13 @@
 #include "output/annotation.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
+#include "core/ordered_pipeline.h"
 #include "output/digit_font.h"
+#include "platform/cores.h"
 
 namespace annotation {
 namespace {
@@ -17,33 +15,54 @@ namespace {
 enum class Ink : std::uint8_t { None, White, Stroke };
 using GlyphInks = std::array<std::array<Ink, 64>, 16>;
 
-GlyphInks CompileGlyphs()
-{
+// Each glyph row as masks over its 8 pixels (24 bytes, three words): white outline and
+// stroke, so a row is drawn a word at a time without a branch per pixel.
+using RowWords = std::array<std::uint64_t, 3>;
+struct GlyphMasks {
+    std::array<RowWords, 8> white{}, stroke{};
+};
+
+struct Glyphs {
     GlyphInks inks{};
-    for (int d = 0; d < 16; ++d) {
-        for (int r = 0; r < 8; ++r) {
-            const char* row = digit_font::GlyphRow(d, r);
-            for (int c = 0; c < 8; ++c)
-                inks[d][static_cast<std::size_t>(8 * r + c)] = row[c] == 'o'   ? Ink::White
-                                                               : row[c] == 'X' ? Ink::Stroke
-                                                                               : Ink::None;
+    std::array<GlyphMasks, 16> masks{};
+};
+
+Glyphs CompileGlyphs()
+{
+    Glyphs g;
+    for (std::size_t d = 0; d < 16; ++d) {
+        for (std::size_t r = 0; r < 8; ++r) {
+            const char* row = digit_font::GlyphRow(static_cast<int>(d), static_cast<int>(r));
+            std::array<std::uint8_t, 24> white{}, stroke{};
+            for (std::size_t c = 0; c < 8; ++c) {
+                const Ink ink = row[c] == 'o' ? Ink::White : row[c] == 'X' ? Ink::Stroke : Ink::None;
+                g.inks[d][8 * r + c] = ink;
+                for (std::size_t b = 3 * c; b < 3 * c + 3; ++b) {
+                    white[b] = ink == Ink::White ? 0xFF : 0;
+                    stroke[b] = ink == Ink::Stroke ? 0xFF : 0;
+                }
+            }
+            std::memcpy(g.masks[d].white[r].data(), white.data(), white.size());
+            std::memcpy(g.masks[d].stroke[r].data(), stroke.data(), stroke.size());
         }
     }
-    return inks;
+    return g;
 }
 
-const GlyphInks& Glyphs()
+const Glyphs& CompiledGlyphs()
 {
-    static const GlyphInks inks = CompileGlyphs();
-    return inks;
+    static const Glyphs glyphs = CompileGlyphs();
+    return glyphs;
 }
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 // Colour of every index as the file stores a pixel: blue, green, red.
-std::array<std::array<std::uint8_t, 3>, 256> ColourLookup(const DibImage& from)
+using ColourLut = std::array<std::array<std::uint8_t, 3>, 256>;
+
+ColourLut ColourLookup(const DibImage& from)
 {
-    std::array<std::array<std::uint8_t, 3>, 256> lut{};
+    ColourLut lut{};
     for (std::size_t i = 0; i < lut.size() && i < from.ColorTable().size(); ++i) {
         const RgbQuad q = from.ColorTable()[i];
         lut[i] = {q.rgbBlue, q.rgbGreen, q.rgbRed};
@@ -51,22 +70,22 @@ std::array<std::array<std::uint8_t, 3>, 256> ColourLookup(const DibImage& from)
     return lut;
 }
 
-// Source row sy as picture row 2sy: every pixel twice.
-void FillDoubledRow(const DibImage& from, int sy, std::vector<std::uint8_t>& indices,
-                    const std::array<std::array<std::uint8_t, 3>, 256>& lut, std::uint8_t* row)
+// Source row sy, columns [sx, sx + count), as picture row 2sy from column 2sx: every
+// pixel twice.
+void FillDoubledRow(const DibImage& from, int sy, int sx, int count, std::uint8_t* indices, const ColourLut& lut,
+                    std::uint8_t* row)
 {
-    const int w = from.Width();
     if (from.BitCount() <= 8) {
-        from.ReadIndices(0, sy, w, indices.data());
-        for (int x = 0; x < w; ++x) {
-            const auto& c = lut[indices[static_cast<std::size_t>(x)]];
+        from.ReadIndices(sx, sy, count, indices);
+        for (int x = 0; x < count; ++x) {
+            const auto& c = lut[indices[x]];
             std::memcpy(row + 6 * static_cast<std::size_t>(x), c.data(), 3);
             std::memcpy(row + 6 * static_cast<std::size_t>(x) + 3, c.data(), 3);
         }
         return;
     }
-    for (int x = 0; x < w; ++x) {
-        const RgbQuad q = from.GetPixelColor(x, sy);
+    for (int x = 0; x < count; ++x) {
+        const RgbQuad q = from.GetPixelColor(sx + x, sy);
         const std::uint8_t c[3] = {q.rgbBlue, q.rgbGreen, q.rgbRed};
         std::memcpy(row + 6 * static_cast<std::size_t>(x), c, 3);
         std::memcpy(row + 6 * static_cast<std::size_t>(x) + 3, c, 3);
@@ -75,13 +94,15 @@ void FillDoubledRow(const DibImage& from, int sy, std::vector<std::uint8_t>& ind
 
 void DrawGrid(Band& band)
 {
+    const int firstLine = (band.Left() + 15) / 16 * 16;
     for (int y = band.Top(); y < band.Top() + band.Rows(); ++y) {
         std::uint8_t* row = band.Row(y);
         if (y % 16 == 0) {
-            std::memset(row, 0, 3 * static_cast<std::size_t>(band.Width()));
+            std::memset(row, 0, 3 * static_cast<std::size_t>(band.Cols()));
             continue;
         }
-        for (int x = 0; x < band.Width(); x += 16) std::memset(row + 3 * static_cast<std::size_t>(x), 0, 3);
+        for (int x = firstLine; x < band.Left() + band.Cols(); x += 16)
+            std::memset(row + 3 * static_cast<std::size_t>(x - band.Left()), 0, 3);
     }
 }
 
@@ -98,19 +119,35 @@ std::string FileHeaders(int w, int h)
 
 void DrawDigit(Band& band, int x, int y, int digit, std::uint32_t colour)
 {
-    assert(band.Holds(x, y) && band.Holds(x + 7, y + 7));
-    const auto& inks = Glyphs()[static_cast<std::size_t>(digit & 15)];
-    // A million cells carry three glyphs each: one row address per glyph row, not per pixel.
-    for (int r = 0; r < 8; ++r) {
-        std::uint8_t* p = band.Row(y + r) + 3 * static_cast<std::size_t>(x);
-        for (int c = 0; c < 8; ++c, p += 3) {
-            const Ink ink = inks[static_cast<std::size_t>(8 * r + c)];
-            if (ink == Ink::None) continue;
-            const std::uint32_t rgb = ink == Ink::White ? kWhite : colour;
-            p[0] = static_cast<std::uint8_t>(rgb);
-            p[1] = static_cast<std::uint8_t>(rgb >> 8);
-            p[2] = static_cast<std::uint8_t>(rgb >> 16);
+    const Glyphs& glyphs = CompiledGlyphs();
+    const std::size_t d = static_cast<std::size_t>(digit & 15);
+    if (!band.HoldsBox(x, y, 8, 8)) {
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                if (const Ink ink = glyphs.inks[d][static_cast<std::size_t>(8 * r + c)]; ink != Ink::None)
+                    band.SetClipped(x + c, y + r, ink == Ink::White ? kWhite : colour);
+        return;
+    }
+    // A million cells carry three glyphs each: whole glyph rows through masks, not pixel by pixel.
+    std::array<std::uint8_t, 24> strokeBytes;
+    for (std::size_t c = 0; c < 8; ++c) {
+        strokeBytes[3 * c] = static_cast<std::uint8_t>(colour);
+        strokeBytes[3 * c + 1] = static_cast<std::uint8_t>(colour >> 8);
+        strokeBytes[3 * c + 2] = static_cast<std::uint8_t>(colour >> 16);
+    }
+    RowWords stroke;
+    std::memcpy(stroke.data(), strokeBytes.data(), sizeof stroke);
+    const GlyphMasks& m = glyphs.masks[d];
+    for (std::size_t r = 0; r < 8; ++r) {
+        std::uint8_t* p = band.Row(y + static_cast<int>(r)) + 3 * static_cast<std::size_t>(x - band.Left());
+        RowWords row;
+        std::memcpy(row.data(), p, sizeof row);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::uint64_t w = m.white[r][i];
+            const std::uint64_t s = m.stroke[r][i];
+            row[i] = (row[i] & ~(w | s)) | w | (stroke[i] & s);
         }
+        std::memcpy(p, row.data(), sizeof row);
     }
 }
 
@@ -121,152 +158,113 @@ std::uint64_t DoubledFileBytes(int w, int h)
 
 namespace {
 
-// Band k of the doubled picture: the source rows it covers, the grid, the labels.
-void DrawBand(const DibImage& from, Band& band, int k, std::vector<std::uint8_t>& indices,
-              const std::array<std::array<std::uint8_t, 3>, 256>& lut, const DrawLabels& drawLabels)
-{
-    const int top = 16 * k;
-    band.Reset(top, std::min(16, 2 * from.Height() - top));
-    // Rows come in pairs (h is even and bands start on even rows): one source row each.
-    for (int y = top; y < top + band.Rows(); y += 2) {
-        FillDoubledRow(from, y / 2, indices, lut, band.Row(y));
-        std::memcpy(band.Row(y + 1), band.Row(y), band.Stride());
-    }
-    DrawGrid(band);
-    drawLabels(band, k);
-}
+struct Piece {
+    int band, top, rows, left, cols;
+    std::size_t rowBytes;
+};
 
-// Bands are drawn on worker threads, each a few bands ahead of the writing, and written
-// in file order on the calling thread, so drawing and the system's copying and disk
-// work overlap on both cores. Every band is drawn by the same code whatever thread
-// draws it, so the bytes never depend on the timing.
-class BandPipeline {
+// Where each piece lies, in file order: bands from the bottom one up, in each band its
+// pieces from its bottom row up, a row's pieces from the left.
+class Cut {
 public:
-    BandPipeline(int bandCount, int drawers, int width, std::size_t stride) : m_count(bandCount), m_drawers(drawers)
+    Cut(int w, int h, std::size_t budget) : m_w(w), m_h(h), m_stride(static_cast<std::size_t>(RowBytesFor(w, 24)))
     {
-        for (int i = 0; i < kSlotsPerDrawer * drawers; ++i) m_slots.emplace_back(width, stride);
+        m_bands = (h + 15) / 16;
+        m_rowsPer = std::min(16, h);
+        if (m_stride * static_cast<std::size_t>(m_rowsPer) > budget)
+            m_rowsPer = static_cast<int>(std::max<std::size_t>(1, budget / m_stride));
+        m_colsPer = w;
+        if (m_stride > budget) m_colsPer = std::min(w, std::max(16, static_cast<int>(budget / 3) / 16 * 16));
+        m_colPieces = m_colsPer > 0 ? (w + m_colsPer - 1) / m_colsPer : 1;
     }
-
-    // draw(band, k) for every band from the last to the first; write(band) in that
-    // order. False when a write failed.
-    template <typename Draw, typename Write>
-    bool Run(const Draw& draw, const Write& write)
+    int Count() const { return PiecesIn(LastBandRows()) + (m_bands - 1) * PiecesIn(16); }
+    // Bytes a slot needs for any piece.
+    std::size_t Capacity() const
     {
-        std::vector<std::thread> threads;
-        try {
-            for (int t = 0; t < m_drawers; ++t) threads.emplace_back([this, t, &draw] { DrawShare(t, draw); });
-        } catch (const std::system_error&) {
-            // No thread to spare: every band drawn and written in turn.
-            Stop();
-            for (std::thread& th : threads) th.join();
-            Band& band = m_slots.front().band;
-            for (int seq = 0; seq < m_count; ++seq) {
-                draw(band, m_count - 1 - seq);
-                if (!write(band)) return false;
-            }
-            return true;
+        return m_colPieces > 1 ? 3 * static_cast<std::size_t>(m_colsPer) + 3
+                               : m_stride * static_cast<std::size_t>(m_rowsPer);
+    }
+    int ColsPer() const { return m_colsPer; }
+
+    Piece At(int seq) const
+    {
+        const int first = PiecesIn(LastBandRows());
+        const int k = seq < first ? m_bands - 1 : m_bands - 2 - (seq - first) / PiecesIn(16);
+        const int j = seq < first ? seq : (seq - first) % PiecesIn(16);
+        const int bandRows = seq < first ? LastBandRows() : 16;
+        if (m_colPieces > 1) {
+            const int c = j % m_colPieces;
+            const int left = c * m_colsPer;
+            const int cols = std::min(m_colsPer, m_w - left);
+            const std::size_t pad = c == m_colPieces - 1 ? m_stride - 3 * static_cast<std::size_t>(m_w) : 0;
+            return {k,    16 * k + bandRows - 1 - j / m_colPieces, 1, left,
+                    cols, 3 * static_cast<std::size_t>(cols) + pad};
         }
-        bool ok = true;
-        for (int seq = 0; seq < m_count && ok; ++seq) {
-            Slot& slot = SlotOf(seq);
-            {
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] { return slot.ready; });
-            }
-            ok = write(slot.band);
-            {
-                const std::lock_guard lock(m_mutex);
-                slot.ready = false;
-                m_written = seq + 1;
-            }
-            m_changed.notify_all();
-        }
-        if (!ok) Stop();
-        for (std::thread& th : threads) th.join();
-        return ok;
+        const int bottom = 16 * k + bandRows - j * m_rowsPer;
+        const int top = std::max(16 * k, bottom - m_rowsPer);
+        return {k, top, bottom - top, 0, m_w, m_stride};
     }
 
 private:
-    static constexpr int kSlotsPerDrawer = 2;
-
-    struct Slot {
-        Slot(int width, std::size_t stride) : band(width, stride) {}
-        Band band;
-        bool ready = false;
-    };
-
-    Slot& SlotOf(int seq) { return m_slots[static_cast<std::size_t>(seq) % m_slots.size()]; }
-
-    // Drawer t draws sequence numbers t, t + drawers, ...; a slot is reused only after
-    // the band it held was written.
-    template <typename Draw>
-    void DrawShare(int t, const Draw& draw)
+    int LastBandRows() const { return m_h - 16 * (m_bands - 1); }
+    int PiecesIn(int bandRows) const
     {
-        const int slots = static_cast<int>(m_slots.size());
-        for (int seq = t; seq < m_count; seq += m_drawers) {
-            {
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] { return m_stop || seq < m_written + slots; });
-                if (m_stop) return;
-            }
-            Slot& slot = SlotOf(seq);
-            draw(slot.band, m_count - 1 - seq);
-            {
-                const std::lock_guard lock(m_mutex);
-                slot.ready = true;
-            }
-            m_changed.notify_all();
-        }
+        return m_colPieces > 1 ? bandRows * m_colPieces : (bandRows + m_rowsPer - 1) / m_rowsPer;
     }
 
-    void Stop()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-    }
-
-    int m_count;
-    int m_drawers;
-    std::deque<Slot> m_slots;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_written = 0;
-    bool m_stop = false;
+    int m_w, m_h;
+    std::size_t m_stride;
+    int m_bands, m_rowsPer, m_colsPer, m_colPieces;
 };
 
-// One drawer beside the writing thread; a second where a spare core may take it.
-int DrawerCount()
+// A piece of band k: the source rows it covers, the grid, the labels. Rows come in pairs,
+// one source row each.
+void DrawPiece(const DibImage& from, Band& band, const Piece& p, std::uint8_t* indices, const ColourLut& lut,
+               const DrawLabels& drawLabels)
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores >= 4 ? 2 : 1;
+    band.Reset(p.top, p.rows, p.left, p.cols, p.rowBytes);
+    const std::size_t pixelBytes = 3 * static_cast<std::size_t>(p.cols);
+    for (int y = p.top; y < p.top + p.rows; ++y) {
+        if (y > p.top && y % 2 == 1) std::memcpy(band.Row(y), band.Row(y - 1), pixelBytes);
+        else FillDoubledRow(from, y / 2, p.left / 2, p.cols / 2, indices, lut, band.Row(y));
+        if (p.rowBytes > pixelBytes) std::memset(band.Row(y) + pixelBytes, 0, p.rowBytes - pixelBytes);
+    }
+    DrawGrid(band);
+    drawLabels(band, p.band);
 }
 
 } // namespace
 
-bool WriteDoubled(const DibImage& from, platform::ByteSink& out, const DrawLabels& drawLabels)
+Cutting DefaultCutting()
+{
+    // Past two drawers the writing thread is the limit and more only cost CPU time
+    // (measured on an 8192x8192 convert); pieces share about 4 MiB.
+    const int drawers = std::min(platform::UsableCores() - 1, 2);
+    const std::size_t slots = drawers > 0 ? 2 * static_cast<std::size_t>(drawers) : 1;
+    return {std::clamp<std::size_t>((std::size_t{4} << 20) / slots, 64 << 10, 1 << 20), drawers};
+}
+
+bool WriteDoubled(const DibImage& from, platform::ByteSink& out, const DrawLabels& drawLabels, const Cutting& cutting)
 {
     const int w = 2 * from.Width();
     const int h = 2 * from.Height();
     const std::uint64_t fileBytes = DoubledFileBytes(from.Width(), from.Height());
     if (fileBytes > 0xFFFFFFFFu) return false;
-    const std::size_t stride = static_cast<std::size_t>(RowBytesFor(w, 24));
     if (!out.Write(FileHeaders(w, h))) return false;
+    if (h == 0) return true;
 
     const auto lut = ColourLookup(from);
-    const int bands = (h + 15) / 16;
-    const int drawers = DrawerCount();
-    std::vector<std::vector<std::uint8_t>> indices(static_cast<std::size_t>(drawers),
-                                                   std::vector<std::uint8_t>(static_cast<std::size_t>(from.Width())));
-    BandPipeline pipeline(bands, drawers, w, stride);
+    const Cut cut(w, h, cutting.pieceBytes);
+    // Each drawer keeps its own row of indices.
+    const std::size_t drawers = static_cast<std::size_t>(std::max(cutting.drawers, 1));
+    std::vector<std::uint8_t> indices(drawers * static_cast<std::size_t>(cut.ColsPer() / 2 + 1));
+    OrderedPipeline<Band> pipeline(cut.Count(), cutting.drawers, [&] { return Band(cut.Capacity()); });
     return pipeline.Run(
-        [&](Band& band, int k) {
-            // Each drawer keeps to the bands k with the same remainder, so its row buffer is its own.
-            DrawBand(from, band, k, indices[static_cast<std::size_t>((bands - 1 - k) % drawers)], lut, drawLabels);
+        [&](Band& band, int seq, int drawer) {
+            std::uint8_t* row = indices.data() + static_cast<std::size_t>(drawer) * (cut.ColsPer() / 2 + 1);
+            DrawPiece(from, band, cut.At(seq), row, lut, drawLabels);
         },
-        [&](const Band& band) { return out.Write(band.Data(), band.Bytes()); });
+        [&](const Band& band, int) { return out.Write(band.Data(), band.Bytes()); });
 }
 
 } // namespace annotation

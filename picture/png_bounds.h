@@ -1,5 +1,5 @@
 #pragma once
-// What the PNG reader checks before libpng decodes anything, so a file can cost no more
+// What the PNG reader checks before any row is decoded, so a file can cost no more
 // memory and time than its own bytes and its declared rows.
 #include <cstdint>
 #include <string_view>

@@ -62,6 +62,21 @@ bool WithinLimits(const Header& h)
     return rowBytes * h.height <= kMaxPixelBytes;
 }
 
+// tRNS of a grey (2 bytes) or RGB (6 bytes) picture; masked to the depth as PNG says. Any
+// other is ignored, as it changes no palette picture's indices.
+void ReadTransparentColour(std::string_view data, const Header& h, PngLayout& out)
+{
+    const std::size_t samples = h.colourType == 0 ? 1 : h.colourType == 2 ? 3 : 0;
+    if (samples == 0 || data.size() != 2 * samples) return;
+    const unsigned mask = h.depth == 16 ? 0xFFFF : (1u << h.depth) - 1;
+    for (std::size_t i = 0; i < samples; ++i) {
+        const unsigned v = (static_cast<unsigned>(static_cast<std::uint8_t>(data[2 * i])) << 8)
+                           | static_cast<std::uint8_t>(data[2 * i + 1]);
+        out.transparentColour[i] = static_cast<std::uint16_t>(v & mask);
+    }
+    out.hasTransparentColour = true;
+}
+
 void ReadPalette(std::string_view data, int depth, std::vector<RgbQuad>& palette)
 {
     const std::size_t n = std::min(data.size() / 3, std::size_t{1} << depth);
@@ -106,7 +121,7 @@ PictureRead ReadLayout(std::string_view file, PngLayout& out, bool anyColour)
     out = PngLayout{};
     if (!IsPngSignature(file)) return PictureRead::Unreadable;
     Header h;
-    bool haveHeader = false, havePalette = false, haveData = false;
+    bool haveHeader = false, havePalette = false, haveData = false, dataEnded = false, haveTransparency = false;
     for (std::size_t at = kSignature.size();;) {
         if (file.size() - at < 8) return PictureRead::Unreadable; // cut short, or no IEND
         const std::uint32_t length = Be32(file, at);
@@ -121,6 +136,7 @@ PictureRead ReadLayout(std::string_view file, PngLayout& out, bool anyColour)
         const bool critical = (type[0] & 0x20) == 0;
         if (PngCrc(file.substr(at + 4, 4 + length)) != Be32(file, at + 8 + length)) return PictureRead::Unreadable;
         at += 12 + std::size_t{length};
+        if (haveData && type != "IDAT") dataEnded = true;
 
         if (!haveHeader) {
             if (type != "IHDR" || !ParseHeader(data, h)) return PictureRead::Unreadable;
@@ -135,8 +151,13 @@ PictureRead ReadLayout(std::string_view file, PngLayout& out, bool anyColour)
             if (length == 0 || length % 3 != 0 || length > 3 * 256) return PictureRead::Unreadable;
             ReadPalette(data, h.depth, out.palette);
         } else if (type == "IDAT") {
-            if (!havePalette && h.colourType == 3) return PictureRead::Unreadable;
+            // The image data is one run of chunks.
+            if (dataEnded || (!havePalette && h.colourType == 3)) return PictureRead::Unreadable;
             haveData = true;
+        } else if (type == "tRNS") {
+            if (haveData || haveTransparency) continue; // out of place: ignored
+            haveTransparency = true;
+            ReadTransparentColour(data, h, out);
         } else if (type == "IEND") {
             if (!haveData) return PictureRead::Unreadable;
             break;
@@ -144,7 +165,7 @@ PictureRead ReadLayout(std::string_view file, PngLayout& out, bool anyColour)
             return PictureRead::Unreadable; // a critical chunk no reader knows
         }
     }
-    if (!WithinLimits(h)) return PictureRead::Unreadable;
+    if (!WithinLimits(h)) return PictureRead::TooLarge;
     out.width = h.width;
     out.height = h.height;
     out.depth = h.depth;

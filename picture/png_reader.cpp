@@ -47,7 +47,7 @@ PictureRead DecodeChecked(std::string_view file, DecodedPicture& out)
     out.bits.reserve(rowBytes * l.height);
     platform::PreferLargePages(out.bits.data(), out.bits.capacity());
     out.bits.assign(rowBytes * l.height, 0);
-    if (!ReadPngRows(file, l, out.bits.data(), rowBytes)) return PictureRead::Unreadable;
+    if (!ReadPngRows(idat, l, out.bits.data(), rowBytes)) return PictureRead::Unreadable;
     // Bits past a row's last pixel are zero in the plain form, whatever the file or the
     // decoder left there.
     const unsigned used = static_cast<unsigned>((std::uint64_t{l.width} * l.depth) % 8);
@@ -61,6 +61,7 @@ PictureRead DecodeChecked(std::string_view file, DecodedPicture& out)
     out.table.assign(std::size_t{1} << bits, RgbQuad{});
     std::copy(l.palette.begin(), l.palette.end(), out.table.begin());
     out.fileColors = static_cast<int>(l.palette.size());
+    out.decodedBytes = PngInflatedBytes(l.width, l.height, l.depth, l.interlaced);
     FillHeaders(l, bits, out);
     return PictureRead::Ok;
 }
@@ -84,8 +85,6 @@ bool TakeRgbaRow(void* context, std::uint32_t y, std::uint32_t x0, std::uint32_t
     return m.rows->Take(y, x0, dx, m.colours.data(), count);
 }
 
-int ChannelsOf(int colourType) { return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1; }
-
 PictureRead DecodeMapped(std::string_view file, DecodedPicture& out, ColourRows& rows)
 {
     PngLayout l;
@@ -93,7 +92,7 @@ PictureRead DecodeMapped(std::string_view file, DecodedPicture& out, ColourRows&
     if (l.colourType == 3) return DecodeChecked(file, out);
     std::vector<std::string_view> idat;
     if (!WalkPngChunks(file, idat)) return PictureRead::Unreadable;
-    const int pixelBits = l.depth * ChannelsOf(l.colourType);
+    const int pixelBits = l.depth * PngChannels(l.colourType);
     if (!PngDataHoldsExactlyRows(idat, PngInflatedBytes(l.width, l.height, pixelBits, l.interlaced)))
         return PictureRead::Unreadable;
     const std::uint64_t rowBytes = RowBytesFor(l.width, 8);
@@ -101,10 +100,12 @@ PictureRead DecodeMapped(std::string_view file, DecodedPicture& out, ColourRows&
     rows.Start(l.width, l.height, out.bits.data(), static_cast<std::size_t>(rowBytes));
     RgbaToColours convert;
     convert.rows = &rows;
-    const bool read = ReadPngRgbaRows(file, l, TakeRgbaRow, &convert);
+    const bool read = ReadPngRgbaRows(idat, l, TakeRgbaRow, &convert);
     if (const PictureRead r = rows.End(); r != PictureRead::Ok) return r;
     if (!read) return PictureRead::Unreadable;
     out.table.assign(256, RgbQuad{});
+    out.fromColours = true;
+    out.decodedBytes = PngInflatedBytes(l.width, l.height, pixelBits, l.interlaced);
     FillHeaders(l, 8, out);
     return PictureRead::Ok;
 }

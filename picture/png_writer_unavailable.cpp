@@ -1,5 +1,7 @@
-// A build without libpng (Windows, where the system's decoder reads PNG): nothing is
+// A build without libpng (Windows, where our own decoder reads PNG): nothing is
 // written as PNG.
 #include "picture/png_format.h"
 
 std::string EncodePng(const PngPicture&) { return {}; }
+
+bool CanEncodePng() { return false; }

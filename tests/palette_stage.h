@@ -48,9 +48,10 @@ inline Stage Draw(int columns = 40, int rows = 30)
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x) {
                     // Stripes, checks, diagonals and framed blobs, in four slots.
-                    const int v = shape < 4   ? (x + y * static_cast<int>(shape + 1)) / 3 % 4
-                                  : shape < 8 ? ((x / static_cast<int>(shape - 3)) + (y / 2)) % 4
-                                              : (x == 0 || y == 7) ? 3 : (x * y + static_cast<int>(shape)) % 3;
+                    const int v = shape < 4            ? (x + y * static_cast<int>(shape + 1)) / 3 % 4
+                                  : shape < 8          ? ((x / static_cast<int>(shape - 3)) + (y / 2)) % 4
+                                  : (x == 0 || y == 7) ? 3
+                                                       : (x * y + static_cast<int>(shape)) % 3;
                     const bool sky = region == 0 && v == 0;
                     const std::uint32_t c = v == 3 ? kOutline : sky ? kSky : combo[v];
                     s.rgb[static_cast<std::size_t>(8 * cy + y) * s.w + 8 * cx + x] = c;

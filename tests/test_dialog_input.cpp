@@ -43,7 +43,7 @@ TEST_F(InputDialog, FilePickerSetsItsFieldAndShowsStoredValuesOfTheOthers)
         // The fields are read only for where the picker starts, not into the members.
         EXPECT_EQ(host.events, (std::vector<std::string>{"read", "pick-file", "show"}));
         EXPECT_EQ(host.pickerExtensions, (std::vector<std::string>{p.ext}));
-        EXPECT_EQ(dlg.*p.member, "/picked/file");
+        EXPECT_EQ(dlg.Fields().*p.member, "/picked/file");
         EXPECT_EQ(host.controls.*p.member, "/picked/file");
         EXPECT_EQ(host.controls.m_strOutName, ""); // the stored value, not the typed one
     }
@@ -57,7 +57,7 @@ TEST_F(InputDialog, CancelledFilePickerChangesNothing)
         host.pickedFile.reset();
         (dlg.*p.handler)();
         EXPECT_EQ(host.events, (std::vector<std::string>{"read", "pick-file"}));
-        EXPECT_EQ(dlg.*p.member, "");
+        EXPECT_EQ(dlg.Fields().*p.member, "");
         EXPECT_EQ(host.controls.m_strOutName, "typed");
         EXPECT_TRUE(host.boxes.empty());
     }
@@ -72,7 +72,7 @@ TEST_F(InputDialog, FolderPickerReadsFirstAndStartsAtTheTypedFolder)
     dlg.OnBrowseOutDir();
     EXPECT_EQ(host.events, (std::vector<std::string>{"read", "pick-folder"}));
     EXPECT_EQ(host.folderInitialDirs, (std::vector<std::string>{""}));
-    EXPECT_EQ(dlg.m_strOutDir, "/typed/dir");
+    EXPECT_EQ(dlg.Fields().m_strOutDir, "/typed/dir");
 
     host.pickedFolder = "/chosen";
     dlg.OnBrowseOutDir();
@@ -112,9 +112,10 @@ TEST_F(InputDialog, PatternOffsetTable)
 {
     for (const OffsetCase& c : kOffsetCases) {
         host.boxes.clear();
-        dlg.m_strPatternOffset = c.text;
+        host.controls.m_strPatternOffset = c.text;
+        dlg.UpdateData(true);
         EXPECT_EQ(dlg.UpperCaseAndCheckPatternOffset(), c.value) << "'" << c.text << "'";
-        EXPECT_EQ(dlg.m_strPatternOffset, c.fieldAfter) << "'" << c.text << "'";
+        EXPECT_EQ(dlg.Fields().m_strPatternOffset, c.fieldAfter) << "'" << c.text << "'";
         if (c.message) EXPECT_EQ(host.boxes, (Boxes{{c.message, msg::kAppName, false}})) << "'" << c.text << "'";
         else EXPECT_TRUE(host.boxes.empty()) << "'" << c.text << "'";
     }
@@ -173,9 +174,9 @@ TEST_F(InputDialog, AutoSetWithoutBmpOrPngInThePathChangesNoField)
         host.controls.m_strOutName = "keep";
         dlg.OnAutoSet();
         EXPECT_EQ(host.boxes, (Boxes{{msg::kNoSourceBmp, msg::kAppName, false}})) << src;
-        EXPECT_EQ(dlg.m_strOutDir, "/keep");
-        EXPECT_EQ(dlg.m_strOutName, "keep");
-        EXPECT_EQ(dlg.m_strFootingCsv, "");
+        EXPECT_EQ(dlg.Fields().m_strOutDir, "/keep");
+        EXPECT_EQ(dlg.Fields().m_strOutName, "keep");
+        EXPECT_EQ(dlg.Fields().m_strFootingCsv, "");
     }
 }
 
@@ -199,7 +200,7 @@ TEST_F(InputDialog, LoadChecksInOrder)
         {dir.str(), "", msg::kBitmapReadFailed}, // a folder passes the existence test
         {dir / "rgb.bmp", "", msg::kTooManyColours},
         {dir / "src.bmp", dir / "missing.bmp", msg::kPresetOpenFailed},
-        {dir / "src.bmp", dir / "rgb.bmp", msg::kTooManyColours},
+        {dir / "src.bmp", dir / "rgb.bmp", msg::kPresetNotIndexed},
         {dir / "src.bmp", dir / "wide.bmp", msg::kPresetTooLarge},
     };
     for (const Case& c : cases) {

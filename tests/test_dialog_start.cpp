@@ -25,7 +25,7 @@ TEST(DialogStart, InitShowsStartValuesAndBlackViews)
     const struct {
         const platform::Surface& surface;
         int w, h;
-    } views[] = {{dlg.m_srcView, 400, 400}, {dlg.m_convView, 256, 256}, {dlg.m_palView, 128, 128}};
+    } views[] = {{dlg.SrcView(), 400, 400}, {dlg.ConvView(), 256, 256}, {dlg.PalView(), 128, 128}};
     for (const auto& v : views) {
         EXPECT_EQ(v.surface.width, v.w);
         EXPECT_EQ(v.surface.height, v.h);
@@ -46,14 +46,14 @@ TEST(DialogStart, LoadDrawsTheViewsAndCloseDropsPicturesAndSurfaces)
     EXPECT_FALSE(keep);
 
     // The 16x8 source is kept 1:1; the window enlarges it.
-    EXPECT_EQ(dlg.m_srcView.width, 16);
-    EXPECT_EQ(dlg.m_srcView.At(5, 0), ToRgb(dlg.Engine().Source().GetPixelColor(5, 0)));
-    EXPECT_NE(dlg.m_srcView.At(5, 0), 0u);
+    EXPECT_EQ(dlg.SrcView().width, 16);
+    EXPECT_EQ(dlg.SrcView().At(5, 0), ToRgb(dlg.Engine().Source().GetPixelColor(5, 0)));
+    EXPECT_NE(dlg.SrcView().At(5, 0), 0u);
 
     dlg.OnClose();
     EXPECT_FALSE(dlg.Engine().Source().IsValid());
     EXPECT_FALSE(dlg.Engine().Chip().IsValid());
-    EXPECT_TRUE(dlg.m_srcView.pixels.empty());
+    EXPECT_TRUE(dlg.SrcView().pixels.empty());
     EXPECT_TRUE(host.boxes.empty());
 }
 

@@ -89,12 +89,12 @@ TEST_F(ViewDialog, ViewingCommandsLeaveTheViewsAsTheyAre)
     ASSERT_TRUE(dlg.LoadInputs(keep));
     testsupport::WriteAll(dir / "st.log", "log");
     testsupport::WriteAll(dir / "st_code.bmp", "img");
-    const std::vector<std::uint32_t> shown = dlg.m_srcView.pixels;
-    ASSERT_NE(dlg.m_srcView.At(5, 0), 0u); // the load drew the source
+    const std::vector<std::uint32_t> shown = dlg.SrcView().pixels;
+    ASSERT_NE(dlg.SrcView().At(5, 0), 0u); // the load drew the source
     for (const ViewCommand& c : kCommands) {
         Run(c, dir.str(), "st");
         ASSERT_EQ(host.opened.size(), 1u);
-        EXPECT_EQ(dlg.m_srcView.pixels, shown) << c.name;
+        EXPECT_EQ(dlg.SrcView().pixels, shown) << c.name;
     }
 }
 
@@ -125,7 +125,7 @@ TEST_F(ViewDialog, RefusedSourceLeavesNothingShown)
     EXPECT_EQ(dlg.OnLoad(), Outcome::Refused);
     EXPECT_EQ(host.controls.m_strSrcStatus, msg::kNotLoaded);
     EXPECT_EQ(host.controls.m_strConvStatus, msg::kNotConverted);
-    for (const platform::Surface* view : {&dlg.m_srcView, &dlg.m_convView, &dlg.m_palView})
+    for (const platform::Surface* view : {&dlg.SrcView(), &dlg.ConvView(), &dlg.PalView()})
         EXPECT_TRUE(view->pixels.empty());
 }
 

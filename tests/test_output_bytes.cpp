@@ -108,8 +108,10 @@ TEST_F(OutputBytesDialog, SkippedOutputsAreNotCounted)
     bool keep = false;
     ASSERT_TRUE(dlg.LoadInputs(keep));
     const std::uint64_t all = PlannedOutputBytes(dlg.Engine());
-    dlg.m_skippedOutputs.set(run::kCode).set(run::kDef);
-    const std::uint64_t bytes = PlannedOutputBytes(dlg.Engine(), dlg.m_skippedOutputs);
+    RunOptions options;
+    options.skip.set(run::kCode).set(run::kDef);
+    dlg.SetOptions(options);
+    const std::uint64_t bytes = PlannedOutputBytes(dlg.Engine(), dlg.Options().skip);
     EXPECT_GT(all, kLargeOutputBytes);
     EXPECT_LT(bytes, kLargeOutputBytes);
     ASSERT_EQ(dlg.OnConvertAndSave(), Outcome::Success);

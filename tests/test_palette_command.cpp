@@ -53,11 +53,12 @@ TEST(PaletteCommand, AStageGoesThroughItsBlocksAndComesBackPixelForPixel)
     const PaletteFile palette = ReadPaletteFile(dir / "stage.gpl");
     ASSERT_TRUE(palette.result.m_bOK) << palette.result.m_strMsg;
     ASSERT_EQ(palette.colours.size() % 16, 0u);
-    EXPECT_EQ(built.out, msg::Format(msg::kPaletteBuilt, "stage.gpl", static_cast<int>(palette.colours.size() / 16),
-                                     "1200", 50)
-                             + "\n");
+    EXPECT_EQ(built.out,
+              msg::Format(msg::kPaletteBuilt, "stage.gpl", static_cast<int>(palette.colours.size() / 16), "1200", 50)
+                  + "\n");
     // Entry 0 of every block is the blank, the top-left pixel's colour.
-    for (std::size_t b = 0; b < palette.colours.size(); b += 16) EXPECT_EQ(ToRgb(palette.colours[b]), palettestage::kSky);
+    for (std::size_t b = 0; b < palette.colours.size(); b += 16)
+        EXPECT_EQ(ToRgb(palette.colours[b]), palettestage::kSky);
 
     fs::create_directory(fs::path(dir.str()) / "out");
     const CliRun convert = RunCli({"convert", StageName(), "--palette", "stage.gpl", "--strict", "--out-dir", "out",
@@ -134,7 +135,8 @@ TEST(PaletteCommand, FailuresSayWhatAndWhereAndWriteNothing)
     testsupport::TempDir dir;
     testsupport::WriteAll(dir / StageName(), Encode(Opaque(palettestage::Draw()), StageForm()));
     Rgba many{16, 16, std::vector<std::uint32_t>(256, 0xFF000000u)};
-    for (int i = 0; i < 16; ++i) many.px[static_cast<std::size_t>(8 * 16 + 8 + i % 8 + 16 * (i / 8))] = 0xFF101010u * (i + 1);
+    for (int i = 0; i < 16; ++i)
+        many.px[static_cast<std::size_t>(8 * 16 + 8 + i % 8 + 16 * (i / 8))] = 0xFF101010u * (i + 1);
     testsupport::WriteAll(dir / "many.bmp", Encode(many, Form::Bmp24));
     testsupport::WriteAll(dir / "kept.gpl", "GIMP Palette\n1 2 3\n");
     const std::vector<FailureCase> cases = {
@@ -150,10 +152,18 @@ TEST(PaletteCommand, FailuresSayWhatAndWhereAndWriteNothing)
         {"no picture", {"-o", "m.gpl"}, 2, msg::en::kPaletteNeedsPictures},
         {"no -o", {StageName()}, 2, msg::Format(msg::en::kCliMissingOption, "-o")},
         {"an unknown extension", {StageName(), "-o", "m.txt"}, 2, msg::Format(msg::en::kPaletteBadOutput, "m.txt")},
-        {"a blank that is no colour", {StageName(), "-o", "m.gpl", "--blank", "red"}, 2,
+        {"a blank that is no colour",
+         {StageName(), "-o", "m.gpl", "--blank", "red"},
+         2,
          msg::Format(msg::en::kPaletteBadBlank, "red")},
-        {"no blocks", {StageName(), "-o", "m.gpl", "--max-blocks", "0"}, 2, msg::Format(msg::en::kPaletteBadMaxBlocks, "0")},
-        {"17 blocks", {StageName(), "-o", "m.gpl", "--max-blocks", "17"}, 2, msg::Format(msg::en::kPaletteBadMaxBlocks, "17")},
+        {"no blocks",
+         {StageName(), "-o", "m.gpl", "--max-blocks", "0"},
+         2,
+         msg::Format(msg::en::kPaletteBadMaxBlocks, "0")},
+        {"17 blocks",
+         {StageName(), "-o", "m.gpl", "--max-blocks", "17"},
+         2,
+         msg::Format(msg::en::kPaletteBadMaxBlocks, "17")},
         {"over a picture", {StageName(), "-o", StageName(), "--force"}, 1, msg::en::kInputIsOutput},
         {"an existing file without --force", {StageName(), "-o", "kept.gpl"}, 1, msg::en::kOverwriteQuestion},
         {"a missing picture", {"missing.png", "-o", "m.gpl"}, 1, msg::en::kBitmapReadFailed},

@@ -40,7 +40,7 @@ TEST_F(PaletteDialog, ADroppedPaletteFileIsUsedByTheNextLoadAndNamedInTheStatus)
     EXPECT_EQ(fills[1].field, drop::DropField::Palette);
     host.controls.m_strSrcBmp = dir / "rgb.bmp"; // typed into the field, not yet read
     dlg.UsePalette(fills[1].path);
-    EXPECT_EQ(dlg.m_strPalette, dir / "stage.gpl");
+    EXPECT_EQ(dlg.Options().palette, dir / "stage.gpl");
     EXPECT_EQ(host.controls.m_strSrcBmp, dir / "rgb.bmp");
     EXPECT_EQ(host.controls.m_strSrcStatus,
               std::string(msg::kNotLoaded) + "\n" + msg::Format(msg::kStatusPalette, "stage.gpl"));

@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace msg {
@@ -19,13 +18,6 @@ void UseLanguage(Language language)
 }
 
 Language CurrentLanguage() { return g_language; }
-
-const char* InUse(const char* japanese)
-{
-    for (std::size_t i = 0; i < kCount; ++i)
-        if (std::strcmp(kCatalogue[i].ja, japanese) == 0) return detail::current[i];
-    return japanese;
-}
 
 std::string Format(const char* format, ...)
 {

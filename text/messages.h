@@ -41,6 +41,7 @@ inline const char* current[kCount + 1] = {
     ""};
 } // namespace detail
 
+// The text of an entry in the language in use; kNone gives "".
 inline const char* Text(Id id) { return detail::current[static_cast<std::size_t>(id)]; }
 
 #define MSG(name, jaText, enText) inline const char* const& name = detail::current[static_cast<std::size_t>(Id::name)];
@@ -57,10 +58,6 @@ inline constexpr Entry kCatalogue[] = {
 #include "text/messages.inc"
 #undef MSG
 };
-
-// The text in use of the entry whose Japanese text this is (tables that are constant hold
-// the Japanese); a text the catalogue lacks comes back as it is.
-const char* InUse(const char* japanese);
 
 // Chosen once at start-up, before any other thread runs; Japanese until then.
 void UseLanguage(Language language);

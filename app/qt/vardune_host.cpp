@@ -47,12 +47,13 @@ void CVarduneWindow::DoDataExchange(DialogFields& f, bool save)
     else m_checkMatchPaletteBlock->setChecked(f.m_bMatchPaletteBlock != 0);
 }
 
-void CVarduneWindow::ShowMessage(const std::string& text, const std::string& caption)
+void CVarduneWindow::ShowMessage(const std::string& text, BoxKind kind)
 {
     if (m_quiet) {
-        m_heldMessages.emplace_back(text, caption);
+        m_heldMessages.emplace_back(text, kind);
         return;
     }
+    const std::string caption = CaptionOf(kind);
     if (m_hooks.message) {
         m_hooks.message(text, caption);
         return;
@@ -117,12 +118,12 @@ bool CVarduneWindow::ShowLog(const std::string& path)
         m_logViewer = new CLogViewer(
             path,
             [this](const std::string& file) {
-                if (!OpenPath(file, ShowMode::Normal)) ShowMessage(file + msg::kOpenFailed, msg::kErrorCaption);
+                if (!OpenPath(file, ShowMode::Normal)) ShowMessage(file + msg::kOpenFailed, BoxKind::Error);
             },
             this);
     }
     if (!m_logViewer->Reload()) {
-        ShowMessage(msg::kLogReadFailed, msg::kErrorCaption);
+        ShowMessage(msg::kLogReadFailed, BoxKind::Error);
         return true; // said already: no second box
     }
     m_logViewer->show();

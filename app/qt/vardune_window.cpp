@@ -151,13 +151,13 @@ CVarduneWindow::~CVarduneWindow() = default;
 void CVarduneWindow::BuildControls()
 {
     for (const ControlRow& c : kTemplate102) {
-        const QString caption = QString::fromUtf8(msg::InUse(c.caption));
+        const QString caption = QString::fromUtf8(msg::Text(c.caption));
         QWidget* w = nullptr;
         switch (c.kind) {
         case ControlKind::View: {
-            const platform::Surface& surface = c.id == 1000   ? m_dlg.m_srcView
-                                               : c.id == 1004 ? m_dlg.m_convView
-                                                              : m_dlg.m_palView;
+            const platform::Surface& surface = c.id == 1000   ? m_dlg.SrcView()
+                                               : c.id == 1004 ? m_dlg.ConvView()
+                                                              : m_dlg.PalView();
             auto* view = new CViewWidget(surface, this);
             (c.id == 1000 ? m_stSrcView : c.id == 1004 ? m_stConvView : m_stPalView) = view;
             w = view;
@@ -203,7 +203,7 @@ void CVarduneWindow::BuildControls()
         }
         w->setObjectName(QString::fromUtf8(c.name));
         w->setProperty("controlId", c.id);
-        if (c.tip) w->setToolTip(QString::fromUtf8(msg::InUse(c.tip)));
+        if (c.tip != msg::Id::kNone) w->setToolTip(QString::fromUtf8(msg::Text(c.tip)));
         const QRect r = QtRect(TemplatePlace(c));
         const bool grows = c.kind == ControlKind::Label || c.kind == ControlKind::Check;
         m_places.push_back({w, &c, grows ? GrowToText(r, w) : r});
@@ -342,10 +342,10 @@ bool CVarduneWindow::ReloadFromDisk(bool quiet)
     m_quiet = quiet;
     const bool read = m_dlg.OnLoad() == Outcome::Success;
     m_quiet = false;
-    std::vector<std::pair<std::string, std::string>> held;
+    std::vector<std::pair<std::string, BoxKind>> held;
     held.swap(m_heldMessages);
     if (read) {
-        for (const auto& [text, caption] : held) ShowMessage(text, caption);
+        for (const auto& [text, kind] : held) ShowMessage(text, kind);
         WatchLoadedFiles();
     }
     ShowWarnings();
@@ -356,7 +356,7 @@ bool CVarduneWindow::ReloadFromDisk(bool quiet)
 void CVarduneWindow::ShowWarnings()
 {
     QStringList lines;
-    for (const Warning& w : m_dlg.m_warnings) lines << QString::fromStdString(w.text).trimmed();
+    for (const Warning& w : m_dlg.Warnings()) lines << QString::fromStdString(w.text).trimmed();
     const QString text = lines.join(QLatin1Char('\n'));
     m_labelWarnings->setText(text);
     m_labelWarnings->setToolTip(text);
@@ -365,7 +365,8 @@ void CVarduneWindow::ShowWarnings()
 void CVarduneWindow::WatchLoadedFiles()
 {
     QStringList paths;
-    for (const std::string* path : {&m_dlg.m_strSrcBmp, &m_dlg.m_strPresetBmp, &m_dlg.m_strFootingCsv})
+    for (const std::string* path :
+         {&m_dlg.Fields().m_strSrcBmp, &m_dlg.Fields().m_strPresetBmp, &m_dlg.Fields().m_strFootingCsv})
         if (!path->empty()) paths << QString::fromStdString(*path);
     m_liveReload->Watch(paths);
 }
@@ -391,7 +392,7 @@ std::unique_ptr<QMenu> CVarduneWindow::CreateSystemMenu()
     menu->setSeparatorsCollapsible(false);
     menu->addAction(QString::fromUtf8(msg::kMenuClose), this, [this] { close(); });
     menu->addSeparator();
-    menu->addAction(QString::fromUtf8(msg::InUse(kAboutEntry)), this, [this] { ShowAbout(); });
+    menu->addAction(QString::fromUtf8(msg::Text(kAboutEntry)), this, [this] { ShowAbout(); });
     return menu;
 }
 

@@ -48,7 +48,7 @@ public:
 
     // IDialogHost
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override;
-    void ShowMessage(const std::string& text, const std::string& caption) override;
+    void ShowMessage(const std::string& text, BoxKind kind) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
     std::optional<std::string> PickOpenFile(const std::string& defaultExt, const std::string& startFolder) override;
     std::optional<std::string> PickFolder(const std::string& startFolder) override;
@@ -96,7 +96,7 @@ private:
     std::atomic<bool> m_closeRequested{false};
     // A quiet reload holds its boxes back: they are shown only if the load read.
     bool m_quiet = false;
-    std::vector<std::pair<std::string, std::string>> m_heldMessages;
+    std::vector<std::pair<std::string, BoxKind>> m_heldMessages;
     CLiveReload* m_liveReload = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_labelWarnings = nullptr;

@@ -109,10 +109,9 @@ void TestWindowLayout::captionsInEnglishFit()
     CVarduneWindow w(script.Hooks());
     QStringList labels;
     for (const layout::ControlRow& c : layout::kTemplate102) {
-        if (*c.caption == '\0') continue;
-        const QString text = QString::fromUtf8(msg::InUse(c.caption));
-        const auto inCatalogue = [&](const msg::Entry& e) { return std::strcmp(e.ja, c.caption) == 0; };
-        QVERIFY2(std::any_of(std::begin(msg::kCatalogue), std::end(msg::kCatalogue), inCatalogue), c.caption);
+        if (c.caption == msg::Id::kNone) continue;
+        const QString text = QString::fromUtf8(msg::Text(c.caption));
+        QVERIFY2(!text.isEmpty(), c.name);
         if (c.kind == layout::ControlKind::Label) {
             labels << text;
             continue;
@@ -296,7 +295,7 @@ void TestWindowLayout::messageBoxHasOneOkAndNoIcon()
     QMessageBox::Icon icon = QMessageBox::Warning;
     QList<QAbstractButton*> buttons;
     const bool shown = AnswerModal<QMessageBox>(
-        [&] { w.ShowMessage("指定されたファイルを開けませんでした。", "Error"); },
+        [&] { w.ShowMessage("指定されたファイルを開けませんでした。", BoxKind::Error); },
         [&](QMessageBox* box) {
             title = box->windowTitle();
             text = box->text();
