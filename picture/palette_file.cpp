@@ -142,8 +142,10 @@ PaletteFile ReadPaletteFile(const std::string& path)
         DecodedPicture picture;
         PictureRead read = PictureRead::Unreadable;
         try {
-            if (png) read = DecodePng(file, picture);
-            else if (DecodeBmp(file, picture))
+            if (png) {
+                read = ReadPngTable(file, picture.table);
+                picture.fileColors = static_cast<int>(picture.table.size());
+            } else if (DecodeBmp(file, picture))
                 read = picture.info.biBitCount <= 8 ? PictureRead::Ok : PictureRead::NotIndexed;
         } catch (const std::bad_alloc&) {
             read = PictureRead::Unreadable;
