@@ -30,7 +30,6 @@ void WriteBasicDrawnBack(const TempDir& dir, const std::string& to)
     const CliRun r = RunCli({"reverse", "b.bmp", "b.mdt", "--source", "source.bmp", "-o", "back.bmp"}, scratch);
     ASSERT_EQ(r.status, 0) << r.err;
     fs::copy_file(scratch + "/back.bmp", to);
-    fs::remove_all(scratch);
 }
 
 // b8_basic (or the drawn-back b8_basic) converted into dir/out, and the report of that run.
