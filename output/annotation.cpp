@@ -121,8 +121,12 @@ void DrawDigit(Band& band, int x, int y, int digit, std::uint32_t colour)
 {
     const Glyphs& glyphs = CompiledGlyphs();
     const std::size_t d = static_cast<std::size_t>(digit & 15);
-    if (!band.HoldsBox(x, y, 8, 8)) {
-        for (int r = 0; r < 8; ++r)
+    // Pieces are cut across rows anywhere but across columns only between cells, so a
+    // glyph loses whole rows to a piece's edge.
+    const int r0 = std::clamp(band.Top() - y, 0, 8);
+    const int r1 = std::clamp(band.Top() + band.Rows() - y, r0, 8);
+    if (x < band.Left() || x + 8 > band.Left() + band.Cols()) {
+        for (int r = r0; r < r1; ++r)
             for (int c = 0; c < 8; ++c)
                 if (const Ink ink = glyphs.inks[d][static_cast<std::size_t>(8 * r + c)]; ink != Ink::None)
                     band.SetClipped(x + c, y + r, ink == Ink::White ? kWhite : colour);
@@ -138,13 +142,14 @@ void DrawDigit(Band& band, int x, int y, int digit, std::uint32_t colour)
     RowWords stroke;
     std::memcpy(stroke.data(), strokeBytes.data(), sizeof stroke);
     const GlyphMasks& m = glyphs.masks[d];
-    for (std::size_t r = 0; r < 8; ++r) {
-        std::uint8_t* p = band.Row(y + static_cast<int>(r)) + 3 * static_cast<std::size_t>(x - band.Left());
+    for (int r = r0; r < r1; ++r) {
+        const std::size_t k = static_cast<std::size_t>(r);
+        std::uint8_t* p = band.Row(y + r) + 3 * static_cast<std::size_t>(x - band.Left());
         RowWords row;
         std::memcpy(row.data(), p, sizeof row);
         for (std::size_t i = 0; i < 3; ++i) {
-            const std::uint64_t w = m.white[r][i];
-            const std::uint64_t s = m.stroke[r][i];
+            const std::uint64_t w = m.white[k][i];
+            const std::uint64_t s = m.stroke[k][i];
             row[i] = (row[i] & ~(w | s)) | w | (stroke[i] & s);
         }
         std::memcpy(p, row.data(), sizeof row);
