@@ -3,7 +3,6 @@
 
 #include "app/VarduneDlg.h"
 #include "platform/fs.h"
-#include "run/run_transaction.h"
 #include "text/messages.h"
 
 // An input that is one of the outputs (through any link) would be emptied or replaced
@@ -42,13 +41,13 @@ void CVarduneDlg::Warn(Warning warning)
 
 void CVarduneDlg::WarnIfPresetReplaced(bool hasPreset, int offset)
 {
-    if (hasPreset && offset == 0) Warn({"preset-replaced", msg::kWarnOffsetZero});
+    if (hasPreset && offset == 0) Warn(Warning(WarningKind::PresetReplaced, msg::kWarnOffsetZero));
 }
 
 // What a run found in its folder says nothing about its inputs.
 CRes CVarduneDlg::StrictResult() const
 {
-    const auto aboutInputs = [](const Warning& w) { return !RunTransaction::IsFolderNotice(w.kind); };
+    const auto aboutInputs = [](const Warning& w) { return !RowOf(w.id).folder; };
     const bool fails = m_options.strict && std::any_of(m_warnings.begin(), m_warnings.end(), aboutInputs);
     return fails ? CRes::Failure(msg::kStrictFailed) : CRes::Success();
 }

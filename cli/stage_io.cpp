@@ -4,6 +4,8 @@
 
 #include "convert/reverse.h"
 #include "engine/ChipMaker.h"
+#include "picture/palette_file.h"
+#include "picture/palette_map.h"
 #include "platform/fs.h"
 #include "text/messages.h"
 
@@ -22,6 +24,21 @@ CRes ReadPictureWidth(const std::string& path, int& width)
     int height = 0;
     const PictureRead read = DibImage::ReadSize(path, width, height, &error);
     return read == PictureRead::Ok ? CRes::Success() : PictureReadFailure(read, path, error, PaletteMiss{});
+}
+
+CRes LoadSourcePicture(const std::string& path, DibImage& out, const std::string& palette)
+{
+    // The loaders' texts, with the path and the system's reason as the dialog gives them.
+    if (!platform::Exists(path)) return CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(path, ENOENT));
+    PaletteFile file = ReadPaletteFile(palette);
+    if (!file.result.m_bOK) return file.result;
+    const PaletteMap map(std::move(file.colours));
+    int error = 0;
+    PaletteMiss miss;
+    PictureRead read = out.ReadPicture(path, map, miss, &error);
+    if (read == PictureRead::Ok && out.BitCount() > 8) read = PictureRead::NotIndexed;
+    if (read != PictureRead::Ok) out.Release();
+    return read == PictureRead::Ok ? CRes::Success() : PictureReadFailure(read, path, error, miss);
 }
 
 CRes ReadRunMap(const std::string& mapPath, int columns, reverse::StageMap& cells)

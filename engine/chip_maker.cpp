@@ -67,6 +67,7 @@ void ChipMaker::Init()
 {
     Reset();
     m_nDefCount = 0;
+    m_nFirstNew = 0;
 }
 
 void ChipMaker::Reset()
@@ -79,8 +80,11 @@ CRes PictureReadFailure(PictureRead read, const std::string& path, int error, co
 {
     switch (read) {
     case PictureRead::Ok: return CRes::Success();
-    case PictureRead::NotInPalette:
-        return CRes::Failure(msg::Format(msg::kColourNotInPalette, miss.x, miss.y, miss.rgb).c_str(), path);
+    case PictureRead::NotInPalette: {
+        const std::string text = msg::Format(msg::kColourNotInPalette, miss.x, miss.y, miss.rgb) + "\n" + path;
+        const int x = static_cast<int>(miss.x), y = static_cast<int>(miss.y);
+        return CRes::FailureAt(text.c_str(), FailurePlace{x / 8, y / 8, x, y});
+    }
     case PictureRead::NotIndexed:
         return preset ? CRes::Failure(msg::kPresetNotIndexed, path)
                       : CRes::Failure(msg::kTooManyColours, msg::kNotIndexedHint);
@@ -107,7 +111,8 @@ CRes ChipMaker::ReadInputPicture(DibImage& image, const std::string& path, bool 
     // Read as it is: the palette is for truecolour pictures, but the user may have meant it.
     if (m_palette)
         if (const int at = FirstPaletteDifference(image, *m_palette); at >= 0)
-            m_warnings.push_back({"palette-differs", msg::Format(msg::kWarnPaletteDiffers, at) + ("\n" + path)});
+            m_warnings.emplace_back(WarningKind::PaletteDiffers,
+                                    msg::Format(msg::kWarnPaletteDiffers, at) + ("\n" + path));
     return CRes::Success();
 }
 
@@ -119,15 +124,16 @@ CRes ChipMaker::LoadSourceBmp(const std::string& path)
         m_srcImage.Release();
         return CRes::Failure(msg::kSourceTooLarge);
     }
-    if (m_srcImage.IsTruncated()) m_warnings.push_back({"pixel-data-short", msg::kBitmapShortWarning + ("\n" + path)});
+    if (m_srcImage.IsTruncated())
+        m_warnings.emplace_back(WarningKind::PixelDataShort, msg::kBitmapShortWarning + ("\n" + path));
     const int w = m_srcImage.Width();
     const int h = m_srcImage.Height();
     if (w % 8 != 0 || h % 8 != 0)
-        m_warnings.push_back({"edge-dropped", msg::Format(msg::kWarnEdgeDropped, w, h, w % 8, h % 8)});
+        m_warnings.emplace_back(WarningKind::EdgeDropped, msg::Format(msg::kWarnEdgeDropped, w, h, w % 8, h % 8));
     const auto fileBytes = platform::FileSize(path);
     // The decoded samples count: a 16-bit RGBA picture becomes an eighth of them in indices.
     if (fileBytes && m_srcImage.DecodedBytes() > kPlausibleExpansion * std::max<std::uint64_t>(*fileBytes, 1))
-        m_warnings.push_back({"picture-far-larger", FarLargerWarning(m_srcImage, *fileBytes, path)});
+        m_warnings.emplace_back(WarningKind::PictureFarLarger, FarLargerWarning(m_srcImage, *fileBytes, path));
     return PrepareImages();
 }
 
@@ -140,13 +146,14 @@ CRes ChipMaker::LoadPresetBmp(const std::string& path)
     }
     // The chip image takes the source's colours: a preset drawn in others changes colour.
     if (const int at = FirstTableDifference(m_srcImage, m_convImage); at >= 0)
-        m_warnings.push_back({"preset-palette", msg::Format(msg::kWarnPresetPalette, at)});
+        m_warnings.emplace_back(WarningKind::PresetPalette, msg::Format(msg::kWarnPresetPalette, at));
     return CRes::Success();
 }
 
 CRes ChipMaker::PrepareImages()
 {
     m_nDefCount = 0;
+    m_nFirstNew = 0;
     // 64 KiB: only a machine out of memory refuses it, and then no build can run.
     if (!m_convImage.Create(256, 256, 8)) return CRes::Failure(msg::kInitFailed);
     return CRes::Success();
@@ -172,7 +179,7 @@ CRes ChipMaker::LoadFootingCsv(const std::string& path, CLogFile* log)
     FootingRead read = ReadFootingCsv(path, log);
     m_footingMap = std::move(read.footingMap);
     m_footingKeys = std::move(read.footingKeys);
-    for (std::string& w : read.warnings) m_warnings.push_back({"footing-entry", std::move(w)});
+    for (std::string& w : read.warnings) m_warnings.emplace_back(WarningKind::FootingEntry, std::move(w));
     return read.result;
 }
 

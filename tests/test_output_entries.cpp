@@ -193,7 +193,7 @@ TEST_F(OutputEntries, EntriesThatOnlyLookLikeLeftoversAreLeftAndNamed)
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Output(f)))) << c.what << " " << Output(f);
             EXPECT_NE(testsupport::ReadAll(Output(f)), "secret") << c.what;
         }
-        const Warning expected{"leftovers-not-ours", msg::Format(msg::kWarnLeftoversNotOurs, c.name.c_str())};
+        const Warning expected{WarningKind::LeftoversNotOurs, msg::Format(msg::kWarnLeftoversNotOurs, c.name.c_str())};
         EXPECT_EQ(dlg.Warnings(), std::vector<Warning>{expected}) << c.what;
         EXPECT_EQ(host.warnings, std::vector<std::string>{expected.text}) << c.what;
     }

@@ -236,7 +236,7 @@ TEST_F(RunSafety, ALockedRunClearsTheLeftoversOfItsFilesAndLogsThem)
     const std::string named = foreign[0] + ", " + foreign[1] + ", " + foreign[2];
     ASSERT_EQ(dlg.Warnings().size(), 1u);
     EXPECT_EQ(dlg.Warnings()[0],
-              (Warning{"leftovers-not-ours", msg::Format(msg::kWarnLeftoversNotOurs, named.c_str())}));
+              (Warning{WarningKind::LeftoversNotOurs, msg::Format(msg::kWarnLeftoversNotOurs, named.c_str())}));
     const std::string log = testsupport::ReadAll(out + "/st.log");
     auto logged = [&](const char* format, const std::string& path) {
         char line[1024];
