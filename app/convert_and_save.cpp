@@ -1,5 +1,6 @@
 // The convert-and-save road: checks, overwrite question, and one run that commits all
 // of its files or none of them.
+#include <algorithm>
 #include <bitset>
 #include <cerrno>
 
@@ -28,7 +29,8 @@ Outcome CVarduneDlg::OnConvertAndSave()
     if (!ConfirmOverwrite(outputs)) return Outcome::Declined;
     const Outcome locked = LockRunFolder(txn);
     if (locked != Outcome::Success) return locked;
-    txn.ClearLeftovers();
+    // What a killed run left is settled before anything else, and the user is told.
+    for (Warning& w : txn.ClearLeftovers()) Warn(std::move(w));
     // Another run may have committed into the folder while this one waited: ask again.
     if (StampsOf(outputs) != asked && !ConfirmOverwrite(outputs)) return Outcome::Declined;
     res = txn.Open();

@@ -31,10 +31,13 @@ void CVarduneDlg::Warn(Warning warning)
 
 void CVarduneDlg::WarnIfPresetReplaced(bool hasPreset, int offset)
 {
-    if (hasPreset && offset == 0) Warn({"preset-replaced", msg::kWarnOffsetZero});
+    if (hasPreset && offset == 0) Warn(Warning(WarningKind::PresetReplaced, msg::kWarnOffsetZero));
 }
 
+// What a run found in its folder says nothing about its inputs.
 CRes CVarduneDlg::StrictResult() const
 {
-    return m_options.strict && !m_warnings.empty() ? CRes::Failure(msg::kStrictFailed) : CRes::Success();
+    const auto aboutInputs = [](const Warning& w) { return !RowOf(w.id).folder; };
+    const bool fails = m_options.strict && std::any_of(m_warnings.begin(), m_warnings.end(), aboutInputs);
+    return fails ? CRes::Failure(msg::kStrictFailed) : CRes::Success();
 }

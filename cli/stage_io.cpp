@@ -3,7 +3,9 @@
 #include <cerrno>
 
 #include "convert/reverse.h"
-#include "picture/input_picture.h"
+#include "engine/ChipMaker.h"
+#include "picture/palette_file.h"
+#include "picture/palette_map.h"
 #include "platform/fs.h"
 #include "text/messages.h"
 
@@ -14,11 +16,29 @@ constexpr std::uint64_t kMaxMapBytes = 2 * (kMaxPixelBytes / 64);
 
 } // namespace
 
-CRes LoadSourcePicture(const std::string& path, DibImage& out)
+CRes ReadPictureWidth(const std::string& path, int& width)
 {
     // The loaders' texts, with the path and the system's reason as the dialog gives them.
     if (!platform::Exists(path)) return CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(path, ENOENT));
-    return ReadInputPicture(out, path, nullptr);
+    int error = 0;
+    int height = 0;
+    const PictureRead read = DibImage::ReadSize(path, width, height, &error);
+    return read == PictureRead::Ok ? CRes::Success() : PictureReadFailure(read, path, error, PaletteMiss{});
+}
+
+CRes LoadSourcePicture(const std::string& path, DibImage& out, const std::string& palette)
+{
+    // The loaders' texts, with the path and the system's reason as the dialog gives them.
+    if (!platform::Exists(path)) return CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(path, ENOENT));
+    PaletteFile file = ReadPaletteFile(palette);
+    if (!file.result.m_bOK) return file.result;
+    const PaletteMap map(std::move(file.colours));
+    int error = 0;
+    PaletteMiss miss;
+    PictureRead read = out.ReadPicture(path, map, miss, &error);
+    if (read == PictureRead::Ok && out.BitCount() > 8) read = PictureRead::NotIndexed;
+    if (read != PictureRead::Ok) out.Release();
+    return read == PictureRead::Ok ? CRes::Success() : PictureReadFailure(read, path, error, miss);
 }
 
 CRes ReadRunMap(const std::string& mapPath, int columns, reverse::StageMap& cells)

@@ -25,6 +25,7 @@ public:
     struct Outcome {
         BgMapEntry entry;
         const char* failure = nullptr;
+        int pattern = -1; // the whole pattern number the entry's code is cut from
     };
     // The lowest-numbered fitting pattern with its first fitting flip, or else a new pattern
     // defined from the cell; (cx, cy) names the cell in the log.
@@ -47,7 +48,7 @@ public:
     {
         if (m_index) {
             if (const auto fit = m_index->Find(facts.key))
-                return {BgMapEntry::Make(fit->flip, 0, facts.rowOrderBlock, fit->n % 256), nullptr};
+                return {BgMapEntry::Make(fit->flip, 0, facts.rowOrderBlock, fit->n % 256), nullptr, fit->n};
             return DefinePattern(readCell(), cx, cy, mismatchSet, log);
         }
         return MatchCell(readCell(), cx, cy, mismatchSet, log);
@@ -63,7 +64,7 @@ public:
     static IndexBlock ReadBlock(const DibImage& image, int px, int py);
 
 private:
-    BgMapEntry Find(const IndexBlock& cell) const;
+    Outcome Find(const IndexBlock& cell) const;
     Outcome DefinePattern(const IndexBlock& cell, int cx, int cy, MismatchSet* mismatchSet, CLogFile* log);
     void Keep(int n);
 

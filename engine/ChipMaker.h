@@ -21,6 +21,11 @@
 inline constexpr std::uint64_t kMaxCodeImageBytes = 0xFFFFFFFFull;
 bool CodeImageFits(int width, int height);
 
+// A loader's answer to a picture it could not take: the message, then the path (and the
+// system's reason where it gave one). A preset has its own text for a truecolour picture.
+CRes PictureReadFailure(PictureRead read, const std::string& path, int error, const PaletteMiss& miss,
+                        bool preset = false);
+
 // How a BG map is built: the first pattern number, whether the chip image keeps the
 // patterns it holds (a preset) and whether cells match only within their palette block;
 // and where the build reports (either may be null): the patterns defined from cells
@@ -88,7 +93,7 @@ public:
 private:
     IndexBlock ReadCell(int cx, int cy) const;
     // A source or preset, through the palette when there is one; refusals release it.
-    CRes ReadInput(DibImage& image, const std::string& path);
+    CRes ReadInputPicture(DibImage& image, const std::string& path, bool preset);
 
     DibImage m_srcImage;
     DibImage m_convImage;
@@ -99,6 +104,7 @@ private:
     std::array<std::vector<int>, 256> m_footingKeys;
     std::vector<Warning> m_warnings;
     int m_nMixedCells = 0;
+    std::vector<CellAt> m_mixedCells;
     PatternSearch m_search = PatternSearch::Indexed;
     std::optional<PaletteMap> m_palette;
 };

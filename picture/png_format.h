@@ -8,8 +8,9 @@
 
 // What reading a picture file came to: read, unreadable, or readable but not indexed
 // (the loaders answer that one with the colour-count message, as for a 24-bit BMP), or,
-// read through a palette, a pixel whose colour the palette lacks.
-enum class PictureRead { Ok, Unreadable, NotIndexed, NotInPalette };
+// read through a palette, a pixel whose colour the palette lacks; a pixel array over
+// kMaxPixelBytes (TooLarge); a BMP of 64-bit pixels, which no road reads (Pixels64).
+enum class PictureRead { Ok, Unreadable, NotIndexed, NotInPalette, TooLarge, Pixels64 };
 
 // True when the file's first bytes are PNG's signature.
 bool IsPngSignature(std::string_view file);
@@ -44,3 +45,5 @@ struct PngPicture {
 
 // The whole file; empty when the picture cannot be written.
 std::string EncodePng(const PngPicture& picture);
+// False in a build that writes no PNG (EncodePng always gives nothing).
+bool CanEncodePng();

@@ -48,10 +48,40 @@ CRes RunTransaction::WaitLock(const std::function<bool()>& cancelled)
     return OutDirFailure(m_folder.empty() ? "." : m_folder, error);
 }
 
-void RunTransaction::ClearLeftovers()
+namespace {
+
+std::string Listed(const std::vector<std::string>& paths)
 {
+    std::string list;
+    for (const std::string& p : paths) list += (list.empty() ? "" : ", ") + p;
+    return list;
+}
+
+} // namespace
+
+void RunTransaction::Notice(WarningKind kind, const char* text, const char* jaText, const std::string& names)
+{
+    m_notices.emplace_back(kind, msg::Format(text, names.c_str()));
+    m_noticeLog.push_back(msg::Format(jaText, names.c_str()));
+}
+
+std::vector<Warning> RunTransaction::ClearLeftovers()
+{
+    std::vector<std::string> written;
     for (std::size_t i = 0; i < m_paths.size(); ++i)
-        if (Writes(i)) m_leftovers.push_back(platform::ClearLeftovers(m_paths[i]));
+        if (Writes(i)) written.push_back(m_paths[i]);
+    m_leftovers = platform::ClearLeftovers(written);
+    using Set = platform::Leftovers::Set;
+    if (m_leftovers.set == Set::OlderPutBack)
+        Notice(WarningKind::OlderOutputsRestored, msg::kWarnOlderOutputsRestored, msg::ja::kWarnOlderOutputsRestored,
+               Listed(written));
+    if (m_leftovers.set == Set::NewKept)
+        Notice(WarningKind::InterruptedOutputsKept, msg::kWarnInterruptedOutputsKept,
+               msg::ja::kWarnInterruptedOutputsKept, Listed(written));
+    if (!m_leftovers.foreign.empty())
+        Notice(WarningKind::LeftoversNotOurs, msg::kWarnLeftoversNotOurs, msg::ja::kWarnLeftoversNotOurs,
+               Listed(m_leftovers.foreign));
+    return m_notices;
 }
 
 CRes RunTransaction::Open()
@@ -59,10 +89,9 @@ CRes RunTransaction::Open()
     if (!m_files[run::kLog].Open(m_paths[run::kLog])) return FailureOf(run::kLog);
     m_log.Attach(&m_files[run::kLog]);
     m_log.Enable();
-    for (const platform::Leftovers& f : m_leftovers) {
-        for (const std::string& p : f.restored) m_log.Write<logline::kLeftoverRestored>(p.c_str());
-        for (const std::string& p : f.removed) m_log.Write<logline::kLeftoverRemoved>(p.c_str());
-    }
+    for (const std::string& line : m_noticeLog) m_log.Write<logline::kNotice>(line.c_str());
+    for (const std::string& p : m_leftovers.restored) m_log.Write<logline::kLeftoverRestored>(p.c_str());
+    for (const std::string& p : m_leftovers.removed) m_log.Write<logline::kLeftoverRemoved>(p.c_str());
     for (std::size_t i = 0; i < m_files.size(); ++i)
         if (i != run::kLog && Writes(i) && !m_files[i].Open(m_paths[i])) return FailureOf(static_cast<run::File>(i));
     return CRes::Success();

@@ -8,6 +8,7 @@
 
 #include "core/CRes.h"
 #include "core/LogFile.h"
+#include "core/warning.h"
 #include "platform/commit.h"
 #include "platform/fs.h"
 #include "run/run_files.h"
@@ -31,9 +32,10 @@ public:
     // TryLock again on the thread that keeps the lock.
     CRes WaitLock(const std::function<bool()>& cancelled);
     bool Cancelled() const { return m_cancelled; }
-    // With the lock held: removes what killed runs left of these files (an older file one
-    // had moved aside goes back to its name).
-    void ClearLeftovers();
+    // With the lock held: settles what killed runs left of these files. A commit killed
+    // between its moves gets its older files back, or keeps its new set when that is whole;
+    // names like ours that are not our own files are left. Returns what the user is told.
+    std::vector<Warning> ClearLeftovers();
     // Opens the log, says there what ClearLeftovers found, then opens every output.
     CRes Open();
 
@@ -60,7 +62,11 @@ private:
     platform::FolderLock m_lock;
     std::array<platform::AtomicFile, run::kFileCount> m_files;
     CLogFile m_log;
-    std::vector<platform::Leftovers> m_leftovers;
+    void Notice(WarningKind kind, const char* text, const char* jaText, const std::string& names);
+
+    platform::Leftovers m_leftovers;
+    std::vector<Warning> m_notices;
+    std::vector<std::string> m_noticeLog; // the same in Japanese for the log
     std::optional<run::File> m_failed;
     bool m_cancelled = false;
 };

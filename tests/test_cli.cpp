@@ -104,7 +104,7 @@ TEST_F(Cli, EachCommandsHelpDescribesEveryOption)
          {"--out-dir", "--name", "--preset", "--footing", "--palette", "--offset", "--match-block", "--auto", "--force",
           "--quiet", "--skip", "--strict", "--json"}},
         {"info", {"--preset", "--palette", "--offset", "--match-block", "--strict", "--json"}},
-        {"reverse", {"--columns", "--source", "--output", "--force"}},
+        {"reverse", {"--columns", "--source", "--palette", "--output", "--force"}},
         {"verify", {"--out-dir", "--name", "--preset", "--palette", "--offset", "--match-block", "--json"}},
     };
     for (const auto& c : commands) {
