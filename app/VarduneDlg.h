@@ -13,6 +13,7 @@
 #include "engine/ChipMaker.h"
 #include "platform/surface.h"
 
+class RunGroup;
 class RunTransaction;
 
 // How a road ended: what a command line turns into its exit status (the window shows
@@ -48,7 +49,10 @@ public:
     // Failed (LoadInputs: false): what it had half-built is dropped, nothing is written.
 
     // Convert and save
-    Outcome OnConvertAndSave();
+    Outcome OnConvertAndSave() { return ConvertAndSave(nullptr); }
+    // One run of a group (a stage set): its files are finished but move only when the
+    // group commits, and no success box is shown. Without a group, OnConvertAndSave.
+    Outcome ConvertAndSave(RunGroup* group);
 
     // Output viewing
     void OnOpenOutDir();
@@ -113,7 +117,7 @@ private:
     // The roads without their answer to std::bad_alloc, and that answer.
     Outcome Load();
     bool ReadInputs(bool& keepPatterns);
-    Outcome ConvertAndSave();
+    Outcome ConvertAndSaveUnguarded(RunGroup* group);
     void OutOfMemory();
 
     // A strict road's end once every warning is known: the one place --strict applies.

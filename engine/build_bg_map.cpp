@@ -136,6 +136,7 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
     CopyColourTable(m_srcImage, m_convImage);
     BlankPatternZero(m_convImage);
     m_nDefCount = options.startNumber >= 1 ? options.startNumber : 1;
+    m_nFirstNew = m_nDefCount;
 
     const int mapW = MapWidth();
     const int mapH = MapHeight();
@@ -154,7 +155,7 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
     // Cells are studied a piece ahead on a second thread; the lookups and definitions then
     // run in the cells' 2x2 order, so the numbering is the one-thread numbering.
     StudyAhead(
-        mapW, mapH, [&](int cx, int cy) { return PatternMatcher::Study(ReadCell(cx, cy), options.matchBlock); },
+        mapW, mapH, [&](int cx, int cy) { return matcher.Study(ReadCell(cx, cy)); },
         [&](const PatternMatcher::CellFacts& facts, int cx, int cy) {
             if (facts.mixesBlocks) {
                 ++m_nMixedCells;

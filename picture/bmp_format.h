@@ -87,6 +87,7 @@ struct DecodedPicture {
     // Bytes of samples the file's data decoded to before it became this picture (a 16-bit
     // RGBA PNG's, say); 0 when they are the pixel array's own.
     std::uint64_t decodedBytes = 0;
+    bool fromColours = false;   // the indices were mapped from colours through a palette
     std::vector<RgbQuad> table; // 2^bits entries, empty above 8 bits
     std::vector<std::uint8_t> bits;
 };

@@ -29,6 +29,7 @@ void DibImage::Release()
     m_bits.clear();
     m_bits.shrink_to_fit();
     m_nDecodedBytes = 0;
+    m_bFromColours = false;
     m_bValid = false;
     m_bEditing = false; // a later picture must not start out writable
 }
@@ -100,6 +101,7 @@ PictureRead DibImage::Read(const std::string& path, const PaletteMap* palette, P
     m_nColors = decoded.fileColors;
     m_bTruncated = decoded.truncated;
     m_nDecodedBytes = decoded.decodedBytes;
+    m_bFromColours = decoded.fromColours;
     m_colorTable = std::move(decoded.table);
     m_bits = std::move(decoded.bits);
     m_bValid = true;

@@ -141,7 +141,9 @@ CRes RunTransaction::Commit(CRes res)
         const auto which = static_cast<run::File>(group[failed] - m_files.data());
         return Both(res, FailureOf(which));
     }
+    // Every file is in place; a folder that cannot be made durable is still told, never hidden.
     int error = 0;
-    platform::SyncFolder(m_folder, error);
+    if (!platform::SyncFolder(m_folder, error))
+        return Both(res, CRes::Failure(msg::kFolderSyncFailed, platform::ErrorDetail(m_folder, error)));
     return res;
 }

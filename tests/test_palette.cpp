@@ -2,9 +2,12 @@
 // the refusals, and whole conversions that must equal the indexed ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "bmp_builder.h"
 #include "engine/ChipMaker.h"
@@ -322,13 +325,25 @@ TEST_P(PaletteGolden, SameFilesAsTheIndexedSource)
         }
         EXPECT_TRUE(want == got) << file << " differs";
     }
-    // verify reads the source through the same palette and finds every cell.
+    // verify reads the source through the same palette and compares colours: the cells that
+    // do not come back are the indexed source's (these tables hold no colour twice).
     std::vector<std::string> verify{"verify"};
     for (std::size_t i = 1; i < args.size(); ++i)
         if (args[i] == "--footing") ++i;
         else verify.push_back(args[i]);
+    verify.push_back("--json");
     const CliRun v = RunCli(verify, work.str());
-    EXPECT_EQ(v.status, 0) << v.out << v.err;
+    fs::copy_file(src / "source.bmp", work / "indexed.bmp");
+    std::vector<std::string> indexedVerify = verify;
+    std::replace(indexedVerify.begin(), indexedVerify.end(), source, std::string("indexed.bmp"));
+    const CliRun w = RunCli(indexedVerify, work.str());
+    const nlohmann::json byColour = nlohmann::json::parse(v.out), byIndex = nlohmann::json::parse(w.out);
+    EXPECT_EQ(byColour["comparedBy"], "colours");
+    EXPECT_EQ(byIndex["comparedBy"], "indices");
+    EXPECT_GT(byColour["differingCells"].get<int>(), 0); // both golden cases mix blocks
+    EXPECT_EQ(byColour["cells"], byIndex["cells"]);
+    EXPECT_EQ(byColour["mixedCells"], byIndex["mixedCells"]);
+    EXPECT_EQ(v.status, 1) << v.out << v.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, PaletteGolden,
