@@ -103,6 +103,7 @@ CRes ChipMaker::ReadInputPicture(DibImage& image, const std::string& path, bool 
     PictureRead read = m_palette ? image.ReadPicture(path, *m_palette, miss, &error)
                                  : image.ReadIndexedPicture(path, &error);
     if (read == PictureRead::Ok && image.BitCount() > 8) read = PictureRead::NotIndexed;
+    if (!preset) m_bSourceNeedsPalette = read == PictureRead::NotIndexed;
     if (read != PictureRead::Ok) {
         image.Release();
         return PictureReadFailure(read, path, error, miss, preset);
