@@ -12,7 +12,8 @@ std::string PaletteBeside(const std::string& source)
 {
     const std::string_view file = paths::FindFileName(source);
     const std::size_t dot = file.rfind('.');
-    const std::size_t cut = source.size() - file.size() + (dot == std::string_view::npos || dot == 0 ? file.size() : dot);
+    const std::size_t cut = source.size() - file.size()
+                            + (dot == std::string_view::npos || dot == 0 ? file.size() : dot);
     return source.substr(0, cut) + ".gpl";
 }
 
