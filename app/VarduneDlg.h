@@ -13,6 +13,7 @@
 #include "engine/ChipMaker.h"
 #include "platform/surface.h"
 
+class RunGroup;
 class RunTransaction;
 
 // How a road ended: what a command line turns into its exit status (the window shows
@@ -46,7 +47,10 @@ public:
     bool LoadInputs(bool& keepPatterns);
 
     // Convert and save
-    Outcome OnConvertAndSave();
+    Outcome OnConvertAndSave() { return ConvertAndSave(nullptr); }
+    // One run of a group (a stage set): its files are finished but move only when the
+    // group commits, and no success box is shown. Without a group, OnConvertAndSave.
+    Outcome ConvertAndSave(RunGroup* group);
 
     // Output viewing
     void OnOpenOutDir();

@@ -127,7 +127,7 @@ bool CVarduneDlg::LoadInputs(bool& keepPatterns)
     CRes res = LoadSource();
     PassWarnings();
     if (!res.m_bOK) {
-        Error(res.m_strMsg);
+        Fail(res); // a colour the palette lacks has its place
         return false;
     }
     if (!m_fields.m_strPresetBmp.empty()) {
@@ -138,7 +138,7 @@ bool CVarduneDlg::LoadInputs(bool& keepPatterns)
         }
         res = LoadPreset();
         if (!res.m_bOK) {
-            Error(res.m_strMsg);
+            Fail(res);
             return false;
         }
         keepPatterns = true;

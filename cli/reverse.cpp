@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
+#include "run/input_guard.h"
 #include "text/messages.h"
 
 namespace {
@@ -24,26 +25,24 @@ bool ParseColumns(const std::string& text, int& columns)
 
 CRes ColumnsFromSource(const std::string& path, const std::optional<std::string>& palette, int& columns)
 {
-    DibImage source;
-    const CRes res = LoadSourcePicture(path, source, palette);
+    int width = 0;
+    CRes res;
+    if (palette) {
+        // Read as convert reads it, so a colour the palette lacks is named here too.
+        DibImage source;
+        res = LoadSourcePicture(path, source, *palette);
+        width = source.Width();
+    } else {
+        res = ReadPictureWidth(path, width);
+    }
     if (!res.m_bOK) return res;
-    columns = source.Width() / 8;
+    columns = width / 8;
     if (columns == 0) return CRes::Failure(msg::kReverseSourceNarrow, path);
     return CRes::Success();
 }
 
 bool EndsWith(const std::string& path, const char* ext) { return platform::ToUpperLetters(path).ends_with(ext); }
 bool WritesPng(const std::string& path) { return EndsWith(path, ".PNG"); }
-
-// Writing over an input (through any link to it) would destroy what the picture is drawn from.
-CRes CheckNotAnInput(const std::string& outPath, const std::vector<std::string>& inputs)
-{
-    const auto out = platform::IdentifyFile(outPath);
-    if (!out) return CRes::Success();
-    for (const std::string& input : inputs)
-        if (platform::IdentifyFile(input) == out) return CRes::Failure(msg::kInputIsOutput, input);
-    return CRes::Success();
-}
 
 } // namespace
 
@@ -78,10 +77,12 @@ std::string CheckReverse(const CLI::App& app, CliArgs& args)
 ExitStatus RunReverse(const CliArgs& args)
 {
     const std::string& outPath = args.output;
+    if (WritesPng(outPath) && !CanEncodePng())
+        return Fail(CRes::Failure(msg::kReversePngUnavailable, outPath).m_strMsg);
     std::vector<std::string> inputs{args.chip, args.map};
     if (args.widthFrom) inputs.push_back(*args.widthFrom);
     if (args.palette) inputs.push_back(*args.palette);
-    if (const CRes res = CheckNotAnInput(outPath, inputs); !res.m_bOK) return Fail(res.m_strMsg);
+    if (const CRes res = CheckInputsAreNotOutputs(inputs, {outPath}); !res.m_bOK) return Fail(res.m_strMsg);
 
     int columns = args.columns;
     if (args.widthFrom)

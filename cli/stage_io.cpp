@@ -3,8 +3,8 @@
 #include <cerrno>
 
 #include "convert/reverse.h"
+#include "picture/input_picture.h"
 #include "picture/palette_file.h"
-#include "picture/palette_map.h"
 #include "platform/fs.h"
 #include "text/messages.h"
 
@@ -15,29 +15,24 @@ constexpr std::uint64_t kMaxMapBytes = 2 * (kMaxPixelBytes / 64);
 
 } // namespace
 
-CRes LoadSourcePicture(const std::string& path, DibImage& out, const std::optional<std::string>& palette)
+CRes ReadPictureWidth(const std::string& path, int& width)
 {
     // The loaders' texts, with the path and the system's reason as the dialog gives them.
     if (!platform::Exists(path)) return CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(path, ENOENT));
-    std::optional<PaletteMap> map;
-    if (palette) {
-        PaletteFile file = ReadPaletteFile(*palette);
-        if (!file.result.m_bOK) return file.result;
-        map.emplace(std::move(file.colours));
-    }
     int error = 0;
-    PaletteMiss miss;
-    const PictureRead read = map ? out.ReadPicture(path, *map, miss, &error) : out.ReadPicture(path, &error);
-    if (read == PictureRead::NotInPalette)
-        return CRes::Failure(msg::Format(msg::kColourNotInPalette, miss.x, miss.y, miss.rgb).c_str(), path);
-    if (read == PictureRead::Unreadable)
-        return error != 0 ? CRes::Failure(msg::kBitmapReadFailed, platform::ErrorDetail(path, error))
-                          : CRes::Failure(msg::kBitmapReadFailed);
-    if (read == PictureRead::NotIndexed || out.BitCount() > 8) {
-        out.Release();
-        return CRes::Failure(msg::kTooManyColours);
-    }
-    return CRes::Success();
+    int height = 0;
+    const PictureRead read = DibImage::ReadSize(path, width, height, &error);
+    return read == PictureRead::Ok ? CRes::Success() : PictureReadFailure(read, path, error, PaletteMiss{});
+}
+
+CRes LoadSourcePicture(const std::string& path, DibImage& out, const std::string& palette)
+{
+    // The loaders' texts, with the path and the system's reason as the dialog gives them.
+    if (!platform::Exists(path)) return CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(path, ENOENT));
+    PaletteFile file = ReadPaletteFile(palette);
+    if (!file.result.m_bOK) return file.result;
+    const PaletteMap map(std::move(file.colours));
+    return ReadInputPicture(out, path, &map);
 }
 
 CRes ReadRunMap(const std::string& mapPath, int columns, reverse::StageMap& cells)

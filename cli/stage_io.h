@@ -1,14 +1,14 @@
 #pragma once
-#include <optional>
 #include <string>
 
 #include "convert/reverse.h"
 #include "core/CRes.h"
 #include "picture/DibImage.h"
 
-// A source picture as the loaders take it, with their messages; a truecolour one through
-// the palette file when one is given.
-CRes LoadSourcePicture(const std::string& path, DibImage& out, const std::optional<std::string>& palette = {});
+// A picture's width from its headers, indexed or truecolour, with the loaders' messages.
+CRes ReadPictureWidth(const std::string& path, int& width);
+// A source picture read through a palette file as the loaders take it, with their messages.
+CRes LoadSourcePicture(const std::string& path, DibImage& out, const std::string& palette);
 
 // A run's map file, read as a map `columns` cells wide.
 CRes ReadRunMap(const std::string& mapPath, int columns, reverse::StageMap& cells);

@@ -25,6 +25,11 @@ public:
     // indexed picture is read as it is. NotInPalette sets `miss`.
     PictureRead ReadPicture(const std::string& path, const PaletteMap& palette, PaletteMiss& miss,
                             int* error = nullptr);
+    // The same for a road that takes only indexed pictures: a truecolour one is refused by
+    // its headers, its pixels unread.
+    PictureRead ReadIndexedPicture(const std::string& path, int* error = nullptr);
+    // A picture file's size without its pixels, indexed or truecolour.
+    static PictureRead ReadSize(const std::string& path, int& width, int& height, int* error = nullptr);
     [[nodiscard]] bool Create(int width, int height, int bits);
     [[nodiscard]] bool WriteBmp(const std::string& path) const;
     // The bytes of the picture and of its mask (the save step writes both through its
@@ -82,5 +87,6 @@ private:
     std::vector<RgbQuad> m_colorTable;
     std::vector<std::uint8_t> m_bits;
 
-    PictureRead Read(const std::string& path, const PaletteMap* palette, PaletteMiss* miss, int* error);
+    PictureRead Read(const std::string& path, const PaletteMap* palette, PaletteMiss* miss, int* error,
+                     bool indexedOnly = false);
 };

@@ -94,6 +94,14 @@ struct DecodedPicture {
 // above kMaxPixelBytes; uncompressed rows are read from the file straight into it.
 bool DecodeBmp(platform::ByteSource& file, DecodedPicture& out);
 bool DecodeBmp(std::string_view file, DecodedPicture& out);
+// The same for the roads that take only indexed pictures: a truecolour file is named by its
+// headers (NotIndexed, or Pixels64) and its pixels are never read; TooLarge over the cap.
+PictureRead DecodeIndexedBmp(platform::ByteSource& file, DecodedPicture& out);
+// An indexed file's headers and colour table alone (`out.bits` stays empty), as
+// DecodeIndexedBmp checks them.
+PictureRead ReadBmpColourTable(platform::ByteSource& file, DecodedPicture& out);
+// The picture's size from its headers alone, whatever its depth.
+PictureRead ReadBmpSize(platform::ByteSource& file, std::uint32_t& width, std::uint32_t& height);
 
 // The headers of a picture the tool makes: uncompressed bottom-up rows, the 40-byte info
 // header and, below 24 bits, a full table of 2^bits entries. The caller keeps the file
@@ -106,7 +114,8 @@ BmpHeaders PlainBmpHeaders(int width, int height, int bits);
 
 // With a palette, a 16, 24 or 32-bit BMP is read into an 8-bit picture whose table is the
 // palette, each pixel the index of its exact colour; an indexed BMP is read as DecodeBmp
-// reads it. NotInPalette sets `miss`. Rows are mapped one at a time into the pixel array.
+// reads it. Masks and the start of the pixel data are checked as the indexed reader checks
+// them. NotInPalette sets `miss`. Rows are read and mapped in pieces into the pixel array.
 class PaletteMap;
 struct PaletteMiss;
 PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss);

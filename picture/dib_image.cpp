@@ -4,6 +4,7 @@
 #include <new>
 
 #include "picture/palette_map.h"
+#include "picture/png_layout.h"
 #include "platform/fs.h"
 
 namespace {
@@ -40,7 +41,43 @@ PictureRead DibImage::ReadPicture(const std::string& path, const PaletteMap& pal
     return Read(path, &palette, &miss, error);
 }
 
-PictureRead DibImage::Read(const std::string& path, const PaletteMap* palette, PaletteMiss* miss, int* error)
+PictureRead DibImage::ReadIndexedPicture(const std::string& path, int* error)
+{
+    return Read(path, nullptr, nullptr, error, true);
+}
+
+PictureRead DibImage::ReadSize(const std::string& path, int& width, int& height, int* error)
+{
+    width = height = 0;
+    platform::InputFile file;
+    if (!file.Open(path, kMaxFileBytes, error)) return PictureRead::Unreadable;
+    std::uint32_t w = 0, h = 0;
+    PictureRead read = PictureRead::Unreadable;
+    try {
+        if (IsPngSignature(file)) {
+            // The chunks are checked whole, as the reader checks them; no row is decoded.
+            std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+            std::size_t got = 0;
+            PngLayout layout;
+            if (file.ReadAt(0, bytes.data(), bytes.size(), got) && got == bytes.size())
+                read = ReadAnyPngLayout(bytes, layout);
+            w = layout.width;
+            h = layout.height;
+        } else {
+            read = ReadBmpSize(file, w, h);
+        }
+    } catch (const std::bad_alloc&) {
+        read = PictureRead::Unreadable;
+    }
+    if (error && file.Error() != 0) *error = file.Error();
+    if (read != PictureRead::Ok) return read;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return PictureRead::Ok;
+}
+
+PictureRead DibImage::Read(const std::string& path, const PaletteMap* palette, PaletteMiss* miss, int* error,
+                           bool indexedOnly)
 {
     Release();
     // Read where the decoders need it, so the file's bytes are never held beside the pixels.
@@ -52,6 +89,7 @@ PictureRead DibImage::Read(const std::string& path, const PaletteMap* palette, P
         const bool png = IsPngSignature(file);
         if (palette) read = png ? DecodePng(file, decoded, *palette, *miss) : DecodeBmp(file, decoded, *palette, *miss);
         else if (png) read = DecodePng(file, decoded);
+        else if (indexedOnly) read = DecodeIndexedBmp(file, decoded);
         else if (DecodeBmp(file, decoded)) read = PictureRead::Ok;
     } catch (const std::bad_alloc&) {
         read = PictureRead::Unreadable;

@@ -20,7 +20,7 @@ namespace {
 
 std::string Suite(const std::string& name) { return std::string(VARDUNE_TEST_DATA) + "/bmpsuite/" + name; }
 
-enum class Outcome { Read, Unreadable, TooManyColours };
+enum class Outcome { Read, Unreadable, TooManyColours, TooLarge, Bits64 };
 
 struct SuiteCase {
     const char* file;
@@ -34,6 +34,8 @@ struct SuiteCase {
 constexpr Outcome R = Outcome::Read;
 constexpr Outcome U = Outcome::Unreadable;
 constexpr Outcome T = Outcome::TooManyColours;
+constexpr Outcome L = Outcome::TooLarge;
+constexpr Outcome D = Outcome::Bits64;
 
 const SuiteCase kSuite[] = {
     {"g/pal1.bmp", R, 1, 127, 64},
@@ -104,7 +106,7 @@ const SuiteCase kSuite[] = {
     {"q/rgba32-81284.bmp", T},
     {"q/rgba32abf.bmp", T},
     {"q/rgba32h56.bmp", T},
-    {"q/rgba64.bmp", T},
+    {"q/rgba64.bmp", D},
 
     {"b/badbitcount.bmp", U},
     {"b/badbitssize.bmp", R, 1, 127, 64},
@@ -122,7 +124,7 @@ const SuiteCase kSuite[] = {
     {"b/badrleter.bmp", U},
     {"b/badwidth.bmp", U},
     {"b/pal8badindex.bmp", R, 8, 127, 64, 101},
-    {"b/reallybig.bmp", U},
+    {"b/reallybig.bmp", L},
     {"b/rgb16-880.bmp", T},
     {"b/rletopdown.bmp", U},
     {"b/shortfile.bmp", R, 1, 127, 64},
@@ -163,6 +165,14 @@ TEST_P(BmpSuite, ReadOrRefusedAsListed)
     case Outcome::TooManyColours:
         EXPECT_FALSE(res.m_bOK);
         EXPECT_EQ(res.m_strMsg, std::string(msg::kTooManyColours) + "\n" + msg::kNotIndexedHint);
+        EXPECT_FALSE(img.IsValid());
+        break;
+    case Outcome::TooLarge:
+    case Outcome::Bits64:
+        EXPECT_FALSE(res.m_bOK);
+        EXPECT_EQ(res.m_strMsg,
+                  std::string(c.outcome == Outcome::TooLarge ? msg::kPictureTooLarge : msg::kPicture64Bits) + "\n"
+                      + Suite(c.file));
         EXPECT_FALSE(img.IsValid());
         break;
     }

@@ -163,7 +163,7 @@ TEST(PictureFarLargerThanFile, IsReadWithAWarning)
                                      + "バイト）に比べて画像が極端に大きくなっています（4096×4096ピクセル、画素データ"
                                      + "16777216バイト）。\n" + r.path;
         if (r.warned) {
-            EXPECT_EQ(warnings, (std::vector<Warning>{{"picture-far-larger", expected}}));
+            EXPECT_EQ(warnings, (std::vector<Warning>{Warning(WarningKind::PictureFarLarger, expected)}));
         } else {
             EXPECT_TRUE(warnings.empty()) << warnings.front().text;
         }

@@ -130,7 +130,7 @@ TEST(PaletteMap, BoundedAndShortFiles)
     DibImage d;
     PaletteMiss miss;
     const PaletteMap palette(kSmallPalette);
-    EXPECT_EQ(d.ReadPicture(dir / "huge.bmp", palette, miss), PictureRead::Unreadable);
+    EXPECT_EQ(d.ReadPicture(dir / "huge.bmp", palette, miss), PictureRead::TooLarge);
 
     std::string cut = Encode(SmallPicture(), Form::Bmp24);
     cut.resize(cut.size() - 16 * 2); // the top two rows of a bottom-up file

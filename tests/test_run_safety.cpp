@@ -178,6 +178,27 @@ TEST_F(RunSafety, ANameTooLongForItsFolderIsRefusedBeforeAnythingIsWritten)
 #endif
 }
 
+// The files are in place when the folder's entries cannot be made durable: the run says so
+// as a failure with the folder and the reason, and keeps every file it moved in.
+TEST_F(RunSafety, AFolderThatCannotBeSyncedIsReported)
+{
+    std::string folder;
+    platform::SetFaultHook([&](platform::FileStep s, const std::string& path) {
+        if (s != platform::FileStep::Fsync || !fs::is_directory(path)) return 0;
+        folder = path;
+        return EIO;
+    });
+    Convert("000");
+    platform::SetFaultHook(nullptr);
+    ASSERT_TRUE(fs::equivalent(folder, out)) << folder;
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0],
+              (RecordedBox{std::string(msg::kFolderSyncFailed) + "\n" + platform::ErrorDetail(folder, EIO),
+                           msg::kErrorCaption, false}));
+    EXPECT_EQ(Snap(out).size(), 8u);
+    EXPECT_FALSE(HasTempFiles(out));
+}
+
 TEST_F(RunSafety, EveryTemporaryFileCarriesItsOutputName)
 {
     std::map<std::string, std::string> seen; // output name -> its temporary's name
@@ -236,7 +257,7 @@ TEST_F(RunSafety, ALockedRunClearsTheLeftoversOfItsFilesAndLogsThem)
     const std::string named = foreign[0] + ", " + foreign[1] + ", " + foreign[2];
     ASSERT_EQ(dlg.Warnings().size(), 1u);
     EXPECT_EQ(dlg.Warnings()[0],
-              (Warning{"leftovers-not-ours", msg::Format(msg::kWarnLeftoversNotOurs, named.c_str())}));
+              (Warning{WarningKind::LeftoversNotOurs, msg::Format(msg::kWarnLeftoversNotOurs, named.c_str())}));
     const std::string log = testsupport::ReadAll(out + "/st.log");
     auto logged = [&](const char* format, const std::string& path) {
         char line[1024];
