@@ -70,8 +70,9 @@ Result Compare(const ChipMaker& engine, bool built, const CliArgs& args)
 {
     Result r;
     const DibImage& source = engine.Source();
-    const std::string chipPath = paths::ComposeOutputPath(*args.outDir, *args.name, ".bmp");
-    const std::string mapPath = paths::ComposeOutputPath(*args.outDir, *args.name, ".mdt");
+    const paths::OutputPathSet outputs = paths::ComposeOutputPaths(*args.outDir, *args.name);
+    const std::string& chipPath = outputs[run::kChip];
+    const std::string& mapPath = outputs[run::kMdt];
     const int columns = source.Width() / 8;
     const int rows = source.Height() / 8;
     reverse::StageMap cells;
@@ -98,6 +99,14 @@ Result Compare(const ChipMaker& engine, bool built, const CliArgs& args)
 
 Result Check(const CliArgs& args)
 {
+    // An empty name or folder would name files elsewhere: refused as convert refuses them.
+    for (const auto& [given, message] :
+         {std::pair{*args.name, msg::kNoOutName}, std::pair{*args.outDir, msg::kNoOutDir}})
+        if (given.empty()) {
+            Result r;
+            r.message = message;
+            return r;
+        }
     // The load road as info runs it, without its texts: its message is the check's.
     CliHost host(false, true, true);
     CVarduneDlg dlg(host);

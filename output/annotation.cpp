@@ -249,6 +249,15 @@ Cutting DefaultCutting()
     return {std::clamp<std::size_t>((std::size_t{4} << 20) / slots, 64 << 10, 1 << 20), drawers};
 }
 
+std::uint64_t DoubledWorkingBytes(int w, int h, const Cutting& cutting)
+{
+    if (w <= 0 || h <= 0) return 0;
+    const Cut cut(2 * w, 2 * h, cutting.pieceBytes);
+    const auto drawers = static_cast<std::uint64_t>(std::max(cutting.drawers, 1));
+    const std::uint64_t slots = cutting.drawers > 0 ? 2 * drawers : 1;
+    return slots * cut.Capacity() + drawers * static_cast<std::uint64_t>(cut.ColsPer() / 2 + 1);
+}
+
 bool WriteDoubled(const DibImage& from, platform::ByteSink& out, const DrawLabels& drawLabels, const Cutting& cutting)
 {
     const int w = 2 * from.Width();
