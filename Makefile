@@ -108,8 +108,8 @@ clean:
 # Not part of `make test`: runs the libFuzzer targets for FUZZ_SECONDS each.
 FUZZ_SECONDS ?= 60
 fuzz: setup-fuzz
-	scripts/fuzz.sh $(FUZZ_SECONDS)
+	JOBS=$(JOBS) scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # The libFuzzer targets built and each run once over its seeds (part of `make test-sanitize`).
 fuzz-build: setup-fuzz
-	scripts/fuzz.sh 0
+	JOBS=$(JOBS) scripts/fuzz.sh 0

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cerrno>
+#include <new>
 #include <optional>
 
 #include "app/VarduneDlg.h"
@@ -14,6 +15,17 @@
 #include "text/messages.h"
 
 Outcome CVarduneDlg::ConvertAndSave(RunGroup* group)
+{
+    try {
+        return ConvertAndSaveRun(group);
+    } catch (const std::bad_alloc&) {
+        // The run's files, its log too, were dropped as the exception left the road.
+        OutOfMemory();
+        return Outcome::Failed;
+    }
+}
+
+Outcome CVarduneDlg::ConvertAndSaveRun(RunGroup* group)
 {
     UpdateData(true);
     if (!CheckConvertInputs()) return Outcome::Refused;
@@ -27,6 +39,12 @@ Outcome CVarduneDlg::ConvertAndSave(RunGroup* group)
         return Outcome::Refused;
     }
     if (!CheckInputsAreNotOutputs(outputs)) return Outcome::Refused;
+    // A picture whose working blocks could not be held is refused before anything is written.
+    res = m_chipMaker.CheckWorkingMemory(Writes(run::kCode));
+    if (!res.m_bOK) {
+        FailRun(res);
+        return Outcome::Refused;
+    }
     if (!ConfirmLargeOutput(m_host, m_chipMaker, m_options.skip)) return Outcome::Declined;
     const OutputStamps asked = StampsOf(outputs);
     if (!ConfirmOverwrite(outputs)) return Outcome::Declined;
@@ -107,8 +125,7 @@ bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
 {
     std::string question;
     for (std::size_t i = 0; i < outputs.size(); ++i)
-        if (run::kFiles[i].asked && Writes(static_cast<run::File>(i)) && m_host.Exists(outputs[i]))
-            question += outputs[i] + "\n";
+        if (Writes(static_cast<run::File>(i)) && m_host.Exists(outputs[i])) question += outputs[i] + "\n";
     if (question.empty()) return true;
     question += msg::kOverwriteQuestion;
     return m_host.AskYesNo(question, msg::kConfirmCaption);

@@ -50,15 +50,21 @@ void WriteCounts(JsonWriter& j, const ChipMaker& cm)
 
 } // namespace
 
-// Each warning the run gave, as on stderr; two kinds carry their numbers as well.
+// Each warning the run gave, as on stderr, with its cells where it has any; two kinds carry
+// their numbers as well.
 void WriteWarnings(JsonWriter& j, const CVarduneDlg& dlg)
 {
     j.Key("warnings").BeginArray();
     for (const Warning& w : dlg.Warnings()) {
         j.BeginObject().Key("kind").String(w.kind).Key("message").String(w.text);
-        if (w.kind == "patterns-over-256") j.Key("patterns").Int(dlg.Engine().DefCount());
-        if (w.kind == "mixed-palette-blocks") {
-            j.Key("cells").Int(dlg.Engine().MixedCells()).Key("patterns").BeginArray();
+        if (w.id == WarningKind::PatternsOver256) {
+            j.Key("patterns").Int(dlg.Engine().DefCount());
+            if (!w.cells.empty()) j.Key("cell").Pair(w.cells[0].x, w.cells[0].y);
+        }
+        if (w.id == WarningKind::MixedPaletteBlocks) {
+            j.Key("count").Int(static_cast<std::int64_t>(w.cells.size())).Key("cells").BeginArray();
+            for (const CellAt& c : w.cells) j.Pair(c.x, c.y);
+            j.EndArray().Key("patterns").BeginArray();
             for (int n : dlg.MixedBlockPatterns()) j.Int(n);
             j.EndArray();
         }

@@ -3,7 +3,8 @@
 #include <cerrno>
 
 #include "convert/reverse.h"
-#include "engine/ChipMaker.h"
+#include "picture/input_picture.h"
+#include "picture/palette_file.h"
 #include "platform/fs.h"
 #include "text/messages.h"
 
@@ -22,6 +23,16 @@ CRes ReadPictureWidth(const std::string& path, int& width)
     int height = 0;
     const PictureRead read = DibImage::ReadSize(path, width, height, &error);
     return read == PictureRead::Ok ? CRes::Success() : PictureReadFailure(read, path, error, PaletteMiss{});
+}
+
+CRes LoadSourcePicture(const std::string& path, DibImage& out, const std::string& palette)
+{
+    // The loaders' texts, with the path and the system's reason as the dialog gives them.
+    if (!platform::Exists(path)) return CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(path, ENOENT));
+    PaletteFile file = ReadPaletteFile(palette);
+    if (!file.result.m_bOK) return file.result;
+    const PaletteMap map(std::move(file.colours));
+    return ReadInputPicture(out, path, &map);
 }
 
 CRes ReadRunMap(const std::string& mapPath, int columns, reverse::StageMap& cells)

@@ -7,6 +7,8 @@
 
 // A picture's width from its headers, indexed or truecolour, with the loaders' messages.
 CRes ReadPictureWidth(const std::string& path, int& width);
+// A source picture read through a palette file as the loaders take it, with their messages.
+CRes LoadSourcePicture(const std::string& path, DibImage& out, const std::string& palette);
 
 // A run's map file, read as a map `columns` cells wide.
 CRes ReadRunMap(const std::string& mapPath, int columns, reverse::StageMap& cells);

@@ -67,6 +67,9 @@ public:
     // What the file's pixel data decoded to, in bytes: the samples before they became this
     // picture's indices, at least the pixel array.
     std::uint64_t DecodedBytes() const { return std::max<std::uint64_t>(m_nDecodedBytes, m_bits.size()); }
+    // The file held colours, mapped to these indices through a palette: its colours, not
+    // its indices, are the picture.
+    bool IsFromColours() const { return m_bFromColours; }
     // Rows bottom first, each RowBytes() long.
     const std::vector<std::uint8_t>& PixelBytes() const { return m_bits; }
     const BitmapFileHeader& FileHeader() const { return m_fileHeader; }
@@ -76,6 +79,7 @@ private:
     bool m_bValid = false;
     bool m_bEditing = false;
     bool m_bTruncated = false;
+    bool m_bFromColours = false;
     BitmapFileHeader m_fileHeader;
     BitmapInfoHeader m_infoHeader;
     int m_nColors = 0;

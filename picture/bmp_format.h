@@ -53,6 +53,9 @@ inline constexpr std::uint32_t kBiBitfields = 3;
 
 // Largest pixel array a picture may have; bigger headers are refused before any allocation.
 inline constexpr std::uint64_t kMaxPixelBytes = 256ull << 20;
+// Largest block one step may allocate for a picture beside its pixel array (the annotated
+// pictures, a stage's working rows); checked before it is allocated.
+inline constexpr std::uint64_t kMaxWorkingBytes = 4 * kMaxPixelBytes;
 
 // 4-bit rows hold the left pixel of each pair in the high nibble.
 inline std::uint8_t NibbleAt(const std::uint8_t* row, std::int64_t x)
@@ -84,6 +87,7 @@ struct DecodedPicture {
     // Bytes of samples the file's data decoded to before it became this picture (a 16-bit
     // RGBA PNG's, say); 0 when they are the pixel array's own.
     std::uint64_t decodedBytes = 0;
+    bool fromColours = false;   // the indices were mapped from colours through a palette
     std::vector<RgbQuad> table; // 2^bits entries, empty above 8 bits
     std::vector<std::uint8_t> bits;
 };

@@ -158,6 +158,7 @@ PictureRead DecodeMapped(platform::ByteSource& file, DecodedPicture& out, Colour
     if (!ReadTruecolourFormat(head, l, format)) return PictureRead::Unreadable;
     if (const PictureRead r = ReadTruecolourRows(file, l, format, out, rows); r != PictureRead::Ok) return r;
     out.table.assign(256, RgbQuad{});
+    out.fromColours = true;
     Layout eight = l;
     eight.info.biBitCount = 8;
     eight.info.biClrImportant = 0;

@@ -29,6 +29,7 @@ void DibImage::Release()
     m_bits.clear();
     m_bits.shrink_to_fit();
     m_nDecodedBytes = 0;
+    m_bFromColours = false;
     m_bValid = false;
     m_bEditing = false; // a later picture must not start out writable
 }
@@ -100,6 +101,7 @@ PictureRead DibImage::Read(const std::string& path, const PaletteMap* palette, P
     m_nColors = decoded.fileColors;
     m_bTruncated = decoded.truncated;
     m_nDecodedBytes = decoded.decodedBytes;
+    m_bFromColours = decoded.fromColours;
     m_colorTable = std::move(decoded.table);
     m_bits = std::move(decoded.bits);
     m_bValid = true;
@@ -129,8 +131,7 @@ bool DibImage::Create(int width, int height, int bits)
     Release();
     if (width < 0 || height < 0 || bits <= 0 || bits > 32) return false;
     const std::uint64_t size = RowBytesFor(width, bits) * static_cast<std::uint64_t>(height);
-    // The annotated pictures are twice the source's size; keep them within a sane bound.
-    if (size > kMaxPixelBytes * 4) return false;
+    if (size > kMaxWorkingBytes) return false;
     try {
         m_colorTable.assign(bits < 24 ? (std::size_t{1} << bits) : 0, RgbQuad{});
         m_bits.assign(static_cast<std::size_t>(size), 0);

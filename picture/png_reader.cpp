@@ -104,6 +104,7 @@ PictureRead DecodeMapped(std::string_view file, DecodedPicture& out, ColourRows&
     if (const PictureRead r = rows.End(); r != PictureRead::Ok) return r;
     if (!read) return PictureRead::Unreadable;
     out.table.assign(256, RgbQuad{});
+    out.fromColours = true;
     out.decodedBytes = PngInflatedBytes(l.width, l.height, pixelBits, l.interlaced);
     FillHeaders(l, 8, out);
     return PictureRead::Ok;

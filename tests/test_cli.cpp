@@ -106,7 +106,7 @@ TEST_F(Cli, EachCommandsHelpDescribesEveryOption)
           "--quiet", "--skip", "--depfile", "--strict", "--json"}},
         {"build", {"--out-dir", "--force", "--strict", "--quiet", "--json", "--depfile"}},
         {"info", {"--preset", "--palette", "--offset", "--match-block", "--strict", "--json"}},
-        {"reverse", {"--columns", "--source", "--output", "--force"}},
+        {"reverse", {"--columns", "--source", "--palette", "--output", "--force"}},
         {"verify", {"--out-dir", "--name", "--preset", "--palette", "--offset", "--match-block", "--json"}},
     };
     for (const auto& c : commands) {

@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ChipMaker.h"
 #include "run_cli.h"
 #include "test_engine_helpers.h"
@@ -9,6 +11,7 @@
 #include "text/messages.h"
 
 using namespace enginetest;
+using json = nlohmann::json;
 
 namespace {
 
@@ -77,6 +80,14 @@ int SingleBlock(const Indexed& src, int cx, int cy)
     return block;
 }
 
+bool HasColour(const Indexed& src, int cx, int cy)
+{
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if ((src.At(8 * cx + x, 8 * cy + y) & 15) != 0) return true;
+    return false;
+}
+
 class RoundTrip : public ::testing::TestWithParam<std::tuple<std::uint32_t, bool, bool>> {};
 
 TEST_P(RoundTrip, EachCellIsItsPatternDrawnWithItsFlipAndBlock)
@@ -96,6 +107,9 @@ TEST_P(RoundTrip, EachCellIsItsPatternDrawnWithItsFlipAndBlock)
     int checkedBlocks = 0;
     int flipped = 0;
     int presetUses = 0;
+    // A cell comes back as drawn when every pixel, blank ones too, is in its entry's block.
+    json notBack = json::array();
+    int mixed = 0;
     for (int cy = 0; cy < 10; ++cy) {
         for (int cx = 0; cx < 12; ++cx) {
             SCOPED_TRACE(testing::Message() << "cell " << cx << "," << cy);
@@ -105,6 +119,12 @@ TEST_P(RoundTrip, EachCellIsItsPatternDrawnWithItsFlipAndBlock)
             presetUses += e.code() > 0 && e.code() < g.presetCount;
             const Block pattern = ChipBlock(cm.Chip(), e.code());
             const int block = SingleBlock(g.source, cx, cy);
+            int away = 0;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) away += g.source.At(8 * cx + x, 8 * cy + y) / 16 != e.palBlock();
+            const bool mixes = block < 0 && HasColour(g.source, cx, cy);
+            if (away > 0) notBack.push_back({{"cell", {cx, cy}}, {"pixels", away}, {"mixed", mixes}});
+            mixed += away > 0 && mixes;
             for (int y = 0; y < 8; ++y) {
                 for (int x = 0; x < 8; ++x) {
                     const int s = g.source.At(8 * cx + x, 8 * cy + y);
@@ -129,9 +149,11 @@ TEST_P(RoundTrip, EachCellIsItsPatternDrawnWithItsFlipAndBlock)
     const CRes saved = testsupport::SaveChipAndMap(cm, dir / "gen.bmp", dir / "gen.mdt", dir / "gen.pwm",
                                                    dir / "gen_pworld.csv");
     ASSERT_TRUE(saved.m_bOK);
-    const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", ".", "--name", "gen"}, dir.str());
-    EXPECT_EQ(v.status, 0) << v.out << v.err;
-    EXPECT_EQ(v.out, msg::Format(msg::kVerifyAllMatch, 120) + "\n");
+    const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", ".", "--name", "gen", "--json"}, dir.str());
+    const json report = json::parse(v.out);
+    EXPECT_EQ(report["cells"], notBack);
+    EXPECT_EQ(report["mixedCells"], mixed);
+    EXPECT_EQ(v.status, notBack.empty() ? 0 : 1) << v.out << v.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, RoundTrip,
