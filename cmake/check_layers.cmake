@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # The layer rule over every #include "..." of the tree: none points to a later layer of
 # cmake/layers.cmake, none from one host into another, and every folder of C++ files is in
-# the table; and the system's and Qt's headers only where the table lets them in. Usage: cmake -DROOT=<source tree> -P cmake/check_layers.cmake
+# the table; and the system's and Qt's headers only where the table lets them in.
+# Usage: cmake -DROOT=<source tree> -P cmake/check_layers.cmake
 if(NOT ROOT)
   get_filename_component(ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 endif()
@@ -15,7 +16,6 @@ function(rank_of path out_rank out_name)
   set(best_len -1)
   set(rank "")
   set(name "")
-  set(i 0)
   foreach(folder IN LISTS VARDUNE_LAYERS VARDUNE_HOSTS VARDUNE_OUTSIDE_LAYERS)
     string(LENGTH "${folder}/" len)
     string(SUBSTRING "${path}" 0 ${len} head)
