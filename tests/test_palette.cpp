@@ -161,6 +161,11 @@ TEST(PaletteFile, EachFormatGivesItsColoursInOrder)
         {"gpl with CR alone ending its lines", "GIMP Palette\rName: x\r0 0 0\r255 160 0\r\r0 16 255\r", three, ""},
         {"pal with CR alone ending its lines", "JASC-PAL\r0100\r3\r0 0 0\r255 160 0\r0 16 255", three, ""},
         {"pal", "JASC-PAL\r\n0100\r\n3\r\n0 0 0\r\n255 160 0\r\n0 16 255\r\n", three, ""},
+        // Editors on Windows save UTF-8 with a byte-order mark.
+        {"gpl with a UTF-8 byte-order mark", "\xEF\xBB\xBFGIMP Palette\nName: x\n0 0 0\n255 160 0\n0 16 255\n", three,
+         ""},
+        {"pal with a UTF-8 byte-order mark", "\xEF\xBB\xBFJASC-PAL\r\n0100\r\n3\r\n0 0 0\r\n255 160 0\r\n0 16 255\r\n",
+         three, ""},
         {"indexed bmp: the entries the file holds", PlainBmp(2, 2, 8, {0, 1, 2, 1}, table, 3), three, ""},
         {"gpl: a value above 255", "GIMP Palette\n0 0 0\n256 0 0\n", {}, msg::Format(msg::kPaletteBadLine, 3)},
         {"gpl: two values", "GIMP Palette\n\n10 20\n", {}, msg::Format(msg::kPaletteBadLine, 3)},
