@@ -295,6 +295,33 @@ TEST(PaletteEngine, IndexedPicturesAreReadAsTheyAreAndADifferentTableIsSaid)
     }
 }
 
+// A picture's table past the entries its file holds is zero-filled, not the artist's: only
+// the entries it holds are compared with the palette.
+TEST(PaletteEngine, OnlyTheEntriesThePictureHoldsAreCompared)
+{
+    testsupport::TempDir dir;
+    const std::vector<std::uint32_t> own = {0x000000, 0xFFA000, 0x0010FF};
+    testsupport::WriteAll(dir / "short.bmp", PlainBmp(8, 8, 8, std::vector<std::uint32_t>(64, 1), own, 3));
+    const struct {
+        std::vector<RgbQuad> palette;
+        int differsAt; // -1: no warning
+    } cases[] = {
+        {Colours({0x000000, 0xFFA000, 0x0010FF, 0x123456, 0xABCDEF}), -1},
+        {Colours({0x000000, 0xFFA001, 0x0010FF, 0x123456}), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.differsAt);
+        ChipMaker cm;
+        cm.SetPalette(PaletteMap(c.palette));
+        ASSERT_TRUE(cm.LoadSourceBmp(dir / "short.bmp").m_bOK);
+        const std::vector<Warning> w = cm.TakeWarnings();
+        ASSERT_EQ(w.size(), c.differsAt < 0 ? 0u : 1u);
+        if (c.differsAt >= 0) {
+            EXPECT_EQ(w[0].text, msg::Format(msg::kWarnPaletteDiffers, c.differsAt) + "\n" + (dir / "short.bmp"));
+        }
+    }
+}
+
 // A golden case's source drawn in truecolour, read through its own palette: every output
 // is the indexed run's, byte for byte.
 class PaletteGolden : public ::testing::TestWithParam<std::tuple<std::string, Form>> {};
