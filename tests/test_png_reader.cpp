@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/ChipMaker.h"
+#include "picture/png_layout.h"
 #include "png_builder.h"
 #include "test_support.h"
 #include "text/messages.h"
@@ -270,6 +271,33 @@ TEST(PngReader, ChunkRulesAreTheSameEverywhere)
         EXPECT_EQ(got.bits, want.bits) << r.what;
         EXPECT_EQ(got.table, want.table) << r.what;
         EXPECT_EQ(got.fileColors, 16) << r.what;
+    }
+}
+
+// The pixel limit counts a picture as the plain form it becomes: 2-bit rows are held at 4
+// bits, so 65536 x 8192 fills the limit exactly and one row more is over it.
+TEST(PngReader, TheLimitCountsThePictureAsItIsHeld)
+{
+    const auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    const struct {
+        std::uint32_t w, h;
+        int depth;
+        PictureRead want;
+    } rows[] = {
+        {65536, 8192, 2, PictureRead::Ok},  {65536, 8193, 2, PictureRead::TooLarge},
+        {65536, 8192, 4, PictureRead::Ok},  {65536, 8193, 4, PictureRead::TooLarge},
+        {16384, 16384, 8, PictureRead::Ok}, {16384, 16385, 8, PictureRead::TooLarge},
+    };
+    for (const auto& r : rows) {
+        PngPicture p = pngtest::Packed(8, 1, r.depth, 3, std::vector<int>(8, 1));
+        p.palette = Colours(4);
+        std::vector<pngtest::Chunk> c = pngtest::Chunks(pngtest::Encode(p));
+        c[0].data.replace(0, 8, be32(r.w) + be32(r.h));
+        PngLayout l;
+        EXPECT_EQ(ReadPngLayout(pngtest::Join(c), l), r.want) << r.w << "x" << r.h << " at " << r.depth;
     }
 }
 
