@@ -34,6 +34,7 @@ struct DepthCase {
     int depth;
     bool interlaced;
     int bmpBits;
+    std::uint32_t w = 13, h = 11;
 };
 
 class PngDepth : public ::testing::TestWithParam<DepthCase> {};
@@ -42,7 +43,7 @@ class PngDepth : public ::testing::TestWithParam<DepthCase> {};
 TEST_P(PngDepth, ReadsEveryIndexAndTheWholePalette)
 {
     const DepthCase c = GetParam();
-    const std::uint32_t w = 13, h = 11;
+    const std::uint32_t w = c.w, h = c.h;
     const std::vector<int> values = RandomIndices(w * h, c.depth, static_cast<std::uint32_t>(c.depth));
     PngPicture p = pngtest::Packed(w, h, c.depth, 3, values);
     p.palette = Colours(1 << c.depth);
@@ -52,8 +53,8 @@ TEST_P(PngDepth, ReadsEveryIndexAndTheWholePalette)
 
     DibImage d;
     ASSERT_EQ(d.ReadPicture(dir / "p.png"), PictureRead::Ok);
-    EXPECT_EQ(d.Width(), 13);
-    EXPECT_EQ(d.Height(), 11);
+    EXPECT_EQ(d.Width(), static_cast<int>(w));
+    EXPECT_EQ(d.Height(), static_cast<int>(h));
     EXPECT_EQ(d.BitCount(), c.bmpBits);
     for (std::uint32_t y = 0; y < h; ++y)
         for (std::uint32_t x = 0; x < w; ++x)
@@ -77,7 +78,9 @@ TEST_P(PngDepth, ReadsEveryIndexAndTheWholePalette)
 INSTANTIATE_TEST_SUITE_P(Depths, PngDepth,
                          ::testing::Values(DepthCase{1, false, 1}, DepthCase{2, false, 4}, DepthCase{4, false, 4},
                                            DepthCase{8, false, 8}, DepthCase{1, true, 1}, DepthCase{2, true, 4},
-                                           DepthCase{4, true, 4}, DepthCase{8, true, 8}));
+                                           DepthCase{4, true, 4}, DepthCase{8, true, 8},
+                                           // 3 x 2: Adam7's passes 2, 4 and 6 hold no pixel and no filter byte.
+                                           DepthCase{8, true, 8, 3, 2}, DepthCase{2, true, 4, 3, 2}));
 
 TEST(PngReader, ShortPaletteLeavesTheRestBlack)
 {
