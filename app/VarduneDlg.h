@@ -9,7 +9,6 @@
 #include "app/paths.h"
 #include "app/views.h"
 #include "engine/ChipMaker.h"
-#include "platform/surface.h"
 
 class RunTransaction;
 
@@ -53,11 +52,6 @@ public:
 
     void UpdateData(bool saveAndValidate) { m_host.DoDataExchange(*this, saveAndValidate); }
 
-    // View rectangles in client pixels of the window.
-    static constexpr Rect kSrcViewRect{10, 10, 410, 410};
-    static constexpr Rect kConvViewRect{420, 10, 676, 266};
-    static constexpr Rect kPalViewRect{420, 276, 548, 404}; // all 16 rows of swatches
-
     // What the engine holds and, from the last convert run, the patterns whose defining
     // cell mixed palette blocks: read by reports and tests, changed only by the roads.
     const ChipMaker& Engine() const { return m_chipMaker; }
@@ -72,16 +66,12 @@ public:
     std::vector<Warning> m_warnings;
     // A warning ends the convert road as a failure before anything is written.
     bool m_bStrict = false;
-    // The palette file truecolour pictures are read through (vardune-cli --palette, or a
-    // palette file dropped on the window); empty: they are refused.
-    std::string m_strPalette;
-    // A dropped palette file: kept for the next load and named in the source status line.
+    // A dropped palette file: shown in its field and read by the next load.
     void UsePalette(const std::string& path);
+    void OnBrowsePalette();
 
-    // The view surfaces the window shows; owned by the dialog and drawn only by RenderViews.
-    platform::Surface m_srcView;
-    platform::Surface m_convView;
-    platform::Surface m_palView;
+    // The views' zoom and frames; a window paints them from the engine, nothing else does.
+    views::Panes m_views;
 
 private:
     ChipMaker m_chipMaker;
@@ -90,16 +80,11 @@ private:
     void Error(const std::string& text);
     void Fail(const CRes& res) { m_host.ShowFailure(res); }
     void Notify(const std::string& text);
-    void PickFileInto(std::string DialogFields::*member, const char* defaultExt);
-    // The views after a command changed the pictures; loads clear the views they replace.
-    views::Targets Views();
-    void RenderViews();
+    void PickFileInto(std::string DialogFields::*member, pickers::Kind kind);
     CRes LoadSource();
     CRes LoadPreset();
     // The palette of m_strPalette into the engine; false when its box ended the road.
     bool LoadPalette();
-    // The engine's source line, and the palette's name when one is set.
-    std::string SourceStatus() const;
     // An engine step through the host's RunLongStep; its result comes back here.
     CRes RunLong(const std::function<CRes()>& step);
 

@@ -151,6 +151,5 @@ CRes CVarduneDlg::RunConversion(RunTransaction& txn)
 bool CVarduneDlg::FailRun(const CRes& res)
 {
     Fail(res);
-    RenderViews();
     return false;
 }

@@ -16,9 +16,6 @@ bool CVarduneDlg::OnInitDialog()
 void CVarduneDlg::SetUpViews()
 {
     m_strPatternOffset = "000";
-    m_srcView = platform::Surface(kSrcViewRect.Width(), kSrcViewRect.Height());
-    m_convView = platform::Surface(kConvViewRect.Width(), kConvViewRect.Height());
-    m_palView = platform::Surface(kPalViewRect.Width(), kPalViewRect.Height());
     m_chipMaker.Init();
     ShowState();
 }
@@ -26,9 +23,7 @@ void CVarduneDlg::SetUpViews()
 void CVarduneDlg::OnClose()
 {
     m_chipMaker.Reset();
-    m_srcView = platform::Surface();
-    m_convView = platform::Surface();
-    m_palView = platform::Surface();
+    m_views = {};
 }
 
 void CVarduneDlg::Error(const std::string& text) { m_host.ShowMessage(text, msg::kErrorCaption); }
@@ -40,14 +35,9 @@ CRes CVarduneDlg::RunLong(const std::function<CRes()>& step)
     return res;
 }
 
-views::Targets CVarduneDlg::Views() { return {m_srcView, m_convView, m_palView}; }
-
-void CVarduneDlg::RenderViews() { views::Render(m_chipMaker, Views()); }
-
 void CVarduneDlg::ShowState()
 {
-    RenderViews();
-    m_strSrcStatus = SourceStatus();
+    m_strSrcStatus = m_chipMaker.GetInfoText();
     // A chip image left from a source whose reload failed is not shown, so not counted either.
     m_strConvStatus = m_chipMaker.Source().IsValid() ? m_chipMaker.GetStatusText() : msg::kNotConverted;
     UpdateData(false);
@@ -56,12 +46,12 @@ void CVarduneDlg::ShowState()
 // Reading and decoding a picture can take long: off the window's thread like the other steps.
 CRes CVarduneDlg::LoadSource()
 {
-    return views::LoadSource(m_chipMaker, m_strSrcBmp, Views(), [this](const auto& step) { return RunLong(step); });
+    return views::LoadSource(m_chipMaker, m_strSrcBmp, m_views, [this](const auto& step) { return RunLong(step); });
 }
 
 CRes CVarduneDlg::LoadPreset()
 {
-    return views::LoadPreset(m_chipMaker, m_strPresetBmp, Views(), [this](const auto& step) { return RunLong(step); });
+    return views::LoadPreset(m_chipMaker, m_strPresetBmp, m_views, [this](const auto& step) { return RunLong(step); });
 }
 
 void CVarduneDlg::Notify(const std::string& text) { m_host.ShowMessage(text, msg::kAppName); }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "core/messages.h"
+#include "core/palette_file.h"
 #include "platform/console.h"
 
 namespace {
@@ -87,6 +88,12 @@ bool CliHost::AskYesNo(const std::string& text, const std::string&)
 
 void CliHost::PrintStatus() const
 {
-    PrintLine(stdout, controls.m_strSrcStatus);
+    std::string source = controls.m_strSrcStatus;
+    // The window shows the palette in its field; here it follows the source's line.
+    if (!controls.m_strPalette.empty()) {
+        if (!source.ends_with('\n')) source += '\n';
+        source += msg::Format(msg::kStatusPalette, PaletteDisplayName(controls.m_strPalette).c_str());
+    }
+    PrintLine(stdout, source);
     PrintLine(stdout, controls.m_strConvStatus);
 }

@@ -18,7 +18,7 @@ public:
     void ShowSuccess(const std::string& text) override;
     void ShowFailure(const CRes& res) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
-    std::optional<std::string> PickOpenFile(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> PickOpenFile(pickers::Kind, const std::string&) override { return std::nullopt; }
     std::optional<std::string> PickFolder(const std::string&) override { return std::nullopt; }
     bool OpenPath(const std::string&, ShowMode) override { return false; }
     void Warn(const std::string& text) override;

@@ -81,6 +81,7 @@ void FillFields(const CliArgs& args, DialogFields& f)
     if (args.outDir) f.m_strOutDir = *args.outDir;
     if (args.name) f.m_strOutName = *args.name;
     if (args.footing) f.m_strFootingCsv = *args.footing;
+    f.m_strPalette = args.palette.value_or("");
 }
 
 // With --json the texts stay off stdout; the report is written once the road has ended.
@@ -124,7 +125,6 @@ ExitStatus RunConvert(const CliArgs& args)
         FillFields(args, host.controls); // what was given wins over what auto-set derived
     }
     dlg.m_bStrict = args.strict;
-    dlg.m_strPalette = args.palette.value_or("");
     bool keepPatterns = false;
     ExitStatus status = ExitStatus::Failed;
     if (dlg.LoadInputs(keepPatterns) && dlg.OnConvertAndSave() == Outcome::Success) status = ExitStatus::Ok;
@@ -141,7 +141,6 @@ ExitStatus RunInfo(const CliArgs& args)
     CVarduneDlg dlg(host);
     dlg.OnInitDialog();
     FillFields(args, host.controls);
-    dlg.m_strPalette = args.palette.value_or("");
     ExitStatus status = dlg.OnLoad() == Outcome::Success ? ExitStatus::Ok : ExitStatus::Failed;
     if (status == ExitStatus::Ok && args.strict && !dlg.m_warnings.empty()) {
         host.ShowMessage(msg::kStrictFailed, msg::kErrorCaption);

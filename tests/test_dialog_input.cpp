@@ -23,26 +23,27 @@ struct InputDialog : ::testing::Test {
 
 struct FilePicker {
     void (CVarduneDlg::*handler)();
-    const char* ext;
+    pickers::Kind kind;
     std::string DialogFields::*member;
 };
 const FilePicker kFilePickers[] = {
-    {&CVarduneDlg::OnBrowseSrcBmp, "*.bmp", &DialogFields::m_strSrcBmp},
-    {&CVarduneDlg::OnBrowsePresetBmp, "*.bmp", &DialogFields::m_strPresetBmp},
-    {&CVarduneDlg::OnBrowseFootingCsv, "*.csv", &DialogFields::m_strFootingCsv},
+    {&CVarduneDlg::OnBrowseSrcBmp, pickers::Kind::Picture, &DialogFields::m_strSrcBmp},
+    {&CVarduneDlg::OnBrowsePresetBmp, pickers::Kind::Picture, &DialogFields::m_strPresetBmp},
+    {&CVarduneDlg::OnBrowseFootingCsv, pickers::Kind::Csv, &DialogFields::m_strFootingCsv},
+    {&CVarduneDlg::OnBrowsePalette, pickers::Kind::Palette, &DialogFields::m_strPalette},
 };
 
 TEST_F(InputDialog, FilePickerSetsItsFieldAndShowsStoredValuesOfTheOthers)
 {
     for (const FilePicker& p : kFilePickers) {
         host.events.clear();
-        host.pickerExtensions.clear();
+        host.pickerKinds.clear();
         host.controls.m_strOutName = "typed meanwhile";
         host.pickedFile = "/picked/file";
         (dlg.*p.handler)();
         // The fields are read only for where the picker starts, not into the members.
         EXPECT_EQ(host.events, (std::vector<std::string>{"read", "pick-file", "show"}));
-        EXPECT_EQ(host.pickerExtensions, (std::vector<std::string>{p.ext}));
+        EXPECT_EQ(host.pickerKinds, (std::vector<pickers::Kind>{p.kind}));
         EXPECT_EQ(dlg.*p.member, "/picked/file");
         EXPECT_EQ(host.controls.*p.member, "/picked/file");
         EXPECT_EQ(host.controls.m_strOutName, ""); // the stored value, not the typed one

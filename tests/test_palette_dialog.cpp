@@ -26,7 +26,7 @@ struct PaletteDialog : DialogFixture {
     }
 };
 
-TEST_F(PaletteDialog, ADroppedPaletteFileIsUsedByTheNextLoadAndNamedInTheStatus)
+TEST_F(PaletteDialog, ADroppedPaletteFileIsUsedByTheNextLoadAndShownInItsField)
 {
     WriteTruecolourSource();
     host.controls.m_strSrcBmp = dir / "rgb.bmp";
@@ -42,13 +42,20 @@ TEST_F(PaletteDialog, ADroppedPaletteFileIsUsedByTheNextLoadAndNamedInTheStatus)
     dlg.UsePalette(fills[1].path);
     EXPECT_EQ(dlg.m_strPalette, dir / "stage.gpl");
     EXPECT_EQ(host.controls.m_strSrcBmp, dir / "rgb.bmp");
-    EXPECT_EQ(host.controls.m_strSrcStatus,
-              std::string(msg::kNotLoaded) + "\n" + msg::Format(msg::kStatusPalette, "stage.gpl"));
+    EXPECT_EQ(host.controls.m_strPalette, dir / "stage.gpl");
+    EXPECT_EQ(host.controls.m_strSrcStatus, msg::kNotLoaded);
 
     host.boxes.clear();
     ASSERT_EQ(dlg.OnLoad(), Outcome::Success) << (host.boxes.empty() ? "" : host.boxes[0].text);
     EXPECT_TRUE(host.boxes.empty());
-    EXPECT_EQ(host.controls.m_strSrcStatus, dlg.Engine().GetInfoText() + msg::Format(msg::kStatusPalette, "stage.gpl"));
+    EXPECT_EQ(host.controls.m_strSrcStatus, dlg.Engine().GetInfoText());
+    EXPECT_EQ(host.controls.m_strPalette, dir / "stage.gpl");
+
+    // A palette typed into the field is read by the next load too; cleared, none is.
+    host.controls.m_strPalette = "";
+    EXPECT_EQ(dlg.OnLoad(), Outcome::Refused);
+    host.controls.m_strPalette = dir / "stage.gpl";
+    EXPECT_EQ(dlg.OnLoad(), Outcome::Success);
     EXPECT_EQ(dlg.Engine().Source().BitCount(), 8);
 }
 

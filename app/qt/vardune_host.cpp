@@ -43,16 +43,13 @@ void CVarduneWindow::DoDataExchange(DialogFields& f, bool save)
     Exchange(m_editFootingCsv, f.m_strFootingCsv, save);
     Exchange(m_editPresetBmp, f.m_strPresetBmp, save);
     Exchange(m_editPatternOffset, f.m_strPatternOffset, save);
+    Exchange(m_editPalette, f.m_strPalette, save);
     if (save) f.m_bMatchPaletteBlock = m_checkMatchPaletteBlock->isChecked() ? 1 : 0;
     else m_checkMatchPaletteBlock->setChecked(f.m_bMatchPaletteBlock != 0);
 }
 
-void CVarduneWindow::ShowMessage(const std::string& text, const std::string& caption)
+void CVarduneWindow::ShowBox(const std::string& text, const std::string& caption)
 {
-    if (m_quiet) {
-        m_heldMessages.emplace_back(text, caption);
-        return;
-    }
     if (m_hooks.message) {
         m_hooks.message(text, caption);
         return;
@@ -75,18 +72,18 @@ bool CVarduneWindow::AskYesNo(const std::string& text, const std::string& captio
 }
 
 // The field's folder; else where this kind of picker was last; else the home folder.
-std::optional<std::string> CVarduneWindow::PickOpenFile(const std::string& defaultExt, const std::string& startFolder)
+std::optional<std::string> CVarduneWindow::PickOpenFile(pickers::Kind kind, const std::string& startFolder)
 {
-    if (m_hooks.pickOpenFile) return m_hooks.pickOpenFile(defaultExt);
-    const QString key = vardune_qt::PickerKey(defaultExt);
+    if (m_hooks.pickOpenFile) return m_hooks.pickOpenFile(kind);
+    const QString key = vardune_qt::PickerKey(pickers::KeyOf(kind));
     QFileDialog picker(this);
     picker.setAcceptMode(QFileDialog::AcceptOpen);
     picker.setFileMode(QFileDialog::ExistingFile);
-    picker.setNameFilters(vardune_qt::PickerNameFilters(defaultExt));
+    QStringList filters;
+    for (const pickers::Filter& f : pickers::FiltersOf(kind)) filters << QString::fromUtf8(f.name);
+    picker.setNameFilters(filters);
     picker.setDirectory(vardune_qt::StartFolder(Q(startFolder), key));
-    QString suffix = Q(defaultExt);
-    suffix.remove(QStringLiteral("*."));
-    picker.setDefaultSuffix(suffix);
+    picker.setDefaultSuffix(QString::fromUtf8(pickers::DefaultSuffixOf(kind)));
     if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty()) return std::nullopt;
     vardune_qt::RememberFolder(key, picker.directory().absolutePath());
     return S(QDir::toNativeSeparators(picker.selectedFiles().first()));
@@ -95,7 +92,7 @@ std::optional<std::string> CVarduneWindow::PickOpenFile(const std::string& defau
 std::optional<std::string> CVarduneWindow::PickFolder(const std::string& startFolder)
 {
     if (m_hooks.pickFolder) return m_hooks.pickFolder(startFolder);
-    const QString key = vardune_qt::PickerKey("");
+    const QString key = vardune_qt::PickerKey(pickers::kFolderKey);
     const QString dir = QFileDialog::getExistingDirectory(this, QString(),
                                                           vardune_qt::StartFolder(Q(startFolder), key));
     if (dir.isEmpty()) return std::nullopt;
@@ -117,12 +114,12 @@ bool CVarduneWindow::ShowLog(const std::string& path)
         m_logViewer = new CLogViewer(
             path,
             [this](const std::string& file) {
-                if (!OpenPath(file, ShowMode::Normal)) ShowMessage(file + msg::kOpenFailed, msg::kErrorCaption);
+                if (!OpenPath(file, ShowMode::Normal)) ShowBox(file + msg::kOpenFailed, msg::kErrorCaption);
             },
             this);
     }
     if (!m_logViewer->Reload()) {
-        ShowMessage(msg::kLogReadFailed, msg::kErrorCaption);
+        ShowBox(msg::kLogReadFailed, msg::kErrorCaption);
         return true; // said already: no second box
     }
     m_logViewer->show();
