@@ -6,6 +6,8 @@ BUILD_ASAN  ?= build-asan
 BUILD_WIN   ?= build-windows
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# Any test without a limit of its own fails after this many seconds instead of hanging.
+TEST_TIMEOUT ?= 600
 
 # What the Windows road and the fuzz targets need beyond the native build.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64 googletest locales xvfb xauth fonts-wine libz-mingw-w64-dev nsis x11-utils
@@ -34,14 +36,14 @@ build: setup
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 # Every test under AddressSanitizer and UndefinedBehaviorSanitizer (no benchmarks), and the
 # fuzz targets built and run over their seeds. The checks of files rather than of code
 # (layout, installed tree, walkthrough) are left to `make test`: sanitizers add nothing there.
 test-sanitize: build-sanitize fuzz-build
-	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) \
-	  -E '^(format|install_tree|walkthrough_commands|walkthrough_pictures_current)$$'
+	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS) \
+	  -E '^(format|layers|install_tree|walkthrough_commands|walkthrough_pictures_current)$$'
 
 build-sanitize: setup
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVARDUNE_SANITIZE=ON -DVARDUNE_WITH_BENCH=OFF $(CMAKE_FLAGS)

@@ -5,8 +5,8 @@
 
 #include "app/picker_start.h"
 #include "core/CRes.h"
-#include "core/messages.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 // The dialog's fields, named as its members; the host copies them to and from its controls.
 struct DialogFields {
@@ -19,12 +19,14 @@ struct DialogFields {
     std::string m_strPresetBmp;
     std::string m_strPatternOffset;
     int m_bMatchPaletteBlock = 0;
-    // The palette file truecolour pictures are read through (the window's palette field,
-    // vardune-cli --palette); empty: they are refused.
-    std::string m_strPalette;
 };
 
 enum class ShowMode { Normal, Minimized };
+
+// What a box tells: a failure, captioned "Error", or information, captioned with the
+// application name. A host may route on it; the caption is for the eye.
+enum class BoxKind { Error, Info };
+inline const char* CaptionOf(BoxKind kind) { return kind == BoxKind::Error ? msg::kErrorCaption : msg::kAppName; }
 
 // What the dialog logic needs from a window (or a command line): the only way out of it.
 class IDialogHost {
@@ -33,13 +35,13 @@ public:
 
     // saveAndValidate true: controls -> members ("read the fields"); false: members -> controls.
     virtual void DoDataExchange(DialogFields& fields, bool saveAndValidate) = 0;
-    // A box with one OK button; caption is "Error" or the application name.
-    virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
+    // A box with one OK button, captioned as its kind says.
+    virtual void ShowMessage(const std::string& text, BoxKind kind) = 0;
     // The box that ends a successful convert run; a host may show it apart from the others.
-    virtual void ShowSuccess(const std::string& text) { ShowMessage(text, msg::kAppName); }
+    virtual void ShowSuccess(const std::string& text) { ShowMessage(text, BoxKind::Info); }
     // A failed step's box. The window shows its text alone; a host that can say more may
     // add the place in the picture the failure carries.
-    virtual void ShowFailure(const CRes& res) { ShowMessage(res.m_strMsg, msg::kErrorCaption); }
+    virtual void ShowFailure(const CRes& res) { ShowMessage(res.m_strMsg, BoxKind::Error); }
     // The only Yes/No box: true for Yes.
     virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
     // Open-file picker of a kind (its files first, then all files); nullopt when cancelled.

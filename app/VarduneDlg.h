@@ -1,12 +1,14 @@
 #pragma once
 #include <array>
-#include <bitset>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/DialogHost.h"
 #include "app/paths.h"
+#include "app/run_options.h"
 #include "app/views.h"
 #include "engine/ChipMaker.h"
 
@@ -19,7 +21,7 @@ enum class Outcome { Success, Refused, Failed, Declined };
 
 // The main dialog's logic: every handler and every decision, with no window of its own.
 // A host (the Qt window, vardune-cli, a test) provides the controls and boxes.
-class CVarduneDlg : public DialogFields {
+class CVarduneDlg {
 public:
     explicit CVarduneDlg(IDialogHost& host);
     CVarduneDlg(const CVarduneDlg&) = delete;
@@ -50,30 +52,33 @@ public:
     void OnViewLog();
     void OnViewCodeImage();
 
-    void UpdateData(bool saveAndValidate) { m_host.DoDataExchange(*this, saveAndValidate); }
+    void UpdateData(bool saveAndValidate) { m_host.DoDataExchange(m_fields, saveAndValidate); }
+    // The fields as last read from or shown in the host's controls.
+    const DialogFields& Fields() const { return m_fields; }
 
     // What the engine holds and, from the last convert run, the patterns whose defining
     // cell mixed palette blocks: read by reports and tests, changed only by the roads.
     const ChipMaker& Engine() const { return m_chipMaker; }
     const MismatchSet& MixedBlockPatterns() const { return m_mismatchSet; }
 
-    // Outputs a pipeline leaves out (vardune-cli --skip): at most the two preview pictures,
-    // run::kCode and run::kDef. A left-out file is neither written nor asked about, and an
-    // older one stays as it was. The window leaves none out.
-    std::bitset<run::kFileCount> m_skippedOutputs;
-    bool Writes(run::File f) const { return !m_skippedOutputs[f]; }
-    // The warnings of the last load or convert road, in the order the host was given them.
-    std::vector<Warning> m_warnings;
-    // A warning ends the convert road as a failure before anything is written.
-    bool m_bStrict = false;
-    // A dropped palette file: shown in its field and read by the next load.
+    // The options the next load and convert roads run with; the window leaves out nothing
+    // and is not strict.
+    const RunOptions& Options() const { return m_options; }
+    void SetOptions(RunOptions options) { m_options = std::move(options); }
+    bool Writes(run::File f) const { return !m_options.skip[f]; }
+    // A dropped palette file: read by the next load; a window shows it in its palette field.
     void UsePalette(const std::string& path);
     void OnBrowsePalette();
+    // The warnings of the last load or convert road, in the order the host was given them.
+    const std::vector<Warning>& Warnings() const { return m_warnings; }
 
     // The views' zoom and frames; a window paints them from the engine, nothing else does.
     views::Panes m_views;
 
 private:
+    DialogFields m_fields;
+    RunOptions m_options;
+    std::vector<Warning> m_warnings;
     ChipMaker m_chipMaker;
     MismatchSet m_mismatchSet;
 
@@ -88,6 +93,8 @@ private:
     // An engine step through the host's RunLongStep; its result comes back here.
     CRes RunLong(const std::function<CRes()>& step);
 
+    // A strict road's end once every warning is known: the one place --strict applies.
+    CRes StrictResult() const;
     // Steps of the convert and viewing roads; false when a message ended the road.
     bool CheckConvertInputs();
     // What each output was when the user was asked: a later change asks again.

@@ -1,21 +1,22 @@
 // The convert-and-save road: checks, overwrite question, and one run that commits all
 // of its files or none of them.
+#include <algorithm>
 #include <bitset>
 #include <cerrno>
 
 #include "app/VarduneDlg.h"
 #include "app/output_bytes.h"
 #include "app/paths.h"
-#include "core/messages.h"
-#include "core/run_transaction.h"
 #include "platform/fs.h"
+#include "run/run_transaction.h"
+#include "text/messages.h"
 
 Outcome CVarduneDlg::OnConvertAndSave()
 {
     UpdateData(true);
     if (!CheckConvertInputs()) return Outcome::Refused;
-    const paths::OutputPathSet outputs = paths::ComposeOutputPaths(m_strOutDir, m_strOutName);
-    RunTransaction txn(outputs, m_skippedOutputs);
+    const paths::OutputPathSet outputs = paths::ComposeOutputPaths(m_fields.m_strOutDir, m_fields.m_strOutName);
+    RunTransaction txn(outputs, m_options.skip);
     // A name too long for its folder would fail only when the files move: refused now.
     CRes res = txn.CheckNames();
     if (!res.m_bOK) {
@@ -23,12 +24,13 @@ Outcome CVarduneDlg::OnConvertAndSave()
         return Outcome::Refused;
     }
     if (!CheckInputsAreNotOutputs(outputs)) return Outcome::Refused;
-    if (!ConfirmLargeOutput(m_host, m_chipMaker, m_skippedOutputs)) return Outcome::Declined;
+    if (!ConfirmLargeOutput(m_host, m_chipMaker, m_options.skip)) return Outcome::Declined;
     const OutputStamps asked = StampsOf(outputs);
     if (!ConfirmOverwrite(outputs)) return Outcome::Declined;
     const Outcome locked = LockRunFolder(txn);
     if (locked != Outcome::Success) return locked;
-    txn.ClearLeftovers();
+    // What a killed run left is settled before anything else, and the user is told.
+    for (Warning& w : txn.ClearLeftovers()) Warn(std::move(w));
     // Another run may have committed into the folder while this one waited: ask again.
     if (StampsOf(outputs) != asked && !ConfirmOverwrite(outputs)) return Outcome::Declined;
     res = txn.Open();
@@ -76,20 +78,20 @@ bool CVarduneDlg::CheckConvertInputs()
         Error(msg::kNoSourceLoaded);
         return false;
     }
-    if (m_strOutName.empty()) {
+    if (m_fields.m_strOutName.empty()) {
         Error(msg::kNoOutName);
         return false;
     }
-    if (m_strOutDir.empty()) {
+    if (m_fields.m_strOutDir.empty()) {
         Error(msg::kNoOutDir);
         return false;
     }
-    if (!m_host.Exists(m_strOutDir)) {
+    if (!m_host.Exists(m_fields.m_strOutDir)) {
         Error(msg::kOutDirMissing);
         return false;
     }
-    if (!platform::IsDirectory(m_strOutDir)) {
-        Error(CRes::Failure(msg::kOutDirMissing, platform::ErrorDetail(m_strOutDir, ENOTDIR)).m_strMsg);
+    if (!platform::IsDirectory(m_fields.m_strOutDir)) {
+        Error(CRes::Failure(msg::kOutDirMissing, platform::ErrorDetail(m_fields.m_strOutDir, ENOTDIR)).m_strMsg);
         return false;
     }
     return true;
@@ -109,13 +111,13 @@ bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
 CRes CVarduneDlg::RunConversion(RunTransaction& txn)
 {
     CLogFile& log = txn.Log();
-    if (m_chipMaker.Source().IsTruncated()) log.Printf("%s\n", msg::ja::kBitmapShortWarning);
+    if (m_chipMaker.Source().IsTruncated()) log.Write<logline::kBitmapShort>();
     // An emptied field means no footing codes, whatever an earlier run read.
-    CRes res = m_chipMaker.LoadFootingCsv(m_strFootingCsv, &log);
+    CRes res = m_chipMaker.LoadFootingCsv(m_fields.m_strFootingCsv, &log);
     PassWarnings();
     if (!res.m_bOK) return res;
     // The preset is read again, so patterns a preview added to it are not kept.
-    const bool hasPreset = !m_strPresetBmp.empty();
+    const bool hasPreset = !m_fields.m_strPresetBmp.empty();
     if (hasPreset) {
         res = LoadPreset();
         if (!res.m_bOK) return res;
@@ -128,14 +130,15 @@ CRes CVarduneDlg::RunConversion(RunTransaction& txn)
     res = RunLong([&] {
         return m_chipMaker.BuildBgMap({.startNumber = offset,
                                        .keepPatterns = hasPreset,
-                                       .matchBlock = m_bMatchPaletteBlock != 0,
+                                       .matchBlock = m_fields.m_bMatchPaletteBlock != 0,
                                        .mismatchSet = &m_mismatchSet,
                                        .log = &log});
     });
     PassWarnings();
     if (!res.m_bOK) return res;
     // Every warning is known once the map is built: a strict run stops before any output.
-    if (m_bStrict && !m_warnings.empty()) return CRes::Failure(msg::kStrictFailed);
+    res = StrictResult();
+    if (!res.m_bOK) return res;
     res = RunLong([&] {
         return m_chipMaker.SaveChipAndMap(MapSinks{txn.File(run::kChip), txn.File(run::kMask), txn.File(run::kMdt),
                                                    txn.File(run::kPwm), txn.File(run::kCsv)});

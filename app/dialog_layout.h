@@ -2,7 +2,7 @@
 #include <array>
 
 #include "app/views.h"
-#include "core/messages.h"
+#include "text/messages.h"
 
 // Dialog template 102 as data, for every window host: one row per control, in template
 // (= tab) order.
@@ -13,10 +13,10 @@ enum class ControlKind { View, Status, Label, Edit, Button, Check, Combo };
 struct ControlRow {
     int id; // 0 for the labels, which have none
     ControlKind kind;
-    const char* caption;       // the Japanese catalogue text; msg::InUse gives the user's language
-    int x, y, w, h;            // dialog units
-    const char* name;          // member or handler it is bound to
-    const char* tip = nullptr; // tooltip, the Japanese catalogue text (a label takes its field's)
+    msg::Id caption;              // msg::Text gives it in the user's language; kNone: none
+    int x, y, w, h;               // dialog units
+    const char* name;             // member or handler it is bound to
+    msg::Id tip = msg::Id::kNone; // tooltip (a label takes its field's)
 };
 
 inline constexpr int kDialogWidthDu = 394;
@@ -34,38 +34,38 @@ constexpr Rect DuRect(const ControlRow& c)
 }
 
 inline constexpr std::array<ControlRow, 28> kTemplate102{{
-    {1000, ControlKind::View, "", 7, 7, 226, 266, "m_stSrcView", msg::ja::kTipSrcView},
-    {1004, ControlKind::View, "", 238, 7, 145, 170, "m_stConvView", msg::ja::kTipConvView},
-    {1007, ControlKind::View, "", 239, 183, 88, 89, "m_stPalView", msg::ja::kTipPalView},
-    {1010, ControlKind::Status, msg::ja::kNotLoaded, 7, 277, 225, 8, "m_strSrcStatus", msg::ja::kTipSrcStatus},
-    {1012, ControlKind::Status, msg::ja::kNotConverted, 241, 277, 139, 8, "m_strConvStatus", msg::ja::kTipConvStatus},
-    {0, ControlKind::Label, msg::ja::kLabelSrcBmp, 7, 294, 31, 8, "", msg::ja::kTipSrcBmp},
-    {1001, ControlKind::Edit, "", 51, 291, 190, 14, "m_strSrcBmp", msg::ja::kTipSrcBmp},
-    {1002, ControlKind::Button, msg::ja::kButtonBrowse, 242, 291, 36, 14, "OnBrowseSrcBmp", msg::ja::kTipBrowseFile},
-    {0, ControlKind::Label, msg::ja::kLabelPresetBmp, 7, 310, 38, 8, "", msg::ja::kTipPresetBmp},
-    {1021, ControlKind::Edit, "", 51, 307, 190, 14, "m_strPresetBmp", msg::ja::kTipPresetBmp},
-    {1022, ControlKind::Button, msg::ja::kButtonBrowse, 242, 307, 36, 14, "OnBrowsePresetBmp", msg::ja::kTipBrowseFile},
-    {0, ControlKind::Label, msg::ja::kLabelFootingCsv, 7, 326, 28, 8, "", msg::ja::kTipFootingCsv},
-    {1014, ControlKind::Edit, "", 51, 323, 190, 14, "m_strFootingCsv", msg::ja::kTipFootingCsv},
-    {1015, ControlKind::Button, msg::ja::kButtonBrowse, 242, 323, 36, 14, "OnBrowseFootingCsv",
-     msg::ja::kTipBrowseFile},
-    {0, ControlKind::Label, msg::ja::kLabelOutDir, 7, 341, 30, 8, "", msg::ja::kTipOutDir},
-    {1008, ControlKind::Edit, "", 51, 339, 190, 12, "m_strOutDir", msg::ja::kTipOutDir},
-    {1009, ControlKind::Button, msg::ja::kButtonBrowse, 242, 338, 36, 14, "OnBrowseOutDir", msg::ja::kTipBrowseFolder},
-    {0, ControlKind::Label, msg::ja::kLabelOutName, 7, 356, 41, 8, "", msg::ja::kTipOutName},
-    {1011, ControlKind::Edit, "", 51, 353, 190, 14, "m_strOutName", msg::ja::kTipOutName},
-    {1003, ControlKind::Button, msg::ja::kButtonLoad, 283, 307, 104, 14, "OnLoad", msg::ja::kTipLoad},
-    {1019, ControlKind::Button, msg::ja::kButtonAutoSet, 283, 323, 104, 14, "OnAutoSet", msg::ja::kTipAutoSet},
-    {1018, ControlKind::Button, msg::ja::kButtonOpenOutDir, 283, 338, 104, 14, "OnOpenOutDir", msg::ja::kTipOpenOutDir},
-    {1005, ControlKind::Button, msg::ja::kButtonConvertAndSave, 283, 353, 104, 14, "OnConvertAndSave",
-     msg::ja::kTipConvertAndSave},
-    {1020, ControlKind::Button, msg::ja::kButtonViewLog, 283, 373, 50, 14, "OnViewLog", msg::ja::kTipViewLog},
-    {1016, ControlKind::Button, msg::ja::kButtonViewCodeImage, 337, 373, 50, 14, "OnViewCodeImage",
-     msg::ja::kTipViewCodeImage},
-    {0, ControlKind::Label, msg::ja::kLabelPatternOffset, 283, 294, 52, 8, "", msg::ja::kTipPatternOffset},
-    {1024, ControlKind::Edit, "", 335, 291, 24, 14, "m_strPatternOffset", msg::ja::kTipPatternOffset},
-    {1025, ControlKind::Check, msg::ja::kCheckMatchPaletteBlock, 51, 371, 129, 10, "m_bMatchPaletteBlock",
-     msg::ja::kTipMatchPaletteBlock},
+    {1000, ControlKind::View, msg::Id::kNone, 7, 7, 226, 266, "m_stSrcView", msg::Id::kTipSrcView},
+    {1004, ControlKind::View, msg::Id::kNone, 238, 7, 145, 170, "m_stConvView", msg::Id::kTipConvView},
+    {1007, ControlKind::View, msg::Id::kNone, 239, 183, 88, 89, "m_stPalView", msg::Id::kTipPalView},
+    {1010, ControlKind::Status, msg::Id::kNotLoaded, 7, 277, 225, 8, "m_strSrcStatus", msg::Id::kTipSrcStatus},
+    {1012, ControlKind::Status, msg::Id::kNotConverted, 241, 277, 139, 8, "m_strConvStatus", msg::Id::kTipConvStatus},
+    {0, ControlKind::Label, msg::Id::kLabelSrcBmp, 7, 294, 31, 8, "", msg::Id::kTipSrcBmp},
+    {1001, ControlKind::Edit, msg::Id::kNone, 51, 291, 190, 14, "m_strSrcBmp", msg::Id::kTipSrcBmp},
+    {1002, ControlKind::Button, msg::Id::kButtonBrowse, 242, 291, 36, 14, "OnBrowseSrcBmp", msg::Id::kTipBrowseFile},
+    {0, ControlKind::Label, msg::Id::kLabelPresetBmp, 7, 310, 38, 8, "", msg::Id::kTipPresetBmp},
+    {1021, ControlKind::Edit, msg::Id::kNone, 51, 307, 190, 14, "m_strPresetBmp", msg::Id::kTipPresetBmp},
+    {1022, ControlKind::Button, msg::Id::kButtonBrowse, 242, 307, 36, 14, "OnBrowsePresetBmp", msg::Id::kTipBrowseFile},
+    {0, ControlKind::Label, msg::Id::kLabelFootingCsv, 7, 326, 28, 8, "", msg::Id::kTipFootingCsv},
+    {1014, ControlKind::Edit, msg::Id::kNone, 51, 323, 190, 14, "m_strFootingCsv", msg::Id::kTipFootingCsv},
+    {1015, ControlKind::Button, msg::Id::kButtonBrowse, 242, 323, 36, 14, "OnBrowseFootingCsv",
+     msg::Id::kTipBrowseFile},
+    {0, ControlKind::Label, msg::Id::kLabelOutDir, 7, 341, 30, 8, "", msg::Id::kTipOutDir},
+    {1008, ControlKind::Edit, msg::Id::kNone, 51, 339, 190, 12, "m_strOutDir", msg::Id::kTipOutDir},
+    {1009, ControlKind::Button, msg::Id::kButtonBrowse, 242, 338, 36, 14, "OnBrowseOutDir", msg::Id::kTipBrowseFolder},
+    {0, ControlKind::Label, msg::Id::kLabelOutName, 7, 356, 41, 8, "", msg::Id::kTipOutName},
+    {1011, ControlKind::Edit, msg::Id::kNone, 51, 353, 190, 14, "m_strOutName", msg::Id::kTipOutName},
+    {1003, ControlKind::Button, msg::Id::kButtonLoad, 283, 307, 104, 14, "OnLoad", msg::Id::kTipLoad},
+    {1019, ControlKind::Button, msg::Id::kButtonAutoSet, 283, 323, 104, 14, "OnAutoSet", msg::Id::kTipAutoSet},
+    {1018, ControlKind::Button, msg::Id::kButtonOpenOutDir, 283, 338, 104, 14, "OnOpenOutDir", msg::Id::kTipOpenOutDir},
+    {1005, ControlKind::Button, msg::Id::kButtonConvertAndSave, 283, 353, 104, 14, "OnConvertAndSave",
+     msg::Id::kTipConvertAndSave},
+    {1020, ControlKind::Button, msg::Id::kButtonViewLog, 283, 373, 50, 14, "OnViewLog", msg::Id::kTipViewLog},
+    {1016, ControlKind::Button, msg::Id::kButtonViewCodeImage, 337, 373, 50, 14, "OnViewCodeImage",
+     msg::Id::kTipViewCodeImage},
+    {0, ControlKind::Label, msg::Id::kLabelPatternOffset, 283, 294, 52, 8, "", msg::Id::kTipPatternOffset},
+    {1024, ControlKind::Edit, msg::Id::kNone, 335, 291, 24, 14, "m_strPatternOffset", msg::Id::kTipPatternOffset},
+    {1025, ControlKind::Check, msg::Id::kCheckMatchPaletteBlock, 51, 371, 129, 10, "m_bMatchPaletteBlock",
+     msg::Id::kTipMatchPaletteBlock},
 }};
 
 // The controls the template lacks, after its own in tab order: the palette field and its
@@ -77,18 +77,18 @@ inline constexpr int kZoomChip = 1104;
 inline constexpr int kZoomPalette = 1105;
 inline constexpr int kWarnings = 1106;
 inline constexpr std::array<ControlRow, 11> kExtraRows{{
-    {0, ControlKind::Label, msg::ja::kLabelPalette, 7, 398, 38, 8, "", msg::ja::kTipPalette},
-    {kPaletteEdit, ControlKind::Edit, "", 51, 395, 190, 14, "m_strPalette", msg::ja::kTipPalette},
-    {kPaletteBrowse, ControlKind::Button, msg::ja::kButtonBrowse, 242, 395, 36, 14, "OnBrowsePalette",
-     msg::ja::kTipBrowseFile},
-    {0, ControlKind::Label, msg::ja::kLabelZoom, 7, 417, 40, 8, "", msg::ja::kTipZoomSource},
-    {0, ControlKind::Label, msg::ja::kLabelZoomSource, 51, 417, 26, 8, "", msg::ja::kTipZoomSource},
-    {kZoomSource, ControlKind::Combo, "", 78, 414, 40, 14, "zoomSource", msg::ja::kTipZoomSource},
-    {0, ControlKind::Label, msg::ja::kLabelZoomChip, 124, 417, 24, 8, "", msg::ja::kTipZoomChip},
-    {kZoomChip, ControlKind::Combo, "", 149, 414, 40, 14, "zoomChip", msg::ja::kTipZoomChip},
-    {0, ControlKind::Label, msg::ja::kLabelZoomPalette, 195, 417, 30, 8, "", msg::ja::kTipZoomPalette},
-    {kZoomPalette, ControlKind::Combo, "", 226, 414, 40, 14, "zoomPalette", msg::ja::kTipZoomPalette},
-    {kWarnings, ControlKind::Status, "", 318, 183, 70, 89, "warnings", msg::ja::kTipWarnings},
+    {0, ControlKind::Label, msg::Id::kLabelPalette, 7, 398, 38, 8, "", msg::Id::kTipPalette},
+    {kPaletteEdit, ControlKind::Edit, msg::Id::kNone, 51, 395, 190, 14, "m_strPalette", msg::Id::kTipPalette},
+    {kPaletteBrowse, ControlKind::Button, msg::Id::kButtonBrowse, 242, 395, 36, 14, "OnBrowsePalette",
+     msg::Id::kTipBrowseFile},
+    {0, ControlKind::Label, msg::Id::kLabelZoom, 7, 417, 40, 8, "", msg::Id::kTipZoomSource},
+    {0, ControlKind::Label, msg::Id::kLabelZoomSource, 51, 417, 26, 8, "", msg::Id::kTipZoomSource},
+    {kZoomSource, ControlKind::Combo, msg::Id::kNone, 78, 414, 40, 14, "zoomSource", msg::Id::kTipZoomSource},
+    {0, ControlKind::Label, msg::Id::kLabelZoomChip, 124, 417, 24, 8, "", msg::Id::kTipZoomChip},
+    {kZoomChip, ControlKind::Combo, msg::Id::kNone, 149, 414, 40, 14, "zoomChip", msg::Id::kTipZoomChip},
+    {0, ControlKind::Label, msg::Id::kLabelZoomPalette, 195, 417, 30, 8, "", msg::Id::kTipZoomPalette},
+    {kZoomPalette, ControlKind::Combo, msg::Id::kNone, 226, 414, 40, 14, "zoomPalette", msg::Id::kTipZoomPalette},
+    {kWarnings, ControlKind::Status, msg::Id::kNone, 318, 183, 70, 89, "warnings", msg::Id::kTipWarnings},
 }};
 
 // View rectangles in client pixels of the window at its smallest; they replace the views'
@@ -161,13 +161,13 @@ constexpr views::View ViewOf(int id)
 // The About box: the icon, the version line (its caption the text before the version) and OK.
 inline constexpr int kAboutWidthDu = 170;
 inline constexpr int kAboutHeightDu = 62;
-inline constexpr const char* kAboutTitle = msg::ja::kAboutTitle;
-inline constexpr ControlRow kAboutIcon{0, ControlKind::View, "", 14, 14, 20, 20, "icon"};
-inline constexpr ControlRow kAboutText{0, ControlKind::Label, msg::ja::kAboutVersion, 42, 14, 114, 8, "version"};
-inline constexpr ControlRow kAboutOk{1, ControlKind::Button, msg::ja::kAboutOk, 113, 41, 50, 14, "ok"};
+inline constexpr msg::Id kAboutTitle = msg::Id::kAboutTitle;
+inline constexpr ControlRow kAboutIcon{0, ControlKind::View, msg::Id::kNone, 14, 14, 20, 20, "icon"};
+inline constexpr ControlRow kAboutText{0, ControlKind::Label, msg::Id::kAboutVersion, 42, 14, 114, 8, "version"};
+inline constexpr ControlRow kAboutOk{1, ControlKind::Button, msg::Id::kAboutOk, 113, 41, 50, 14, "ok"};
 
 // The system menu's last entry, after a separator, and its command number.
-inline constexpr const char* kAboutEntry = msg::ja::kMenuAbout;
+inline constexpr msg::Id kAboutEntry = msg::Id::kMenuAbout;
 inline constexpr int kAboutCommand = 0x0010;
 
 } // namespace layout

@@ -57,14 +57,17 @@ std::vector<DropFill> RouteDroppedPaths(const std::vector<std::string>& paths, T
     return fills;
 }
 
-void Apply(const std::vector<DropFill>& fills, DialogFields& fields)
+void Apply(const std::vector<DropFill>& fills, DialogFields& fields, std::string& palette)
 {
     for (const DropFill& fill : fills) {
+        if (fill.field == DropField::Palette) {
+            palette = fill.path;
+            continue;
+        }
         std::string DialogFields::*member = fill.field == DropField::Source       ? &DialogFields::m_strSrcBmp
                                             : fill.field == DropField::Preset     ? &DialogFields::m_strPresetBmp
                                             : fill.field == DropField::FootingCsv ? &DialogFields::m_strFootingCsv
-                                            : fill.field == DropField::OutDir     ? &DialogFields::m_strOutDir
-                                                                                  : &DialogFields::m_strPalette;
+                                                                                  : &DialogFields::m_strOutDir;
         fields.*member = fill.path;
     }
 }

@@ -28,8 +28,8 @@ std::vector<DropFill> RouteDroppedPaths(const std::vector<std::string>& paths, b
 enum class Target { Window, SourceField, PresetField, PaletteField, CommandLine };
 std::vector<DropFill> RouteDroppedPaths(const std::vector<std::string>& paths, Target target);
 
-// The fills into the fields' members.
-void Apply(const std::vector<DropFill>& fills, DialogFields& fields);
+// The fills into the fields' members, and the palette (an option, not a field).
+void Apply(const std::vector<DropFill>& fills, DialogFields& fields, std::string& palette);
 // Whether the fills name a source that loads at once: given on the command line or by the
 // desktop, or dropped on the source field or view.
 bool LoadsAtOnce(const std::vector<DropFill>& fills, Target target);

@@ -2,8 +2,9 @@
 #include <algorithm>
 
 #include "app/VarduneDlg.h"
-#include "core/messages.h"
 #include "platform/fs.h"
+#include "run/run_transaction.h"
+#include "text/messages.h"
 
 // An input that is one of the outputs (through any link) would be emptied or replaced
 // by the run that reads it.
@@ -13,7 +14,7 @@ bool CVarduneDlg::CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs)
     for (std::size_t i = 0; i < outputs.size(); ++i)
         if (Writes(static_cast<run::File>(i)))
             if (const auto id = platform::IdentifyFile(outputs[i])) written.push_back(*id);
-    for (const std::string* input : {&m_strSrcBmp, &m_strPresetBmp, &m_strFootingCsv}) {
+    for (const std::string* input : {&m_fields.m_strSrcBmp, &m_fields.m_strPresetBmp, &m_fields.m_strFootingCsv}) {
         const auto id = platform::IdentifyFile(*input);
         if (!id) continue;
         for (const platform::FileId& out : written) {
@@ -42,4 +43,12 @@ void CVarduneDlg::Warn(Warning warning)
 void CVarduneDlg::WarnIfPresetReplaced(bool hasPreset, int offset)
 {
     if (hasPreset && offset == 0) Warn({"preset-replaced", msg::kWarnOffsetZero});
+}
+
+// What a run found in its folder says nothing about its inputs.
+CRes CVarduneDlg::StrictResult() const
+{
+    const auto aboutInputs = [](const Warning& w) { return !RunTransaction::IsFolderNotice(w.kind); };
+    const bool fails = m_options.strict && std::any_of(m_warnings.begin(), m_warnings.end(), aboutInputs);
+    return fails ? CRes::Failure(msg::kStrictFailed) : CRes::Success();
 }

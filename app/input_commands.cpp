@@ -5,10 +5,10 @@
 #include "app/VarduneDlg.h"
 #include "app/paths.h"
 #include "app/picker_start.h"
-#include "core/messages.h"
-#include "core/palette_file.h"
+#include "picture/palette_file.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -25,37 +25,44 @@ void CVarduneDlg::PickFileInto(std::string DialogFields::*member, pickers::Kind 
     m_host.DoDataExchange(shown, true);
     const auto path = m_host.PickOpenFile(kind, pickers::StartFolder(shown.*member, platform::IsDirectory));
     if (!path) return;
-    this->*member = *path;
+    m_fields.*member = *path;
     UpdateData(false);
 }
 
 void CVarduneDlg::OnBrowseSrcBmp() { PickFileInto(&DialogFields::m_strSrcBmp, pickers::Kind::Picture); }
 void CVarduneDlg::OnBrowsePresetBmp() { PickFileInto(&DialogFields::m_strPresetBmp, pickers::Kind::Picture); }
 void CVarduneDlg::OnBrowseFootingCsv() { PickFileInto(&DialogFields::m_strFootingCsv, pickers::Kind::Csv); }
-void CVarduneDlg::OnBrowsePalette() { PickFileInto(&DialogFields::m_strPalette, pickers::Kind::Palette); }
+
+// The palette is an option, not a field: a window shows it in its palette field.
+void CVarduneDlg::OnBrowsePalette()
+{
+    const auto path = m_host.PickOpenFile(pickers::Kind::Palette,
+                                          pickers::StartFolder(m_options.palette, platform::IsDirectory));
+    if (path) m_options.palette = *path;
+}
 
 void CVarduneDlg::OnBrowseOutDir()
 {
     UpdateData(true);
-    const auto path = m_host.PickFolder(pickers::StartFolder(m_strOutDir, platform::IsDirectory));
+    const auto path = m_host.PickFolder(pickers::StartFolder(m_fields.m_strOutDir, platform::IsDirectory));
     if (!path) return;
-    m_strOutDir = *path;
+    m_fields.m_strOutDir = *path;
     UpdateData(false);
 }
 
 void CVarduneDlg::OnAutoSet()
 {
     UpdateData(true);
-    if (!paths::MentionsPictureSuffix(m_strSrcBmp)) {
+    if (!paths::MentionsPictureSuffix(m_fields.m_strSrcBmp)) {
         Notify(msg::kNoSourceBmp);
         return;
     }
     // A bare or relative name is cut as the full path it stands for.
-    const std::string dir = paths::CutFileName(platform::AbsolutePath(m_strSrcBmp));
-    const char digit = paths::FirstDigit(paths::FindFileName(m_strSrcBmp));
-    m_strOutDir = dir;
-    m_strFootingCsv = dir + platform::kSeparator + kAutoSetFootingCsv;
-    m_strOutName = std::string(kAutoSetNamePrefix) + digit;
+    const std::string dir = paths::CutFileName(platform::AbsolutePath(m_fields.m_strSrcBmp));
+    const char digit = paths::FirstDigit(paths::FindFileName(m_fields.m_strSrcBmp));
+    m_fields.m_strOutDir = dir;
+    m_fields.m_strFootingCsv = dir + platform::kSeparator + kAutoSetFootingCsv;
+    m_fields.m_strOutName = std::string(kAutoSetNamePrefix) + digit;
     UpdateData(false);
 }
 
@@ -63,11 +70,11 @@ void CVarduneDlg::OnAutoSet()
 // pattern number gets its box and -1.
 int CVarduneDlg::UpperCaseAndCheckPatternOffset()
 {
-    if (m_strPatternOffset.empty()) return 0;
-    m_strPatternOffset = platform::ToUpperLetters(m_strPatternOffset);
+    if (m_fields.m_strPatternOffset.empty()) return 0;
+    m_fields.m_strPatternOffset = platform::ToUpperLetters(m_fields.m_strPatternOffset);
     unsigned int value = 0;
     // The C library's own reading: white space, sign and "0X" prefix, three characters at most.
-    if (std::sscanf(m_strPatternOffset.c_str(), "%03X", &value) != 1) {
+    if (std::sscanf(m_fields.m_strPatternOffset.c_str(), "%03X", &value) != 1) {
         Notify(msg::kOffsetNotHex);
         return -1;
     }
@@ -80,11 +87,11 @@ int CVarduneDlg::UpperCaseAndCheckPatternOffset()
 
 bool CVarduneDlg::LoadPalette()
 {
-    if (m_strPalette.empty()) {
+    if (m_options.palette.empty()) {
         m_chipMaker.SetPalette(std::nullopt);
         return true;
     }
-    PaletteFile file = ReadPaletteFile(m_strPalette);
+    PaletteFile file = ReadPaletteFile(m_options.palette);
     if (!file.result.m_bOK) {
         Error(file.result.m_strMsg);
         return false;
@@ -97,7 +104,7 @@ bool CVarduneDlg::LoadPalette()
 void CVarduneDlg::UsePalette(const std::string& path)
 {
     UpdateData(true);
-    m_strPalette = path;
+    m_options.palette = path;
     UpdateData(false);
 }
 
@@ -106,12 +113,12 @@ bool CVarduneDlg::LoadInputs(bool& keepPatterns)
     keepPatterns = false;
     m_warnings.clear();
     UpdateData(true);
-    if (m_strSrcBmp.empty()) {
+    if (m_fields.m_strSrcBmp.empty()) {
         Error(msg::kNoSourceFile);
         return false;
     }
-    if (!m_host.Exists(m_strSrcBmp)) {
-        Error(CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(m_strSrcBmp, ENOENT)).m_strMsg);
+    if (!m_host.Exists(m_fields.m_strSrcBmp)) {
+        Error(CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(m_fields.m_strSrcBmp, ENOENT)).m_strMsg);
         return false;
     }
     if (!LoadPalette()) return false;
@@ -121,9 +128,10 @@ bool CVarduneDlg::LoadInputs(bool& keepPatterns)
         Error(res.m_strMsg);
         return false;
     }
-    if (!m_strPresetBmp.empty()) {
-        if (!m_host.Exists(m_strPresetBmp)) {
-            Error(CRes::Failure(msg::kPresetOpenFailed, platform::ErrorDetail(m_strPresetBmp, ENOENT)).m_strMsg);
+    if (!m_fields.m_strPresetBmp.empty()) {
+        if (!m_host.Exists(m_fields.m_strPresetBmp)) {
+            Error(
+                CRes::Failure(msg::kPresetOpenFailed, platform::ErrorDetail(m_fields.m_strPresetBmp, ENOENT)).m_strMsg);
             return false;
         }
         res = LoadPreset();
@@ -145,11 +153,13 @@ Outcome CVarduneDlg::OnLoad()
     }
     const int startNumber = UpperCaseAndCheckPatternOffset();
     WarnIfPresetReplaced(keepPatterns, startNumber);
-    const CRes res = RunLong([&] {
-        return m_chipMaker.BuildBgMap(
-            {.startNumber = startNumber, .keepPatterns = keepPatterns, .matchBlock = m_bMatchPaletteBlock != 0});
+    CRes res = RunLong([&] {
+        return m_chipMaker.BuildBgMap({.startNumber = startNumber,
+                                       .keepPatterns = keepPatterns,
+                                       .matchBlock = m_fields.m_bMatchPaletteBlock != 0});
     });
     PassWarnings();
+    if (res.m_bOK) res = StrictResult();
     if (!res.m_bOK) {
         Fail(res);
         ShowState();

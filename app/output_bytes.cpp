@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "convert/annotation.h"
 #include "core/footing_table.h"
-#include "core/messages.h"
+#include "output/annotation.h"
+#include "text/messages.h"
 
 namespace {
 

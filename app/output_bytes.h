@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/DialogHost.h"
-#include "core/run_files.h"
 #include "engine/ChipMaker.h"
+#include "run/run_files.h"
 
 // What a conversion will write, said before it writes: a run whose outputs pass
 // kLargeOutputBytes goes on only after a Yes (the command line's --force).

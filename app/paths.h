@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/run_files.h"
+#include "run/run_files.h"
 
 // Path helpers of the dialog: output path composition and the auto-set cuts, on UTF-8
 // text with platform::kSeparator (on Windows also '/' and drive colons where the cuts apply).
@@ -15,7 +15,7 @@ std::string CleanSeparators(std::string_view path);
 // dir + separator + name + suffix, then cleaned.
 std::string ComposeOutputPath(std::string_view dir, std::string_view name, std::string_view suffix);
 
-// The run's files (core/run_files.h), composed in the table's order.
+// The run's files (run/run_files.h), composed in the table's order.
 using OutputPathSet = run::PathSet;
 OutputPathSet ComposeOutputPaths(std::string_view dir, std::string_view name);
 

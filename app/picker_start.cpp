@@ -1,8 +1,8 @@
 #include "app/picker_start.h"
 
 #include "app/paths.h"
-#include "core/messages.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 namespace pickers {
 

@@ -2,7 +2,7 @@
 #include "app/VarduneDlg.h"
 
 #include "app/views.h"
-#include "core/messages.h"
+#include "text/messages.h"
 
 CVarduneDlg::CVarduneDlg(IDialogHost& host) : m_host(host) {}
 
@@ -15,7 +15,7 @@ bool CVarduneDlg::OnInitDialog()
 
 void CVarduneDlg::SetUpViews()
 {
-    m_strPatternOffset = "000";
+    m_fields.m_strPatternOffset = "000";
     m_chipMaker.Init();
     ShowState();
 }
@@ -26,7 +26,7 @@ void CVarduneDlg::OnClose()
     m_views = {};
 }
 
-void CVarduneDlg::Error(const std::string& text) { m_host.ShowMessage(text, msg::kErrorCaption); }
+void CVarduneDlg::Error(const std::string& text) { m_host.ShowMessage(text, BoxKind::Error); }
 
 CRes CVarduneDlg::RunLong(const std::function<CRes()>& step)
 {
@@ -37,21 +37,23 @@ CRes CVarduneDlg::RunLong(const std::function<CRes()>& step)
 
 void CVarduneDlg::ShowState()
 {
-    m_strSrcStatus = m_chipMaker.GetInfoText();
+    m_fields.m_strSrcStatus = m_chipMaker.GetInfoText();
     // A chip image left from a source whose reload failed is not shown, so not counted either.
-    m_strConvStatus = m_chipMaker.Source().IsValid() ? m_chipMaker.GetStatusText() : msg::kNotConverted;
+    m_fields.m_strConvStatus = m_chipMaker.Source().IsValid() ? m_chipMaker.GetStatusText() : msg::kNotConverted;
     UpdateData(false);
 }
 
 // Reading and decoding a picture can take long: off the window's thread like the other steps.
 CRes CVarduneDlg::LoadSource()
 {
-    return views::LoadSource(m_chipMaker, m_strSrcBmp, m_views, [this](const auto& step) { return RunLong(step); });
+    return views::LoadSource(m_chipMaker, m_fields.m_strSrcBmp, m_views,
+                             [this](const auto& step) { return RunLong(step); });
 }
 
 CRes CVarduneDlg::LoadPreset()
 {
-    return views::LoadPreset(m_chipMaker, m_strPresetBmp, m_views, [this](const auto& step) { return RunLong(step); });
+    return views::LoadPreset(m_chipMaker, m_fields.m_strPresetBmp, m_views,
+                             [this](const auto& step) { return RunLong(step); });
 }
 
-void CVarduneDlg::Notify(const std::string& text) { m_host.ShowMessage(text, msg::kAppName); }
+void CVarduneDlg::Notify(const std::string& text) { m_host.ShowMessage(text, BoxKind::Info); }

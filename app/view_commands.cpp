@@ -2,15 +2,15 @@
 // An open action that no program took says so: silence would look like a hung click.
 #include "app/VarduneDlg.h"
 #include "app/paths.h"
-#include "core/messages.h"
+#include "text/messages.h"
 
 bool CVarduneDlg::CheckOutputDirGiven()
 {
-    if (m_strOutDir.empty()) {
+    if (m_fields.m_strOutDir.empty()) {
         Error(msg::kOutDirNotGiven);
         return false;
     }
-    if (!m_host.Exists(m_strOutDir)) {
+    if (!m_host.Exists(m_fields.m_strOutDir)) {
         Error(msg::kOutDirMissing);
         return false;
     }
@@ -21,7 +21,7 @@ void CVarduneDlg::OnOpenOutDir()
 {
     UpdateData(true);
     if (!CheckOutputDirGiven()) return;
-    if (!m_host.OpenPath(m_strOutDir, ShowMode::Normal)) Error(m_strOutDir + msg::kOpenFailed);
+    if (!m_host.OpenPath(m_fields.m_strOutDir, ShowMode::Normal)) Error(m_fields.m_strOutDir + msg::kOpenFailed);
 }
 
 void CVarduneDlg::OnViewLog() { OpenOutputFile(run::kLog, msg::kLogMissing, ShowMode::Normal); }
@@ -32,12 +32,13 @@ void CVarduneDlg::OnViewCodeImage() { OpenOutputFile(run::kCode, msg::kCodeImage
 bool CVarduneDlg::OpenOutputFile(int which, const char* missingMessage, ShowMode mode)
 {
     UpdateData(true);
-    if (m_strOutName.empty()) {
+    if (m_fields.m_strOutName.empty()) {
         Error(msg::kOutNameNotGiven);
         return false;
     }
     if (!CheckOutputDirGiven()) return false;
-    const std::string path = paths::ComposeOutputPath(m_strOutDir, m_strOutName, run::kFiles[which].suffix);
+    const std::string path = paths::ComposeOutputPath(m_fields.m_strOutDir, m_fields.m_strOutName,
+                                                      run::kFiles[which].suffix);
     if (!m_host.Exists(path)) {
         Error(missingMessage);
         return false;

@@ -51,6 +51,7 @@ void CWindowRules::OnControl(int id, int choice)
     }
     for (const ControlHandler& h : kHandlers) {
         if (h.id != id) continue;
+        TakePalette();
         if (h.run(m_dlg) == Outcome::Success && id == kLoadButton) WatchLoadedFiles();
         AfterRoad();
         return;
@@ -62,22 +63,29 @@ bool CWindowRules::OpenPaths(const std::vector<std::string>& paths, drop::Target
     if (m_busy) return false;
     const std::vector<drop::DropFill> fills = drop::RouteDroppedPaths(paths, target);
     if (fills.empty()) return false;
-    m_dlg.UpdateData(true);
-    drop::Apply(fills, m_dlg);
-    m_dlg.UpdateData(false);
+    // Into the controls as they stand: what was typed in the other fields stays.
+    DialogFields shown;
+    DoDataExchange(shown, true);
+    TakePalette();
+    std::string palette = m_dlg.Options().palette;
+    drop::Apply(fills, shown, palette);
+    DoDataExchange(shown, false);
+    if (palette != m_dlg.Options().palette) m_dlg.UsePalette(palette);
     if (drop::LoadsAtOnce(fills, target)) OnControl(kLoadButton);
+    else ShowPalette(m_dlg.Options().palette);
     return true;
 }
 
 bool CWindowRules::ReloadFromDisk(bool quiet)
 {
+    TakePalette();
     m_quiet = quiet;
     const bool read = m_dlg.OnLoad() == Outcome::Success;
     m_quiet = false;
-    std::vector<std::pair<std::string, std::string>> held;
+    std::vector<std::pair<std::string, BoxKind>> held;
     held.swap(m_heldMessages);
     if (read) {
-        for (const auto& [text, caption] : held) ShowBox(text, caption);
+        for (const auto& [text, kind] : held) ShowBox(text, kind);
         WatchLoadedFiles();
     }
     AfterRoad();
@@ -100,7 +108,7 @@ void CWindowRules::Ending()
 std::string CWindowRules::WarningsText() const
 {
     std::string text;
-    for (const Warning& w : m_dlg.m_warnings) {
+    for (const Warning& w : m_dlg.Warnings()) {
         std::string line = w.text;
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.pop_back();
         text += (text.empty() ? "" : "\n") + line;
@@ -108,10 +116,10 @@ std::string CWindowRules::WarningsText() const
     return text;
 }
 
-void CWindowRules::ShowMessage(const std::string& text, const std::string& caption)
+void CWindowRules::ShowMessage(const std::string& text, BoxKind kind)
 {
-    if (m_quiet) m_heldMessages.emplace_back(text, caption);
-    else ShowBox(text, caption);
+    if (m_quiet) m_heldMessages.emplace_back(text, kind);
+    else ShowBox(text, kind);
 }
 
 void CWindowRules::Warn(const std::string& text)
@@ -146,8 +154,18 @@ void CWindowRules::SetBusy(bool busy)
     ShowBusy(busy);
 }
 
+void CWindowRules::TakePalette()
+{
+    const std::string typed = PaletteText();
+    if (typed == m_dlg.Options().palette) return;
+    RunOptions options = m_dlg.Options();
+    options.palette = typed;
+    m_dlg.SetOptions(std::move(options));
+}
+
 void CWindowRules::AfterRoad()
 {
+    ShowPalette(m_dlg.Options().palette);
     ShowWarnings(WarningsText());
     RedrawViews();
     if (m_closeRequested.exchange(false)) CloseWindow();
@@ -156,8 +174,8 @@ void CWindowRules::AfterRoad()
 void CWindowRules::WatchLoadedFiles()
 {
     std::vector<std::string> paths;
-    for (const std::string* path : {&m_dlg.m_strSrcBmp, &m_dlg.m_strPresetBmp, &m_dlg.m_strFootingCsv,
-                                    &m_dlg.m_strPalette})
+    const DialogFields& f = m_dlg.Fields();
+    for (const std::string* path : {&f.m_strSrcBmp, &f.m_strPresetBmp, &f.m_strFootingCsv, &m_dlg.Options().palette})
         if (!path->empty()) paths.push_back(*path);
     WatchFiles(paths);
 }

@@ -48,14 +48,14 @@ public:
     std::string WarningsText() const;
 
     // IDialogHost: the parts every window shares.
-    void ShowMessage(const std::string& text, const std::string& caption) final;
+    void ShowMessage(const std::string& text, BoxKind kind) final;
     void RunLongStep(const std::function<void()>& step) final;
     bool CancelRequested() final { return m_closeRequested.load(); }
     void Warn(const std::string& text) final;
 
 protected:
     // The toolkit's side.
-    virtual void ShowBox(const std::string& text, const std::string& caption) = 0;
+    virtual void ShowBox(const std::string& text, BoxKind kind) = 0;
     // A box, picker or other modal window of this window is open.
     virtual bool BoxOpen() const = 0;
     virtual void WatchFiles(const std::vector<std::string>& paths) = 0;
@@ -66,6 +66,9 @@ protected:
     virtual void Wake() = 0;
     // On the worker thread, as a long step starts.
     virtual void LongStepStarted() {}
+    // The palette field: the palette option (as --palette sets it) as the user sees and types it.
+    virtual std::string PaletteText() = 0;
+    virtual void ShowPalette(const std::string& path) = 0;
     // The warnings area; shown after every road and as each warning comes.
     virtual void ShowWarnings(const std::string& text) = 0;
     // After a road (the fields are shown already): the views laid out and painted again.
@@ -73,6 +76,8 @@ protected:
     virtual void CloseWindow() = 0;
 
 private:
+    // What was typed into the palette field becomes the option the roads read.
+    void TakePalette();
     void AfterRoad();
     void SetBusy(bool busy);
     void WatchLoadedFiles();
@@ -84,5 +89,5 @@ private:
     std::atomic<bool> m_closeRequested{false};
     // A quiet reload holds its boxes back: they are shown only if the load read.
     bool m_quiet = false;
-    std::vector<std::pair<std::string, std::string>> m_heldMessages;
+    std::vector<std::pair<std::string, BoxKind>> m_heldMessages;
 };

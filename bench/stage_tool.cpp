@@ -1,5 +1,6 @@
 // The stage benchmark's measuring tool, driven by bench/run:
 //   stage_tool make SIDE FILE          a SIDE x SIDE 8-bit stage of ~1000 unique tiles
+//   stage_tool make WxH FILE           the same, W x H (a picture of any shape)
 //   stage_tool build FILE plain|indexed  seconds of one BG map construction
 //   stage_tool preview FILE            seconds of the load road's preview (load, build, views)
 //   stage_tool floor FILE DIR BYTES    seconds to read FILE once and write BYTES into DIR with fsync
@@ -26,21 +27,21 @@ constexpr int kDistinctTiles = 1000;
 
 // Every cell one of 1000 random tiles (lower bits 1-15, so no two meet by chance), with a
 // random flip and a random palette block.
-std::string StageBmp(int side)
+std::string StageBmp(int width, int height)
 {
     std::mt19937 rng(42);
     std::vector<std::vector<std::uint8_t>> tiles(kDistinctTiles, std::vector<std::uint8_t>(64));
     for (auto& t : tiles)
         for (auto& v : t) v = static_cast<std::uint8_t>(1 + rng() % 15);
-    const std::size_t rowBytes = static_cast<std::size_t>(side);
-    std::string rows(rowBytes * static_cast<std::size_t>(side), '\0');
-    for (int cy = 0; cy < side / 8; ++cy) {
-        for (int cx = 0; cx < side / 8; ++cx) {
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) + 3) / 4 * 4;
+    std::string rows(rowBytes * static_cast<std::size_t>(height), '\0');
+    for (int cy = 0; cy < height / 8; ++cy) {
+        for (int cx = 0; cx < width / 8; ++cx) {
             const auto& t = tiles[rng() % tiles.size()];
             const int flip = static_cast<int>(rng() % 4);
             const int block = static_cast<int>(rng() % 16);
             for (int y = 0; y < 8; ++y) {
-                char* row = rows.data() + rowBytes * static_cast<std::size_t>(side - 1 - (8 * cy + y));
+                char* row = rows.data() + rowBytes * static_cast<std::size_t>(height - 1 - (8 * cy + y));
                 for (int x = 0; x < 8; ++x) {
                     const int v = t[static_cast<std::size_t>(8 * FlippedY(flip, y) + FlippedX(flip, x))];
                     row[8 * cx + x] = static_cast<char>(IndexOf(block, v));
@@ -48,7 +49,7 @@ std::string StageBmp(int side)
             }
         }
     }
-    return EightBitBmp(side, rows);
+    return EightBitBmp(width, height, rows);
 }
 
 double Seconds(std::chrono::steady_clock::time_point since)
@@ -62,10 +63,17 @@ int Fail(const char* what)
     return 1;
 }
 
-int Make(int side, const std::string& path)
+// SIDE or WxH.
+int Make(const std::string& size, const std::string& path)
 {
+    char* end = nullptr;
+    const long w = std::strtol(size.c_str(), &end, 10);
+    const long h = *end == 'x' ? std::strtol(end + 1, nullptr, 10) : w;
+    if (w <= 0 || h <= 0 || w > (1L << 30) || h > (1L << 30)) return Fail("bad stage size");
     platform::AtomicFile out;
-    return out.Open(path) && out.Write(StageBmp(side)) && out.Commit() ? 0 : Fail("cannot write the stage");
+    return out.Open(path) && out.Write(StageBmp(static_cast<int>(w), static_cast<int>(h))) && out.Commit()
+               ? 0
+               : Fail("cannot write the stage");
 }
 
 int Build(const std::string& path, bool plain)
@@ -131,9 +139,9 @@ int Floor(const std::string& source, const std::string& dir, std::uint64_t bytes
 int main(int argc, char** argv)
 {
     const std::vector<std::string> a(argv + 1, argv + argc);
-    if (a.size() == 3 && a[0] == "make") return Make(std::atoi(a[1].c_str()), a[2]);
+    if (a.size() == 3 && a[0] == "make") return Make(a[1], a[2]);
     if (a.size() == 3 && a[0] == "build") return Build(a[1], a[2] == "plain");
     if (a.size() == 2 && a[0] == "preview") return Preview(a[1]);
     if (a.size() == 4 && a[0] == "floor") return Floor(a[1], a[2], std::strtoull(a[3].c_str(), nullptr, 10));
-    return Fail("usage: make SIDE FILE | build FILE plain|indexed | preview FILE | floor FILE DIR BYTES");
+    return Fail("usage: make SIDE|WxH FILE | build FILE plain|indexed | preview FILE | floor FILE DIR BYTES");
 }

@@ -60,6 +60,11 @@ std::string TakeOffset(const CLI::App& app, CliArgs& args)
     return "";
 }
 
+RunOptions RunOptionsOf(const CliArgs& args)
+{
+    return {.skip = args.skip, .strict = args.strict, .palette = args.palette.value_or("")};
+}
+
 std::optional<CliArgs> ParseArgs(const std::vector<std::string>& args, std::string& error)
 {
     CliArgs out;

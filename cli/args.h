@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/messages.h"
-#include "core/run_files.h"
+#include "app/run_options.h"
+#include "run/run_files.h"
+#include "text/messages.h"
 
 struct Command;
 namespace CLI {
@@ -45,6 +46,9 @@ struct CliArgs {
         std::string outDir, name, preset, footing, offset, skip, columns, widthFrom, output, palette;
     } words;
 };
+
+// The options the dialog's roads run with, as the command line gives them.
+RunOptions RunOptionsOf(const CliArgs& args);
 
 // nullopt with a reason in `error` when the arguments are not a valid use.
 std::optional<CliArgs> ParseArgs(const std::vector<std::string>& args, std::string& error);

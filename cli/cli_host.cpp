@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "core/messages.h"
-#include "core/palette_file.h"
+#include "picture/palette_file.h"
 #include "platform/console.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ void CliHost::DoDataExchange(DialogFields& fields, bool saveAndValidate)
     else controls = fields;
 }
 
-void CliHost::ShowMessage(const std::string& text, const std::string& caption)
+void CliHost::ShowMessage(const std::string& text, BoxKind kind)
 {
-    if (caption == msg::kErrorCaption) {
+    if (kind == BoxKind::Error) {
         m_lastError = text;
         m_lastPlace.reset();
     }
@@ -45,7 +45,7 @@ void CliHost::ShowSuccess(const std::string& text)
 void CliHost::ShowFailure(const CRes& res)
 {
     if (!res.m_place) {
-        ShowMessage(res.m_strMsg, msg::kErrorCaption);
+        ShowMessage(res.m_strMsg, BoxKind::Error);
         return;
     }
     m_lastError = res.m_strMsg;
@@ -89,10 +89,9 @@ bool CliHost::AskYesNo(const std::string& text, const std::string&)
 void CliHost::PrintStatus() const
 {
     std::string source = controls.m_strSrcStatus;
-    // The window shows the palette in its field; here it follows the source's line.
-    if (!controls.m_strPalette.empty()) {
+    if (!palette.empty()) {
         if (!source.ends_with('\n')) source += '\n';
-        source += msg::Format(msg::kStatusPalette, PaletteDisplayName(controls.m_strPalette).c_str());
+        source += msg::Format(msg::kStatusPalette, PaletteDisplayName(palette).c_str());
     }
     PrintLine(stdout, source);
     PrintLine(stdout, controls.m_strConvStatus);

@@ -12,9 +12,11 @@ public:
     CliHost(bool force, bool quiet, bool silent = false) : m_force(force), m_quiet(quiet), m_silent(silent) {}
 
     DialogFields controls;
+    // The palette the road reads truecolour pictures through; named after the source's line.
+    std::string palette;
 
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override;
-    void ShowMessage(const std::string& text, const std::string& caption) override;
+    void ShowMessage(const std::string& text, BoxKind kind) override;
     void ShowSuccess(const std::string& text) override;
     void ShowFailure(const CRes& res) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;

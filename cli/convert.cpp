@@ -81,7 +81,6 @@ void FillFields(const CliArgs& args, DialogFields& f)
     if (args.outDir) f.m_strOutDir = *args.outDir;
     if (args.name) f.m_strOutName = *args.name;
     if (args.footing) f.m_strFootingCsv = *args.footing;
-    f.m_strPalette = args.palette.value_or("");
 }
 
 // With --json the texts stay off stdout; the report is written once the road has ended.
@@ -119,12 +118,12 @@ ExitStatus RunConvert(const CliArgs& args)
     CVarduneDlg dlg(host);
     dlg.OnInitDialog();
     FillFields(args, host.controls);
-    dlg.m_skippedOutputs = args.skip;
+    dlg.SetOptions(RunOptionsOf(args));
+    host.palette = dlg.Options().palette;
     if (args.autoSet) {
         dlg.OnAutoSet();
         FillFields(args, host.controls); // what was given wins over what auto-set derived
     }
-    dlg.m_bStrict = args.strict;
     bool keepPatterns = false;
     ExitStatus status = ExitStatus::Failed;
     if (dlg.LoadInputs(keepPatterns) && dlg.OnConvertAndSave() == Outcome::Success) status = ExitStatus::Ok;
@@ -141,15 +140,13 @@ ExitStatus RunInfo(const CliArgs& args)
     CVarduneDlg dlg(host);
     dlg.OnInitDialog();
     FillFields(args, host.controls);
-    ExitStatus status = dlg.OnLoad() == Outcome::Success ? ExitStatus::Ok : ExitStatus::Failed;
-    if (status == ExitStatus::Ok && args.strict && !dlg.m_warnings.empty()) {
-        host.ShowMessage(msg::kStrictFailed, msg::kErrorCaption);
-        status = ExitStatus::Failed;
-    }
+    dlg.SetOptions(RunOptionsOf(args));
+    host.palette = dlg.Options().palette;
+    const ExitStatus status = dlg.OnLoad() == Outcome::Success ? ExitStatus::Ok : ExitStatus::Failed;
     if (args.json) return Finish(status, InfoReport(dlg, host, static_cast<int>(status)));
     if (status == ExitStatus::Ok) {
         host.PrintStatus();
-        platform::WriteText(stdout, OutputBytesLine(dlg.Engine(), dlg.m_skippedOutputs) + "\n");
+        platform::WriteText(stdout, OutputBytesLine(dlg.Engine(), dlg.Options().skip) + "\n");
     }
     return status;
 }

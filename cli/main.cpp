@@ -7,9 +7,9 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
-#include "core/language.h"
 #include "platform/console.h"
 #include "platform/std_streams.h"
+#include "text/language.h"
 
 namespace {
 

@@ -49,7 +49,7 @@ void WriteCounts(JsonWriter& j, const ChipMaker& cm)
 void WriteWarnings(JsonWriter& j, const CVarduneDlg& dlg)
 {
     j.Key("warnings").BeginArray();
-    for (const Warning& w : dlg.m_warnings) {
+    for (const Warning& w : dlg.Warnings()) {
         j.BeginObject().Key("kind").String(w.kind).Key("message").String(w.text);
         if (w.kind == "patterns-over-256") j.Key("patterns").Int(dlg.Engine().DefCount());
         if (w.kind == "mixed-palette-blocks") {
@@ -66,7 +66,8 @@ void WriteFiles(JsonWriter& j, const CVarduneDlg& dlg, bool written)
 {
     j.Key("files").BeginArray();
     if (written) {
-        const paths::OutputPathSet outputs = paths::ComposeOutputPaths(dlg.m_strOutDir, dlg.m_strOutName);
+        const paths::OutputPathSet outputs = paths::ComposeOutputPaths(dlg.Fields().m_strOutDir,
+                                                                       dlg.Fields().m_strOutName);
         // What the run wrote: a left-out picture is not listed, even where an older one stays.
         std::vector<std::string> names;
         for (std::size_t i = 0; i < outputs.size(); ++i)
@@ -101,7 +102,7 @@ std::string Report(const char* command, const CVarduneDlg& dlg, const CliHost& h
     const ChipMaker& cm = dlg.Engine();
     if (cm.Source().IsValid()) {
         WritePicture(j, cm);
-        j.Key("outputBytes").Int(static_cast<std::int64_t>(PlannedOutputBytes(cm, dlg.m_skippedOutputs)));
+        j.Key("outputBytes").Int(static_cast<std::int64_t>(PlannedOutputBytes(cm, dlg.Options().skip)));
         if (status == 0) WriteCounts(j, cm);
     }
     WriteWarnings(j, dlg);

@@ -6,10 +6,10 @@
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "cli/stage_io.h"
-#include "core/messages.h"
 #include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 
 #include "convert/reverse.h"
-#include "core/messages.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "convert/reverse.h"
 #include "core/CRes.h"
-#include "core/DibImage.h"
+#include "picture/DibImage.h"
 
 // A source picture as the loaders take it, with their messages.
 CRes LoadSourcePicture(const std::string& path, DibImage& out);

@@ -87,7 +87,9 @@ Result Check(const CliArgs& args)
     host.controls.m_strPresetBmp = args.preset.value_or("");
     host.controls.m_strPatternOffset = args.offset;
     host.controls.m_bMatchPaletteBlock = args.matchBlock ? 1 : 0;
-    host.controls.m_strPalette = args.palette.value_or("");
+    RunOptions options;
+    options.palette = args.palette.value_or("");
+    dlg.SetOptions(options);
     const Outcome loaded = dlg.OnLoad();
     if (loaded == Outcome::Refused || !dlg.Engine().Source().IsValid()) {
         Result r;

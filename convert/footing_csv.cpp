@@ -7,9 +7,9 @@
 
 #include "convert/footing_csv.h"
 #include "core/footing_table.h"
-#include "core/messages.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -193,9 +193,12 @@ void LogKeyLists(const std::array<std::vector<int>, 256>& keys, CLogFile& log)
     for (int i = 0; i < 256; ++i) {
         const std::vector<int>& list = keys[static_cast<std::size_t>(i)];
         if (list.empty()) continue;
-        log.Printf("[%d]", i);
-        for (std::size_t k = 0; k < list.size(); ++k) log.Printf(k == 0 ? "0x%02X" : ", 0x%02X", list[k]);
-        log.Printf("\n");
+        log.Write<logline::kFootingCodeHead>(i);
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            if (k == 0) log.Write<logline::kFootingFirstKey>(list[k]);
+            else log.Write<logline::kFootingNextKey>(list[k]);
+        }
+        log.Write<logline::kLineEnd>();
     }
 }
 
@@ -213,7 +216,7 @@ std::string WithField(const char* format, const std::string& cleaned)
 FootingRead ParseFootingCsv(std::string_view bytes, CLogFile* log)
 {
     FootingRead read;
-    if (log) log->Printf("足場コード：");
+    if (log) log->Write<logline::kFootingHead>();
     int accepted = 0;
     for (const Piece& cut : CutPieces(NormaliseLineEnds(bytes))) {
         const std::string& piece = cut.text;
@@ -233,12 +236,13 @@ FootingRead ParseFootingCsv(std::string_view bytes, CLogFile* log)
             if (wraps) read.warnings.push_back(WithField(msg::kWarnFootingRange, cleaned));
             read.footingMap[entry.key] = entry.code;
             read.footingKeys[static_cast<std::size_t>(entry.code)].push_back(entry.key);
-            if (log) log->Printf(accepted > 0 ? ", 0x%03X:%d" : "0x%03X:%d", entry.key, entry.code);
+            if (log && accepted > 0) log->Write<logline::kFootingNextEntry>(entry.key, entry.code);
+            else if (log) log->Write<logline::kFootingFirstEntry>(entry.key, entry.code);
             ++accepted;
         }
     }
     if (log) {
-        log->Printf("\n");
+        log->Write<logline::kLineEnd>();
         LogKeyLists(read.footingKeys, *log);
     }
     return read;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/messages.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -150,12 +150,12 @@ PatternMatcher::Outcome PatternMatcher::DefinePattern(const IndexBlock& cell, in
 {
     const int n = Count();
     if (n >= kMaxPatterns) {
-        if (log) log->Printf("BG定義のパターンが1024を超えました。元画像メッシュ位置：(%d, %d)\n", cx, cy);
+        if (log) log->Write<logline::kTooManyPatterns>(cx, cy);
         return {BgMapEntry::NoFit(), msg::kTooManyPatterns};
     }
     const SlotOrigin slot = PatternSlot(n);
     if (!ChipHolds(m_chip, slot, cell)) {
-        if (log) log->Printf("BG定義のパターンがプリセット画像に収まりません。元画像メッシュ位置：(%d, %d)\n", cx, cy);
+        if (log) log->Write<logline::kPatternOutsidePreset>(cx, cy);
         return {BgMapEntry::NoFit(), msg::kPatternOutsidePreset};
     }
 
@@ -167,9 +167,7 @@ PatternMatcher::Outcome PatternMatcher::DefinePattern(const IndexBlock& cell, in
     const bool mixed = FindOddPixel(cell, refBlock, odd);
     const int oddBlock = PaletteBlockOf(At(cell, odd.x, odd.y));
     if (mixed && log) {
-        log->Printf("パレットブロックに不整合があります。code：%02X, ピクセル位置：(%d, %d), BG位置：(%d, %d), "
-                    "参照パレットブロック：%d (%d, %d), 不整合パレットブロック：%d (%d, %d)\n",
-                    n, odd.x, odd.y, cx, cy, refBlock, ref.x, ref.y, oddBlock, odd.x, odd.y);
+        log->Write<logline::kMixedBlocks>(n, odd.x, odd.y, cx, cy, refBlock, ref.x, ref.y, oddBlock, odd.x, odd.y);
         if (mismatchSet) mismatchSet->insert(n);
     }
     Keep(n);

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "convert/pattern_index.h"
-#include "core/DibImage.h"
 #include "core/LogFile.h"
 #include "core/bg_map.h"
+#include "picture/DibImage.h"
 
 // How a build finds the pattern a cell shows. Both give the same result; the scan is the
 // plain reference, the index the fast search every caller uses.

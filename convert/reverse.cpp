@@ -1,6 +1,6 @@
 #include "convert/reverse.h"
 
-#include "core/messages.h"
+#include "text/messages.h"
 
 namespace reverse {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/CRes.h"
-#include "core/DibImage.h"
 #include "core/bg_map.h"
+#include "picture/DibImage.h"
 
 // The way back from a run's outputs to the stage picture, and the check that it is the source.
 namespace reverse {

@@ -2,7 +2,8 @@
 #include <cstdarg>
 #include <cstddef>
 
-#include "core/format_attribute.h"
+#include "text/format_attribute.h"
+#include "text/log_lines.h"
 
 namespace platform {
 class ByteSink;
@@ -22,10 +23,18 @@ public:
     void Attach(platform::ByteSink* sink) { m_sink = sink; }
     // True once a line could not be written completely.
     bool Failed() const { return m_bFailed; }
+    // One line (or piece) of the log's table, its conversions filled; the compiler checks
+    // the arguments against the table's format where it can.
+    template <const LogLine& line, class... Args>
+    void Write(Args... args)
+    {
+        Printf(line.format, args...);
+    }
+
+private:
     void Printf(const char* format, ...) VARDUNE_PRINTF_FORMAT(2, 3);
     void VPrintf(const char* format, va_list args);
 
-private:
     platform::ByteSink* m_sink = nullptr;
     bool m_bEnabled = false;
     bool m_bFailed = false;

@@ -1,4 +1,4 @@
-#include "LogFile.h"
+#include "core/LogFile.h"
 
 #include <cstdio>
 #include <string>

@@ -9,12 +9,12 @@
 
 #include "convert/pattern_matcher.h"
 #include "core/CRes.h"
-#include "core/DibImage.h"
 #include "core/LogFile.h"
 #include "core/bg_map.h"
-#include "core/palette_map.h"
 #include "core/warning.h"
 #include "output/save_chip_and_map.h"
+#include "picture/DibImage.h"
+#include "picture/palette_map.h"
 #include "platform/byte_sink.h"
 
 // The code image (twice the source's size, 24-bit) must fit BMP's 32-bit size fields.

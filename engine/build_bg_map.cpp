@@ -1,14 +1,11 @@
 #include <algorithm>
-#include <array>
-#include <condition_variable>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "convert/pattern_matcher.h"
-#include "core/messages.h"
+#include "core/ordered_pipeline.h"
 #include "engine/ChipMaker.h"
+#include "platform/cores.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -31,76 +28,76 @@ void BlankPatternZero(DibImage& chip)
         for (int x = 0; x < 8; ++x) chip.SetPixelIndex(x, y, 0);
 }
 
-// About this many cells a band: two bands of facts stay near a megabyte.
-constexpr std::size_t kBandCells = 8192;
+// About this many cells a piece: two pieces of facts stay near a megabyte.
+constexpr int kPieceCells = 8192;
+
+// The map cut into pieces of whole 2x2 rows, in ForEachCellTwoByTwo's order: several row
+// pairs of a narrow map, or a part of one row pair of a wide one, so a piece's facts never
+// grow with the map's width.
+class StudyCut {
+public:
+    StudyCut(int mapW, int mapH) : m_w(mapW), m_h(mapH)
+    {
+        if (2 * mapW > kPieceCells) m_colsPer = kPieceCells / 2;
+        else m_pairsPer = std::max(1, kPieceCells / (2 * std::max(mapW, 1)));
+        m_colPieces = m_colsPer > 0 ? (mapW + m_colsPer - 1) / m_colsPer : 1;
+    }
+    int Count() const
+    {
+        const int pairs = (m_h + 1) / 2;
+        return m_colPieces > 1 ? pairs * m_colPieces : (pairs + m_pairsPer - 1) / m_pairsPer;
+    }
+    template <class Visit>
+    void EachCell(int piece, const Visit& visit) const
+    {
+        int x0 = 0, y0 = 2 * m_pairsPer * piece, cols = m_w;
+        if (m_colPieces > 1) {
+            x0 = piece % m_colPieces * m_colsPer;
+            y0 = 2 * (piece / m_colPieces);
+            cols = std::min(m_colsPer, m_w - x0);
+        }
+        const int rows = std::min(2 * m_pairsPer, m_h - y0);
+        ForEachCellTwoByTwo(cols, rows, [&](int cx, int cy) { visit(x0 + cx, y0 + cy); });
+    }
+
+private:
+    int m_w, m_h;
+    int m_pairsPer = 1;
+    int m_colsPer = m_w;
+    int m_colPieces = 1;
+};
+
+// A second thread pays only beside a core of its own.
+int StudyThreads() { return platform::UsableCores() > 1 ? 1 : 0; }
 
 // Visits the cells of a mapW x mapH map in ForEachCellTwoByTwo's order: `study` (which
-// must only read) works out each cell's facts a band of whole 2x2 rows ahead on a second
-// thread, `use` takes them in order and returns false to stop. Without a thread the bands
-// are studied and used in turn.
+// must only read) works out each cell's facts a piece ahead on a second thread, `use`
+// takes them in order and returns false to stop. On one core the pieces are studied and
+// used in turn.
 template <class Study, class Use>
 void StudyAhead(int mapW, int mapH, const Study& study, const Use& use)
 {
-    using Facts = PatternMatcher::CellFacts;
-    const int bandRows =
-        2 * std::max(1, static_cast<int>(kBandCells / (2 * static_cast<std::size_t>(std::max(mapW, 1)))));
-    const int bands = (mapH + bandRows - 1) / bandRows;
-    const auto eachCell = [&](int band, auto&& visit) {
-        const int y0 = band * bandRows;
-        ForEachCellTwoByTwo(mapW, std::min(bandRows, mapH - y0), [&](int cx, int cy) { visit(cx, y0 + cy); });
-    };
-    const auto studyBand = [&](int band, std::vector<Facts>& facts) {
-        facts.clear();
-        eachCell(band, [&](int cx, int cy) { facts.push_back(study(cx, cy)); });
-    };
+    using Facts = std::vector<PatternMatcher::CellFacts>;
+    const StudyCut cut(mapW, mapH);
     // Reserved whole, so the worker never allocates.
-    std::array<std::vector<Facts>, 2> slots;
-    for (auto& slot : slots) slot.reserve(static_cast<std::size_t>(bandRows) * static_cast<std::size_t>(mapW));
-    std::mutex mutex;
-    std::condition_variable changed;
-    int studied = 0; // bands whose facts are ready
-    int used = 0;    // bands the caller is done with
-    bool stop = false;
-    std::thread worker;
-    try {
-        worker = std::thread([&] {
-            for (int band = 0; band < bands; ++band) {
-                {
-                    std::unique_lock lock(mutex);
-                    changed.wait(lock, [&] { return stop || band - used < 2; });
-                    if (stop) return;
-                }
-                studyBand(band, slots[static_cast<std::size_t>(band % 2)]);
-                {
-                    std::lock_guard lock(mutex);
-                    studied = band + 1;
-                }
-                changed.notify_all();
-            }
+    OrderedPipeline<Facts> pipeline(cut.Count(), StudyThreads(), [] {
+        Facts facts;
+        facts.reserve(kPieceCells);
+        return facts;
+    });
+    pipeline.Run(
+        [&](Facts& facts, int piece, int) {
+            facts.clear();
+            cut.EachCell(piece, [&](int cx, int cy) { facts.push_back(study(cx, cy)); });
+        },
+        [&](const Facts& facts, int piece) {
+            bool going = true;
+            std::size_t i = 0;
+            cut.EachCell(piece, [&](int cx, int cy) {
+                if (going) going = use(facts[i++], cx, cy);
+            });
+            return going;
         });
-    } catch (const std::system_error&) {
-    }
-    bool going = true;
-    for (int band = 0; band < bands && going; ++band) {
-        std::vector<Facts>& facts = slots[static_cast<std::size_t>(band % 2)];
-        if (worker.joinable()) {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return studied > band; });
-        } else {
-            studyBand(band, facts);
-        }
-        std::size_t i = 0;
-        eachCell(band, [&](int cx, int cy) {
-            if (going) going = use(facts[i++], cx, cy);
-        });
-        {
-            std::lock_guard lock(mutex);
-            used = band + 1;
-            stop = !going;
-        }
-        changed.notify_all();
-    }
-    if (worker.joinable()) worker.join();
 }
 
 } // namespace
@@ -132,8 +129,8 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
     const int mapW = MapWidth();
     const int mapH = MapHeight();
     if (log) {
-        log->Printf("画像サイズ　　：(%d, %d)\n", m_srcImage.Width(), m_srcImage.Height());
-        log->Printf("BGマップサイズ：(%d, %d)\n", mapW, mapH);
+        log->Write<logline::kImageSize>(m_srcImage.Width(), m_srcImage.Height());
+        log->Write<logline::kMapSize>(mapW, mapH);
     }
     m_bgMap.assign(static_cast<std::size_t>(mapW) * static_cast<std::size_t>(mapH), BgMapEntry{});
 
@@ -141,7 +138,7 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
     const char* failure = nullptr;
     FailurePlace place;
     m_nMixedCells = 0;
-    // Cells are studied a band ahead on a second thread; the lookups and definitions then
+    // Cells are studied a piece ahead on a second thread; the lookups and definitions then
     // run in the cells' 2x2 order, so the numbering is the one-thread numbering.
     StudyAhead(
         mapW, mapH, [&](int cx, int cy) { return PatternMatcher::Study(ReadCell(cx, cy), options.matchBlock); },
@@ -164,8 +161,8 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
     if (failure) return CRes::FailureAt(failure, place);
 
     if (log) {
-        log->Printf("定義パターン数：%d\n", m_nDefCount);
-        if (m_nDefCount > 256) log->Printf("※最大のBG定義数 256 を超えています。\n");
+        log->Write<logline::kDefCount>(m_nDefCount);
+        if (m_nDefCount > 256) log->Write<logline::kOver256>();
     }
     if (m_nDefCount > 256) m_warnings.push_back({"patterns-over-256", msg::Format(msg::kWarnOver256, m_nDefCount)});
     if (m_nMixedCells > 0)

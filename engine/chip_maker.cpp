@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/annotation.h"
 #include "convert/footing_csv.h"
-#include "core/messages.h"
+#include "output/annotation.h"
 #include "output/code_image.h"
 #include "output/definition_image.h"
 #include "output/save_chip_and_map.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ constexpr std::uint64_t kPlausibleExpansion = 1000;
 std::string FarLargerWarning(const DibImage& picture, std::uint64_t fileBytes, const std::string& path)
 {
     const std::string file = std::to_string(fileBytes);
-    const std::string pixels = std::to_string(picture.PixelBytes().size());
+    const std::string pixels = std::to_string(picture.DecodedBytes());
     std::vector<char> text(std::string_view(msg::kPictureFarLargerThanFile).size() + file.size() + pixels.size() + 32);
     std::snprintf(text.data(), text.size(), msg::kPictureFarLargerThanFile, file.c_str(), picture.Width(),
                   picture.Height(), pixels.c_str());
@@ -116,7 +116,8 @@ CRes ChipMaker::LoadSourceBmp(const std::string& path)
     if (w % 8 != 0 || h % 8 != 0)
         m_warnings.push_back({"edge-dropped", msg::Format(msg::kWarnEdgeDropped, w, h, w % 8, h % 8)});
     const auto fileBytes = platform::FileSize(path);
-    if (fileBytes && m_srcImage.PixelBytes().size() > kPlausibleExpansion * std::max<std::uint64_t>(*fileBytes, 1))
+    // The decoded samples count: a 16-bit RGBA picture becomes an eighth of them in indices.
+    if (fileBytes && m_srcImage.DecodedBytes() > kPlausibleExpansion * std::max<std::uint64_t>(*fileBytes, 1))
         m_warnings.push_back({"picture-far-larger", FarLargerWarning(m_srcImage, *fileBytes, path)});
     return PrepareImages();
 }

@@ -1,6 +1,6 @@
 #include "examples/art.h"
 
-#include "core/DibImage.h"
+#include "picture/DibImage.h"
 
 namespace art {
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <array>
 
-#include "convert/annotation.h"
-#include "convert/digit_font.h"
 #include "core/footing_table.h"
-#include "core/messages.h"
+#include "output/annotation.h"
+#include "output/digit_font.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -56,10 +56,12 @@ std::vector<CellMarks> DecideMarks(const std::vector<BgMapEntry>& map, int mapW,
 
 void DrawFrame(annotation::Band& band, int x0, int y0, std::uint32_t rgb)
 {
+    const bool whole = band.HoldsBox(x0, y0, 16, 16);
+    const auto set = [&](int x, int y) { whole ? band.Set(x, y, rgb) : band.SetClipped(x, y, rgb); };
     for (int t = 0; t < 16; ++t) {
         for (int edge : {0, 15, 1, 14}) {
-            band.Set(x0 + t, y0 + edge, rgb);
-            band.Set(x0 + edge, y0 + t, rgb);
+            set(x0 + t, y0 + edge);
+            set(x0 + edge, y0 + t);
         }
     }
 }
@@ -84,10 +86,10 @@ void DrawDots(annotation::Band& band, int x0, int y0)
 
 void PrintCodeCounts(const CodeCounts& counts, CLogFile& log)
 {
-    log.Printf("コード出現回数：\n");
+    log.Write<logline::kCodeCountHead>();
     for (int code = 0x01; code <= 0xFE; ++code) {
         const int n = counts.count[static_cast<std::size_t>(code)];
-        if (n > 0) log.Printf("[%02X] %d\n", code, n);
+        if (n > 0) log.Write<logline::kCodeCount>(code, n);
     }
 }
 
@@ -95,7 +97,7 @@ void PrintCodeCounts(const CodeCounts& counts, CLogFile& log)
 
 CRes WriteCodeImage(const DibImage& source, const std::vector<BgMapEntry>& map,
                     const std::unordered_map<int, int>& footingMap, const MismatchSet* mismatchSet,
-                    platform::ByteSink& out, CLogFile* log)
+                    platform::ByteSink& out, CLogFile* log, const annotation::Cutting& cutting)
 {
     const int mapW = source.Width() / 8;
     const int mapH = source.Height() / 8;
@@ -106,16 +108,22 @@ CRes WriteCodeImage(const DibImage& source, const std::vector<BgMapEntry>& map,
     const auto entry = [&](int cx, int cy) { return at(cx, cy) < map.size() ? map[at(cx, cy)] : BgMapEntry{}; };
 
     // Band k holds picture rows 16k to 16k + 15: the cells of map row k, the dots that
-    // the row above drops on its top row, and the rows below the last whole cell row.
-    const bool written = annotation::WriteDoubled(source, out, [&](annotation::Band& band, int k) {
-        for (int cy : {k - 1, k}) {
-            if (cy < 0 || cy >= mapH) continue;
-            for (int cx = 0; cx < mapW; ++cx)
-                if (marks[at(cx, cy)].bits & CellMarks::kDotted) DrawDots(band, 16 * cx, 16 * cy);
-        }
-        if (k >= mapH) return;
-        for (int cx = 0; cx < mapW; ++cx) DrawLabel(band, entry(cx, k), marks[at(cx, k)], 16 * cx, 16 * k);
-    });
+    // the row above drops on its top row, and the rows below the last whole cell row. A
+    // piece of it takes the cells it reaches, and the dots its left neighbours drop on it.
+    const bool written = annotation::WriteDoubled(
+        source, out,
+        [&](annotation::Band& band, int k) {
+            const int first = band.Left() / 16;
+            const int end = std::min(mapW, (band.Left() + band.Cols() + 15) / 16);
+            for (int cy : {k - 1, k}) {
+                if (cy < 0 || cy >= mapH) continue;
+                for (int cx = std::max(0, first - 1); cx < end; ++cx)
+                    if (marks[at(cx, cy)].bits & CellMarks::kDotted) DrawDots(band, 16 * cx, 16 * cy);
+            }
+            if (k >= mapH) return;
+            for (int cx = first; cx < end; ++cx) DrawLabel(band, entry(cx, k), marks[at(cx, k)], 16 * cx, 16 * k);
+        },
+        cutting);
 
     // The counts belong to the conversion, so they are logged even when the picture failed.
     if (log) PrintCodeCounts(counts, *log);

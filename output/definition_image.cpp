@@ -2,9 +2,11 @@
 // labelled with the number of the pattern it holds. Written band by band like the code image.
 #include "output/definition_image.h"
 
-#include "convert/annotation.h"
+#include <algorithm>
+
 #include "core/bg_map.h"
-#include "core/messages.h"
+#include "output/annotation.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -29,7 +31,8 @@ CRes WriteDefinitionImage(const DibImage& chip, platform::ByteSink& out)
         const int gy = cy / 2;
         if (gy >= groupsY) return;
         const std::uint32_t colour = gy < 4 ? kBlue : kRed;
-        for (int cx = 0; cx < 2 * groupsX; ++cx) {
+        const int end = std::min(2 * groupsX, (band.Left() + band.Cols() + 15) / 16);
+        for (int cx = band.Left() / 16; cx < end; ++cx) {
             DrawPatternNumber(band, PatternInSlot(cx, cy), cx, cy, colour);
         }
     });

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/footing_table.h"
-#include "core/messages.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/CRes.h"
-#include "core/DibImage.h"
 #include "core/bg_map.h"
+#include "picture/DibImage.h"
 #include "platform/byte_sink.h"
 
 // The five files of the save step, each a sink the caller opened.

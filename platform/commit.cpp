@@ -10,18 +10,22 @@ namespace {
 
 // Where the older file of one final name is while its group moves.
 struct Older {
-    std::string path;   // its second name; empty when there is none (yet)
-    bool aside = false; // no link could be made: the file itself goes there at its turn
+    std::string path;      // its second name; empty when there is none (yet)
+    bool aside = false;    // no link could be made: the file itself goes there at its turn
+    bool readOnly = false; // Windows: cleared while the group moves, then given back
 };
 
 Older KeepByLink(const AtomicFile& file)
 {
     if (!Exists(file.Path())) return {};
-    Older older{file.TempPath() + "-old", false};
+    // A read-only file cannot be replaced on Windows; its links share the attribute.
+    const bool readOnly = IsReadOnly(file.Path());
+    if (readOnly) SetReadOnly(file.Path(), false);
+    Older older{file.TempPath() + "-old", false, readOnly};
     RegisterTemp(older.path);
     if (InjectedFault(FileStep::Link, file.Path()) == 0 && LinkFile(file.Path(), older.path)) return older;
     UnregisterTemp(older.path);
-    return {{}, true};
+    return {{}, true, readOnly};
 }
 
 // The older file goes back to its name; when even that fails it stays under its second
@@ -50,7 +54,10 @@ bool MoveOne(AtomicFile& file, Older& older)
             return false;
         }
     }
-    if (file.MoveIntoPlace()) return true;
+    if (file.MoveIntoPlace()) {
+        InjectedFault(FileStep::Moved, file.Path());
+        return true;
+    }
     // A linked older file never left its name; one moved aside goes back.
     if (older.aside) PutBack(file, older);
     return false;
@@ -80,6 +87,9 @@ bool MoveAllIntoPlace(const std::vector<AtomicFile*>& files, std::size_t& failed
         for (std::size_t i = 0; i < moved; ++i) PutBack(*files[i], older[i]);
     }
     for (const Older& o : older) Forget(o);
+    // Whichever file now has the name, new or put back, is read-only as the older one was.
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (older[i].readOnly) SetReadOnly(files[i]->Path(), true);
     return ok;
 }
 

@@ -18,7 +18,8 @@ inline constexpr char kSeparator = '\\';
 inline constexpr char kSeparator = '/';
 #endif
 
-// True when a file-system entry of exactly that name exists (file or folder).
+// True when a file-system entry of exactly that name exists (file, folder, or a symbolic
+// link itself, dangling or not: a name taken is a name taken).
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
 
@@ -87,8 +88,10 @@ std::optional<FileStamp> StampFile(const std::string& path);
 
 // Test seam: before each of these calls on a written file the hook may return an error
 // number, which the call then fails with as if the system had reported it.
-// Link is the second name that keeps an older file while a group moves.
-enum class FileStep { Open, Write, Flush, Fsync, Close, Rename, Link };
+// Link is the second name that keeps an older file while a group moves; Mode gives a
+// finished file the mode of the file it replaces; Moved comes after a file of a group took
+// its final name (its error is ignored: a point where a test stops the process).
+enum class FileStep { Open, Write, Flush, Fsync, Close, Rename, Link, Mode, Moved };
 using FaultHook = std::function<int(FileStep step, const std::string& finalPath)>;
 void SetFaultHook(FaultHook hook);
 
@@ -128,20 +131,33 @@ private:
     std::uint64_t m_writingFrom = 0; // bytes before this were sent towards the disk
 };
 
-// Every temporary name is ".NAME.vardune-XXXXXX" beside NAME (a kept older file adds
-// "-old"), so a leftover says what it belongs to and a later run can find it.
+// Every temporary name is ".NAME.vardune-RRRRCC" beside NAME (a kept older file adds
+// "-old"): four random characters and two that check them against NAME, all lower-case
+// letters or digits, so a leftover says what it belongs to and a name a user gave (such as
+// ".NAME.vardune-backup") is not taken for one.
 inline constexpr const char* kTempMark = ".vardune-";
+// The temporary name of `path` with these four random characters.
+std::string TempNameFor(const std::string& path, const std::string& random);
+// Whether a name in a folder is one of our temporary names of the file `finalName` (no
+// folder), and whether it is a kept older one.
+bool IsOurTempName(const std::string& name, const std::string& finalName, bool& older);
 
 // 0 when the temporary names of `path` fit its folder's name and path limits (so the
 // final name does too), else ENAMETOOLONG.
 int CheckTempNameFits(const std::string& path);
 
-// What a run found of earlier runs' temporary files for one final path.
+// What a run found of the temporary files killed runs left of its own final names.
 struct Leftovers {
-    std::vector<std::string> removed;  // unfinished files and second names, deleted
-    std::vector<std::string> restored; // an older file a killed run had moved aside, put back
+    // What became of a commit killed between its moves: its older files back at their
+    // names, or its new set kept because every file of it had taken its name.
+    enum class Set { Untouched, OlderPutBack, NewKept };
+    Set set = Set::Untouched;
+    std::vector<std::string> removed;  // unfinished files and spare second names, deleted
+    std::vector<std::string> restored; // older files put back at their names
+    std::vector<std::string> foreign;  // names like ours that are not our own files: left
 };
-// Call only while holding the folder's lock, so no live run's file is touched.
-Leftovers ClearLeftovers(const std::string& path);
+// The run's final paths; call only while holding the folder's lock, so no live run's file
+// is touched.
+Leftovers ClearLeftovers(const std::vector<std::string>& paths);
 
 } // namespace platform

@@ -1,8 +1,10 @@
 // The parts of the file layer that every OS shares; errors are errno numbers on all of them.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "platform/cleanup.h"
 #include "platform/fs.h"
@@ -37,6 +39,48 @@ std::string TempStemFor(const std::string& path)
     return folder + "." + path.substr(folder.size()) + kTempMark;
 }
 
+namespace {
+
+constexpr char kTailChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// The two check characters of four random ones for one final name (FNV-1a).
+std::string CheckOf(const std::string& finalName, const std::string& random)
+{
+    std::uint32_t h = 2166136261u;
+    for (const char c : finalName + '/' + random) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    h %= 36 * 36;
+    return {kTailChars[h / 36], kTailChars[h % 36]};
+}
+
+bool IsTailChar(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+} // namespace
+
+std::string TempNameFor(const std::string& path, const std::string& random)
+{
+    const std::string folder = FolderOf(path);
+    return TempStemFor(path) + random + CheckOf(path.substr(folder.size()), random);
+}
+
+std::string NewTempPathFor(const std::string& path)
+{
+    static thread_local std::mt19937 rng{std::random_device{}()};
+    std::string random;
+    for (int i = 0; i < 4; ++i) random += kTailChars[rng() % 36];
+    return TempNameFor(path, random);
+}
+
+bool IsOurTempName(const std::string& name, const std::string& finalName, bool& older)
+{
+    const std::string stem = "." + finalName + kTempMark;
+    if (name.size() < stem.size() || name.compare(0, stem.size(), stem) != 0) return false;
+    std::string tail = name.substr(stem.size());
+    older = tail.size() == 10 && tail.compare(6, 4, "-old") == 0;
+    if (older) tail.resize(6);
+    if (tail.size() != 6 || !std::all_of(tail.begin(), tail.end(), IsTailChar)) return false;
+    return tail.compare(4, 2, CheckOf(finalName, tail.substr(0, 4))) == 0;
+}
+
 int CheckTempNameFits(const std::string& path)
 {
     const std::string folder = FolderOf(path);
@@ -44,41 +88,6 @@ int CheckTempNameFits(const std::string& path)
     if (name.empty()) return EISDIR;
     const bool fits = NameFitsFolder(folder, name + std::string(kTempExtraBytes, 'x'), path.size() + kTempExtraBytes);
     return fits ? 0 : ENAMETOOLONG;
-}
-
-namespace {
-
-bool IsTempTail(const std::string& tail)
-{
-    if (tail.size() != 6) return false;
-    for (char c : tail)
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-} // namespace
-
-Leftovers ClearLeftovers(const std::string& path)
-{
-    Leftovers found;
-    const std::string folder = FolderOf(path);
-    const std::string stem = TempStemFor(path).substr(folder.size());
-    for (const std::string& name : ListFolder(folder)) {
-        if (name.compare(0, stem.size(), stem) != 0) continue;
-        std::string tail = name.substr(stem.size());
-        const bool older = tail.size() > 4 && tail.compare(tail.size() - 4, 4, "-old") == 0;
-        if (older) tail.resize(tail.size() - 4);
-        if (!IsTempTail(tail)) continue;
-        const std::string leftover = folder + name;
-        // An older file moved aside by a run that was killed before it could put it back.
-        if (older && !Exists(path) && RenameFile(leftover, path)) {
-            found.restored.push_back(leftover);
-            continue;
-        }
-        RemoveFile(leftover);
-        found.removed.push_back(leftover);
-    }
-    return found;
 }
 
 std::string ErrorDetail(const std::string& path, int error)
@@ -138,7 +147,10 @@ bool AtomicFile::Finish()
         if (const int e = InjectedFault(FileStep::Fsync, m_path)) ok = Fail(e);
         else if (const int err = SyncToDisk(m_fp)) ok = Fail(err);
     }
-    GivePlainPermissions(m_fp);
+    if (ok) {
+        if (const int e = InjectedFault(FileStep::Mode, m_path)) ok = Fail(e);
+        else if (const int err = GiveModeOf(m_fp, m_path)) ok = Fail(err);
+    }
     const int injected = InjectedFault(FileStep::Close, m_path);
     const bool closed = std::fclose(m_fp) == 0;
     m_fp = nullptr;

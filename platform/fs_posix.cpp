@@ -46,7 +46,7 @@ std::vector<std::string> ListFolder(const std::string& folder)
 bool Exists(const std::string& path)
 {
     struct stat st;
-    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
 
 bool IsDirectory(const std::string& path)
@@ -148,14 +148,15 @@ bool InputFile::ReadAt(std::uint64_t offset, void* to, std::size_t size, std::si
 
 std::FILE* CreateTempFileFor(const std::string& path, std::string& tempPath, int& error)
 {
-    tempPath = TempStemFor(path) + "XXXXXX";
     int fd = -1;
-    {
+    for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
+        tempPath = NewTempPathFor(path);
         // Made and listed for clean-up as one step: an interrupt between the two would
         // leave the file behind.
         const SignalHold hold;
-        fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) RegisterTemp(tempPath);
+        else if (errno != EEXIST) break;
     }
     if (fd < 0) {
         error = errno;
@@ -190,13 +191,32 @@ void StartWriteBack(std::FILE* fp, std::uint64_t from, std::uint64_t size)
 #endif
 }
 
-void GivePlainPermissions(std::FILE* fp)
+int GiveModeOf(std::FILE* fp, const std::string& finalPath)
 {
-    // mkstemp makes the file 0600; give it the permissions a plain fopen would.
+    const int fd = ::fileno(fp);
+    struct stat older;
+    if (::lstat(finalPath.c_str(), &older) == 0 && S_ISREG(older.st_mode)) {
+        // Owner and group where the system lets us (root), else the group where we belong
+        // to it; a file that cannot keep them still keeps its mode.
+        if (::fchown(fd, older.st_uid, older.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), older.st_gid);
+        return ::fchmod(fd, older.st_mode & 0777) == 0 ? 0 : errno;
+    }
+    // The file was made 0600; a new output gets what a plain fopen would give it.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(::fileno(fp), 0666 & ~mask);
+    return ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
 }
+
+std::optional<Entry> LookAt(const std::string& path)
+{
+    struct stat st;
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return std::nullopt;
+    return Entry{S_ISREG(st.st_mode), st.st_uid == ::geteuid(),
+                 FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}};
+}
+
+bool IsReadOnly(const std::string&) { return false; }
+void SetReadOnly(const std::string&, bool) {}
 
 bool LinkFile(const std::string& from, const std::string& to) { return ::link(from.c_str(), to.c_str()) == 0; }
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }

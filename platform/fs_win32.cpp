@@ -59,16 +59,6 @@ bool IsAbsolute(const std::string& path)
     return path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
 }
 
-// Six random characters after the stem, as mkstemp makes them.
-std::string TempNameFrom(const std::string& stem)
-{
-    static thread_local std::mt19937 rng{std::random_device{}()};
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = stem;
-    for (int i = 0; i < 6; ++i) name += kChars[rng() % 36];
-    return name;
-}
-
 } // namespace
 
 std::string FolderOf(const std::string& path)
@@ -235,7 +225,7 @@ std::FILE* CreateTempFileFor(const std::string& path, std::string& tempPath, int
 {
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 16 && h == INVALID_HANDLE_VALUE; ++attempt) {
-        tempPath = TempNameFrom(TempStemFor(path));
+        tempPath = NewTempPathFor(path);
         h = ::CreateFileW(Widen(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                           nullptr);
         if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
@@ -268,8 +258,34 @@ int SyncToDisk(std::FILE* fp)
 // system's lazy writer and the final FlushFileBuffers do it.
 void StartWriteBack(std::FILE*, std::uint64_t, std::uint64_t) {}
 
-// A new file already takes its folder's access rules, as one made by fopen would.
-void GivePlainPermissions(std::FILE*) {}
+// A new file already takes its folder's access rules, as one made by fopen would; the
+// read-only attribute of the file it replaces is given when the group has moved.
+int GiveModeOf(std::FILE*, const std::string&) { return 0; }
+
+std::optional<Entry> LookAt(const std::string& path)
+{
+    const DWORD a = AttributesOf(path);
+    if (a == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    Entry e;
+    e.regular = (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
+    e.ours = true; // the folder's access rules decide on Windows
+    if (const auto id = IdentifyFile(path)) e.id = *id;
+    return e;
+}
+
+bool IsReadOnly(const std::string& path)
+{
+    const DWORD a = AttributesOf(path);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+void SetReadOnly(const std::string& path, bool readOnly)
+{
+    const DWORD a = AttributesOf(path);
+    if (a == INVALID_FILE_ATTRIBUTES) return;
+    const DWORD want = readOnly ? (a | FILE_ATTRIBUTE_READONLY) : (a & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    if (want != a) ::SetFileAttributesW(Widen(path).c_str(), want == 0 ? FILE_ATTRIBUTE_NORMAL : want);
+}
 
 bool LinkFile(const std::string& from, const std::string& to)
 {

@@ -35,7 +35,7 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   mapfile -t files < <(git ls-files -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp')
 else
   # A source tree without git (an unpacked archive): the source folders, build output aside.
-  mapfile -t files < <(find app bench cli convert core docs examples output platform tests \
+  mapfile -t files < <(find app bench cli convert core docs engine examples output picture platform run text tests \
     -type f \( -name '*.c' -o -name '*.cc' -o -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) | sort)
 fi
 [ ${#files[@]} -gt 0 ] || { echo "check_format: no C++ files found" >&2; exit 1; }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/bmp_format.h"
+#include "picture/bmp_format.h"
 
 namespace bmptest {
 

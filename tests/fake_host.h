@@ -55,10 +55,10 @@ public:
         if (saveAndValidate) fields = controls;
         else controls = fields;
     }
-    void ShowMessage(const std::string& text, const std::string& caption) override
+    void ShowMessage(const std::string& text, BoxKind kind) override
     {
         events.push_back("box");
-        boxes.push_back({text, caption, false});
+        boxes.push_back({text, CaptionOf(kind), false});
         if (onBox) onBox(boxes.back());
     }
     bool AskYesNo(const std::string& text, const std::string& caption) override

@@ -2,19 +2,21 @@
 // PNG fixtures: pictures packed at any depth, and chunk surgery for damaged files.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "core/DibImage.h"
-#include "core/png_format.h"
+#include "picture/DibImage.h"
+#include "picture/png_format.h"
 
 namespace pngtest {
 
 // Packs one value per pixel (top row first) at the picture's depth and channel count.
 inline PngPicture Packed(std::uint32_t w, std::uint32_t h, int depth, int colourType, const std::vector<int>& values)
 {
-    const int channels = colourType == 2 ? 3 : colourType == 6 ? 4 : 1;
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
     PngPicture p;
     p.width = w;
     p.height = h;
@@ -44,9 +46,33 @@ inline void AppendChunk(std::string& file, const char* type, const std::string& 
     for (int i = 0; i < 4; ++i) file += static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
 }
 
-// The image data before compression: every row (of each Adam7 pass) after a filter byte of 0.
+// One row filtered by PNG's filter `type` against the row above it (`prev`, zeros for a
+// pass's first); a type above 4 is written as it is, the row unfiltered, to damage a file.
+inline std::string FilterRow(int type, const std::vector<std::uint8_t>& row, const std::vector<std::uint8_t>& prev,
+                             std::size_t bpp)
+{
+    std::string out(1, static_cast<char>(type));
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const int a = i >= bpp ? row[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
+        const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        const int predictor = type == 1   ? a
+                              : type == 2 ? b
+                              : type == 3 ? (a + b) / 2
+                              : type == 4 ? (pa <= pb && pa <= pc ? a
+                                             : pb <= pc           ? b
+                                                                  : c)
+                                          : 0;
+        out += static_cast<char>((row[i] - predictor) & 0xFF);
+    }
+    return out;
+}
+
+// Every row filtered by one type, or by types 0-4 in turn (row number mod 5).
+inline constexpr int kEveryFilter = -1;
+
+// The image data before compression: every row (of each Adam7 pass) after its filter byte.
 // Rows of a picture without Adam7 go in as given, bits past the last pixel included.
-inline std::string FilterRows(const PngPicture& p, std::size_t rowBytes, int pixelBits)
+inline std::string FilterRows(const PngPicture& p, std::size_t rowBytes, int pixelBits, int filter = 0)
 {
     struct Pass {
         std::uint32_t x0, y0, dx, dy;
@@ -55,37 +81,69 @@ inline std::string FilterRows(const PngPicture& p, std::size_t rowBytes, int pix
                                          ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
                                          : std::vector<Pass>{{0, 0, 1, 1}};
+    const std::size_t bpp = static_cast<std::size_t>(std::max(1, pixelBits / 8));
     std::string out;
-    if (!p.interlaced) {
-        for (std::uint32_t y = 0; y < p.height; ++y)
-            out += '\0' + std::string(p.rows.begin() + y * rowBytes, p.rows.begin() + (y + 1) * rowBytes);
-        return out;
-    }
+    std::size_t n = 0;
     for (const Pass& pass : passes) {
+        if (pass.x0 >= p.width) continue;
+        std::vector<std::uint8_t> prev;
         for (std::uint32_t y = pass.y0; y < p.height; y += pass.dy) {
-            if (pass.x0 >= p.width) break;
             std::vector<std::uint8_t> row;
-            std::size_t bit = 0;
-            for (std::uint32_t x = pass.x0; x < p.width; x += pass.dx, bit += pixelBits) {
-                if (row.size() < (bit + pixelBits + 7) / 8) row.resize((bit + pixelBits + 7) / 8, 0);
-                for (int b = 0; b < pixelBits; ++b) {
-                    const std::size_t from = static_cast<std::size_t>(x) * pixelBits + b;
-                    const int v = (p.rows[y * rowBytes + from / 8] >> (7 - from % 8)) & 1;
-                    row[(bit + b) / 8] = static_cast<std::uint8_t>(row[(bit + b) / 8] | (v << (7 - (bit + b) % 8)));
+            if (!p.interlaced) {
+                row.assign(p.rows.begin() + y * rowBytes, p.rows.begin() + (y + 1) * rowBytes);
+            } else {
+                std::size_t bit = 0;
+                for (std::uint32_t x = pass.x0; x < p.width; x += pass.dx, bit += pixelBits) {
+                    if (row.size() < (bit + pixelBits + 7) / 8) row.resize((bit + pixelBits + 7) / 8, 0);
+                    for (int b = 0; b < pixelBits; ++b) {
+                        const std::size_t from = static_cast<std::size_t>(x) * pixelBits + b;
+                        const int v = (p.rows[y * rowBytes + from / 8] >> (7 - from % 8)) & 1;
+                        row[(bit + b) / 8] = static_cast<std::uint8_t>(row[(bit + b) / 8] | (v << (7 - (bit + b) % 8)));
+                    }
                 }
             }
-            out += '\0';
-            out.append(row.begin(), row.end());
+            if (prev.empty()) prev.assign(row.size(), 0);
+            out += FilterRow(filter == kEveryFilter ? static_cast<int>(n % 5) : filter, row, prev, bpp);
+            prev = row;
+            ++n;
         }
     }
     return out;
 }
 
+// Packs the samples of each pixel in turn (top row first) at the picture's depth: one for
+// grey or an index, two for grey and alpha, three for RGB, four for RGBA.
+inline PngPicture Samples(std::uint32_t w, std::uint32_t h, int depth, int colourType,
+                          const std::vector<unsigned>& samples)
+{
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    PngPicture p;
+    p.width = w;
+    p.height = h;
+    p.bitDepth = depth;
+    p.colourType = colourType;
+    const std::size_t rowBytes = (static_cast<std::size_t>(w) * channels * depth + 7) / 8;
+    p.rows.assign(rowBytes * h, 0);
+    for (std::size_t k = 0; k < std::min(samples.size(), std::size_t{w} * h * channels); ++k) {
+        const std::size_t y = k / (std::size_t{w} * channels), inRow = k % (std::size_t{w} * channels);
+        const unsigned v = samples[k] & ((1u << depth) - 1);
+        if (depth == 16) {
+            p.rows[y * rowBytes + 2 * inRow] = static_cast<std::uint8_t>(v >> 8);
+            p.rows[y * rowBytes + 2 * inRow + 1] = static_cast<std::uint8_t>(v);
+            continue;
+        }
+        const std::size_t bit = inRow * depth;
+        std::uint8_t& b = p.rows[y * rowBytes + bit / 8];
+        b = static_cast<std::uint8_t>(b | (v << (8 - depth - bit % 8)));
+    }
+    return p;
+}
+
 // The whole file, written here rather than by the engine so the reader is checked against
 // an encoder of its own on every OS.
-inline std::string Encode(const PngPicture& p)
+inline std::string Encode(const PngPicture& p, int filter = 0)
 {
-    const int channels = p.colourType == 2 ? 3 : p.colourType == 6 ? 4 : 1;
+    const int channels = p.colourType == 2 ? 3 : p.colourType == 4 ? 2 : p.colourType == 6 ? 4 : 1;
     const std::size_t rowBytes = p.rows.size() / p.height;
     std::string header;
     for (const std::uint32_t v : {p.width, p.height})
@@ -94,7 +152,7 @@ inline std::string Encode(const PngPicture& p)
     std::string palette, transparency(p.transparency.begin(), p.transparency.end());
     for (const RgbQuad& q : p.palette)
         palette += {static_cast<char>(q.rgbRed), static_cast<char>(q.rgbGreen), static_cast<char>(q.rgbBlue)};
-    const std::string raw = FilterRows(p, rowBytes, channels * p.bitDepth);
+    const std::string raw = FilterRows(p, rowBytes, channels * p.bitDepth, filter);
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packedSize, '\0');
     compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
-#include "convert/annotation.h"
+#include "output/annotation.h"
 #include "test_engine_helpers.h"
 
 using namespace enginetest;
@@ -68,6 +69,42 @@ TEST(WriteDoubled, ARefusedWriteStopsTheWholePicture)
         RefusingSink sink(refuse);
         EXPECT_FALSE(annotation::WriteDoubled(source, sink, [](annotation::Band&, int) {}));
         EXPECT_EQ(sink.Writes(), refuse + 1);
+    }
+}
+
+// A drawing that fails, in the first band drawn or a later one, stops every drawer and the
+// writing at once and reaches the caller, however many threads draw: nothing waits for a
+// band that will never come.
+TEST(WriteDoubled, AFailedDrawingReachesTheCallerFromAnyThread)
+{
+    DibImage source;
+    MakeSource(source);
+    for (int drawers : {0, 1, 3}) {
+        for (int failing : {kBands - 1, kBands / 2, 0}) {
+            SCOPED_TRACE(testing::Message() << drawers << " drawers, band " << failing);
+            platform::StringSink sink;
+            const auto draw = [&](annotation::Band&, int k) {
+                if (k == failing) throw std::runtime_error("drawing failed");
+            };
+            EXPECT_THROW(annotation::WriteDoubled(source, sink, draw, {std::size_t{1} << 20, drawers}),
+                         std::runtime_error);
+            EXPECT_LT(sink.bytes.size(), annotation::DoubledFileBytes(8, kSourceHeight));
+        }
+    }
+}
+
+// The same refusal with every number of drawers, the pieces one row each.
+TEST(WriteDoubled, ARefusedWriteStopsEveryDrawer)
+{
+    DibImage source;
+    MakeSource(source);
+    for (int drawers : {0, 1, 3}) {
+        for (int refuse : {1, 7, 2 * kSourceHeight}) {
+            SCOPED_TRACE(testing::Message() << drawers << " drawers, write " << refuse);
+            RefusingSink sink(refuse);
+            EXPECT_FALSE(annotation::WriteDoubled(source, sink, [](annotation::Band&, int) {}, {48, drawers}));
+            EXPECT_EQ(sink.Writes(), refuse + 1);
+        }
     }
 }
 

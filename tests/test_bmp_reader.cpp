@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bmp_builder.h"
-#include "core/DibImage.h"
-#include "core/bmp_format.h"
-#include "core/messages.h"
 #include "engine/ChipMaker.h"
+#include "picture/DibImage.h"
+#include "picture/bmp_format.h"
+#include "text/messages.h"
 
 using bmptest::BmpBuilder;
 using bmptest::PackRows;

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "test_engine_helpers.h"
 #include "tests/support/save_to_paths.h"
+#include "text/messages.h"
 
 using namespace enginetest;
 
@@ -148,19 +148,23 @@ TEST(BuildBgMap, FailsWhenThe1024SlotsAreUsedUp)
     EXPECT_EQ(EntryAt(cm, 31, 30), BgMapEntry::Make(0, 0, 1, 1023 % 256)); // the last one defined
 }
 
-// A map of many thousand cells is studied in bands on a second thread: the numbering and a
-// failure's place must still be those of one pass in the 2x2 order. The later rows bring
-// new tiles, so the 1024th pattern is met in the last band, past an odd bottom edge.
+// A map of many thousand cells is studied in pieces on a second thread: the numbering and
+// a failure's place must still be those of one pass in the 2x2 order. The later rows bring
+// new tiles, so the 1024th pattern is met in the last piece, past an odd bottom edge. A
+// map over 4096 cells wide is cut across its row pairs too.
 TEST(BuildBgMap, LargeMapsKeepTheOnePassNumberingAndFailurePlace)
 {
     struct Row {
+        int w, h;
+        int lateFrom; // the first cell row of the late tiles
         int earlyTiles;
         int lateTiles;
         bool fails;
     };
-    const int w = 257, h = 75;
-    for (const Row& row : {Row{300, 600, false}, Row{100, 1100, true}}) {
-        SCOPED_TRACE(row.lateTiles);
+    for (const Row& row : {Row{257, 75, 60, 300, 600, false}, Row{257, 75, 60, 100, 1100, true},
+                           Row{8203, 3, 2, 300, 600, false}, Row{8203, 3, 2, 100, 1100, true}}) {
+        SCOPED_TRACE(testing::Message() << row.w << "x" << row.h << ", " << row.lateTiles);
+        const int w = row.w, h = row.h;
         std::mt19937 rng(5);
         std::vector<Block> tiles;
         for (int t = 0; t < row.lateTiles; ++t) tiles.push_back(RandomBlock(rng, 1));
@@ -169,7 +173,8 @@ TEST(BuildBgMap, LargeMapsKeepTheOnePassNumberingAndFailurePlace)
         std::vector<int> tileAt(static_cast<std::size_t>(w) * h);
         for (int cy = 0; cy < h; ++cy)
             for (int cx = 0; cx < w; ++cx) {
-                const int t = static_cast<int>(rng() % static_cast<unsigned>(cy < 60 ? row.earlyTiles : row.lateTiles));
+                const int t = static_cast<int>(
+                    rng() % static_cast<unsigned>(cy < row.lateFrom ? row.earlyTiles : row.lateTiles));
                 tileAt[static_cast<std::size_t>(cy) * w + cx] = t;
                 PutBlock(src, cx, cy, tiles[static_cast<std::size_t>(t)]);
             }
@@ -190,7 +195,7 @@ TEST(BuildBgMap, LargeMapsKeepTheOnePassNumberingAndFailurePlace)
         });
         ASSERT_EQ(failed.has_value(), row.fails);
         if (failed) {
-            ASSERT_GE(failed->cy, 60);
+            ASSERT_GE(failed->cy, row.lateFrom);
         }
 
         TempDir dir;

@@ -8,10 +8,10 @@
 #include <map>
 #include <sstream>
 
-#include "core/messages.h"
 #include "fake_host.h"
 #include "platform/fs.h"
 #include "run_cli.h"
+#include "text/messages.h"
 #include "vardune_version.h"
 
 namespace {

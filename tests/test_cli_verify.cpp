@@ -7,9 +7,9 @@
 #include <random>
 #include <set>
 
-#include "core/messages.h"
 #include "run_cli.h"
 #include "test_engine_helpers.h"
+#include "text/messages.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;

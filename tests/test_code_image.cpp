@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/messages.h"
+#include <random>
+
 #include "engine/ChipMaker.h"
 #include "output/code_image.h"
 #include "test_engine_helpers.h"
+#include "text/messages.h"
 
 using namespace enginetest;
 
@@ -30,11 +32,12 @@ protected:
         return (static_cast<std::uint32_t>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue;
     }
     Rgb24File Make(const MismatchSet* set = nullptr) { return Make(set, sink); }
-    Rgb24File Make(const MismatchSet* set, platform::ByteSink& out)
+    Rgb24File Make(const MismatchSet* set, platform::ByteSink& out,
+                   const annotation::Cutting& cutting = annotation::DefaultCutting())
     {
         sink.bytes.clear();
         MemoryLog log;
-        result = WriteCodeImage(cm.Source(), map, footing, set, out, &log.log);
+        result = WriteCodeImage(cm.Source(), map, footing, set, out, &log.log, cutting);
         logText = log.Bytes();
         return Rgb24File(sink.bytes);
     }
@@ -226,6 +229,40 @@ TEST_F(CodeImageFixture, PixelsPastTheLastWholeCellsKeepPixelsGridAndSpilledDots
     EXPECT_EQ(pic.At(50, 34), SourceRgb(7));
     for (const auto& [x, y] : {std::pair{56, 36}, {57, 36}, {56, 37}, {57, 37}}) EXPECT_EQ(pic.At(x, y), SourceRgb(9));
     EXPECT_EQ(pic.At(48, 37), 0u); // grid column past the map
+}
+
+// However the picture is cut and however many threads draw it, the file is the same:
+// labels, frames and dots that a piece's edges cut are drawn in parts, a row's padding
+// comes with its last piece.
+TEST_F(CodeImageFixture, EveryCuttingWritesTheSameBytes)
+{
+    Indexed src(8 * 5 + 5, 8 * 3 + 3); // 90 pixels doubled: 272-byte rows, 2 of them padding
+    src.colours = DistinctColours(256);
+    std::mt19937 rng(7);
+    for (int& v : src.pixels) v = static_cast<int>(rng() % 256);
+    LoadSource(cm, dir, src);
+    for (int k = 0; k < 15; ++k) map.push_back(E(k % 16, k % 4 == 3 ? 0 : 1 + k % 6));
+    footing = {{0x102, 3}, {0x405, 6}, {0x003, 1}};
+    const MismatchSet set{2, 5};
+    const annotation::Cutting whole{std::size_t{1} << 30, 0};
+    Make(&set, sink, whole);
+    const std::string expected = sink.bytes;
+    ASSERT_EQ(Rgb24File(expected).Width(), 90);
+    const annotation::Cutting cuttings[] = {
+        {272 * 16, 2}, // whole bands
+        {272 * 5, 1},  // five rows a piece: glyphs and frames cut across
+        {272, 3},      // one row a piece
+        {271, 0},      // rows in two pieces of 80 and 10 pixels
+        {48, 2},       // pieces of one cell, dots spilled over each edge
+        {100, 3},      // 32 pixels, the last piece 26 with the padding
+    };
+    for (const annotation::Cutting& c : cuttings) {
+        SCOPED_TRACE(testing::Message() << c.pieceBytes << " bytes, " << c.drawers << " drawers");
+        platform::StringSink cut;
+        Make(&set, cut, c);
+        ASSERT_TRUE(result.m_bOK);
+        EXPECT_TRUE(cut.bytes == expected);
+    }
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "test_engine_helpers.h"
 #include "tests/support/save_to_paths.h"
+#include "text/messages.h"
 
 using namespace enginetest;
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <map>
 
-#include "core/messages.h"
 #include "dialog_fixture.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST_F(ConvertDialog, QuestionListsExistingOutputsInOrderAndNoLeavesDiskUnchange
                                  + Out("st_pworld.csv") + "\n" + "は既存です。上書きしますか？";
     EXPECT_EQ(host.boxes, (Boxes{{question, "確認", true}}));
     EXPECT_EQ(Snap(out), before);
-    EXPECT_EQ(dlg.m_strPatternOffset, "zz"); // ended before the offset was read
+    EXPECT_EQ(dlg.Fields().m_strPatternOffset, "zz"); // ended before the offset was read
 }
 
 // A mask left out of the question was replaced without a word.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/VarduneDlg.h"
-#include "core/messages.h"
 #include "fake_host.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -30,7 +30,6 @@ const FilePicker kFilePickers[] = {
     {&CVarduneDlg::OnBrowseSrcBmp, pickers::Kind::Picture, &DialogFields::m_strSrcBmp},
     {&CVarduneDlg::OnBrowsePresetBmp, pickers::Kind::Picture, &DialogFields::m_strPresetBmp},
     {&CVarduneDlg::OnBrowseFootingCsv, pickers::Kind::Csv, &DialogFields::m_strFootingCsv},
-    {&CVarduneDlg::OnBrowsePalette, pickers::Kind::Palette, &DialogFields::m_strPalette},
 };
 
 TEST_F(InputDialog, FilePickerSetsItsFieldAndShowsStoredValuesOfTheOthers)
@@ -44,7 +43,7 @@ TEST_F(InputDialog, FilePickerSetsItsFieldAndShowsStoredValuesOfTheOthers)
         // The fields are read only for where the picker starts, not into the members.
         EXPECT_EQ(host.events, (std::vector<std::string>{"read", "pick-file", "show"}));
         EXPECT_EQ(host.pickerKinds, (std::vector<pickers::Kind>{p.kind}));
-        EXPECT_EQ(dlg.*p.member, "/picked/file");
+        EXPECT_EQ(dlg.Fields().*p.member, "/picked/file");
         EXPECT_EQ(host.controls.*p.member, "/picked/file");
         EXPECT_EQ(host.controls.m_strOutName, ""); // the stored value, not the typed one
     }
@@ -58,10 +57,29 @@ TEST_F(InputDialog, CancelledFilePickerChangesNothing)
         host.pickedFile.reset();
         (dlg.*p.handler)();
         EXPECT_EQ(host.events, (std::vector<std::string>{"read", "pick-file"}));
-        EXPECT_EQ(dlg.*p.member, "");
+        EXPECT_EQ(dlg.Fields().*p.member, "");
         EXPECT_EQ(host.controls.m_strOutName, "typed");
         EXPECT_TRUE(host.boxes.empty());
     }
+}
+
+// The palette is the option --palette sets: its picker lists palettes, starts in the
+// palette's folder and changes only the option; cancelled, it changes nothing.
+TEST_F(InputDialog, PalettePickerSetsThePaletteOption)
+{
+    testsupport::TempDir dir;
+    RunOptions options;
+    options.palette = dir / "old.gpl";
+    dlg.SetOptions(options);
+    host.pickedFile = "/picked/stage.gpl";
+    dlg.OnBrowsePalette();
+    EXPECT_EQ(host.pickerKinds, (std::vector<pickers::Kind>{pickers::Kind::Palette}));
+    EXPECT_EQ(host.fileStartFolders.back(), dir.str());
+    EXPECT_EQ(dlg.Options().palette, "/picked/stage.gpl");
+    host.pickedFile.reset();
+    dlg.OnBrowsePalette();
+    EXPECT_EQ(dlg.Options().palette, "/picked/stage.gpl");
+    EXPECT_EQ(dlg.Fields().m_strSrcBmp, "");
 }
 
 // A typed folder that does not exist leaves the start to the host (pickers' start rule: test_picker_start).
@@ -73,7 +91,7 @@ TEST_F(InputDialog, FolderPickerReadsFirstAndStartsAtTheTypedFolder)
     dlg.OnBrowseOutDir();
     EXPECT_EQ(host.events, (std::vector<std::string>{"read", "pick-folder"}));
     EXPECT_EQ(host.folderInitialDirs, (std::vector<std::string>{""}));
-    EXPECT_EQ(dlg.m_strOutDir, "/typed/dir");
+    EXPECT_EQ(dlg.Fields().m_strOutDir, "/typed/dir");
 
     host.pickedFolder = "/chosen";
     dlg.OnBrowseOutDir();
@@ -113,9 +131,10 @@ TEST_F(InputDialog, PatternOffsetTable)
 {
     for (const OffsetCase& c : kOffsetCases) {
         host.boxes.clear();
-        dlg.m_strPatternOffset = c.text;
+        host.controls.m_strPatternOffset = c.text;
+        dlg.UpdateData(true);
         EXPECT_EQ(dlg.UpperCaseAndCheckPatternOffset(), c.value) << "'" << c.text << "'";
-        EXPECT_EQ(dlg.m_strPatternOffset, c.fieldAfter) << "'" << c.text << "'";
+        EXPECT_EQ(dlg.Fields().m_strPatternOffset, c.fieldAfter) << "'" << c.text << "'";
         if (c.message) EXPECT_EQ(host.boxes, (Boxes{{c.message, msg::kAppName, false}})) << "'" << c.text << "'";
         else EXPECT_TRUE(host.boxes.empty()) << "'" << c.text << "'";
     }
@@ -174,9 +193,9 @@ TEST_F(InputDialog, AutoSetWithoutBmpOrPngInThePathChangesNoField)
         host.controls.m_strOutName = "keep";
         dlg.OnAutoSet();
         EXPECT_EQ(host.boxes, (Boxes{{msg::kNoSourceBmp, msg::kAppName, false}})) << src;
-        EXPECT_EQ(dlg.m_strOutDir, "/keep");
-        EXPECT_EQ(dlg.m_strOutName, "keep");
-        EXPECT_EQ(dlg.m_strFootingCsv, "");
+        EXPECT_EQ(dlg.Fields().m_strOutDir, "/keep");
+        EXPECT_EQ(dlg.Fields().m_strOutName, "keep");
+        EXPECT_EQ(dlg.Fields().m_strFootingCsv, "");
     }
 }
 

@@ -26,10 +26,10 @@ struct StepHost : FakeHost {
         Note("exchange");
         FakeHost::DoDataExchange(fields, save);
     }
-    void ShowMessage(const std::string& text, const std::string& caption) override
+    void ShowMessage(const std::string& text, BoxKind kind) override
     {
         Note("box");
-        FakeHost::ShowMessage(text, caption);
+        FakeHost::ShowMessage(text, kind);
     }
     bool AskYesNo(const std::string& text, const std::string& caption) override
     {

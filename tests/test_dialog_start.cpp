@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/VarduneDlg.h"
-#include "core/messages.h"
 #include "fake_host.h"
 #include "test_support.h"
+#include "text/messages.h"
 
 namespace {
 

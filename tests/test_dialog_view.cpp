@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "app/VarduneDlg.h"
-#include "core/messages.h"
 #include "fake_host.h"
 #include "test_support.h"
+#include "text/messages.h"
 
 namespace {
 

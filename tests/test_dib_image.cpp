@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bmp_builder.h"
-#include "core/DibImage.h"
-#include "core/bmp_format.h"
+#include "picture/DibImage.h"
+#include "picture/bmp_format.h"
 #include "test_support.h"
 
 using bmptest::BmpBuilder;

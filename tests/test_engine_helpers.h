@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/digit_font.h"
-#include "core/bmp_format.h"
 #include "engine/ChipMaker.h"
+#include "output/digit_font.h"
+#include "picture/bmp_format.h"
 #include "platform/encoding.h"
 #include "test_support.h"
 #include "tests/support/memory_log.h"

@@ -3,9 +3,9 @@
 #include <map>
 
 #include "convert/footing_csv.h"
-#include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "test_engine_helpers.h"
+#include "text/messages.h"
 
 using namespace enginetest;
 

@@ -4,11 +4,11 @@
 #include <map>
 #include <set>
 
-#include "core/language.h"
-#include "core/messages.h"
 #include "fake_host.h"
 #include "platform/encoding.h"
 #include "run_cli.h"
+#include "text/language.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -101,13 +101,12 @@ struct InJapaneseAfter : ::testing::Test {
 TEST(Messages, EveryEntryHasBothTextsWithTheSameConversions)
 {
     std::set<std::string> names;
-    // Tables that are constant name an entry by its Japanese text: one text, one translation.
+    // One Japanese text has one translation, wherever it is shown.
     std::map<std::string, std::string> byJapanese;
     for (const msg::Entry& e : msg::kCatalogue) {
         SCOPED_TRACE(e.name);
         EXPECT_TRUE(names.insert(e.name).second);
         EXPECT_EQ(byJapanese.emplace(e.ja, e.en).first->second, e.en);
-        EXPECT_STREQ(msg::InUse(e.ja), e.ja);
         EXPECT_STRNE(e.ja, "");
         EXPECT_STRNE(e.en, "");
         // English is written in ASCII: no Japanese punctuation or letters left over.
@@ -136,8 +135,8 @@ TEST_F(InJapaneseAfter, EachNameGivesTheTextOfTheLanguageInUse)
         for (std::size_t i = 0; i < msg::kCount; ++i)
             EXPECT_STREQ(msg::Text(static_cast<msg::Id>(i)), en ? msg::kCatalogue[i].en : msg::kCatalogue[i].ja);
         EXPECT_STREQ(msg::kSaved, en ? msg::en::kSaved : msg::ja::kSaved);
-        EXPECT_STREQ(msg::InUse(msg::ja::kButtonLoad), en ? msg::en::kButtonLoad : msg::ja::kButtonLoad);
-        EXPECT_STREQ(msg::InUse("not in the catalogue"), "not in the catalogue");
+        EXPECT_STREQ(msg::Text(msg::Id::kButtonLoad), en ? msg::en::kButtonLoad : msg::ja::kButtonLoad);
+        EXPECT_STREQ(msg::Text(msg::Id::kNone), "");
     }
 }
 

@@ -9,10 +9,10 @@
 
 #include "app/output_bytes.h"
 #include "bmp_builder.h"
-#include "core/messages.h"
-#include "core/out_dir.h"
 #include "dialog_fixture.h"
+#include "run/out_dir.h"
 #include "run_cli.h"
+#include "text/messages.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -108,8 +108,10 @@ TEST_F(OutputBytesDialog, SkippedOutputsAreNotCounted)
     bool keep = false;
     ASSERT_TRUE(dlg.LoadInputs(keep));
     const std::uint64_t all = PlannedOutputBytes(dlg.Engine());
-    dlg.m_skippedOutputs.set(run::kCode).set(run::kDef);
-    const std::uint64_t bytes = PlannedOutputBytes(dlg.Engine(), dlg.m_skippedOutputs);
+    RunOptions options;
+    options.skip.set(run::kCode).set(run::kDef);
+    dlg.SetOptions(options);
+    const std::uint64_t bytes = PlannedOutputBytes(dlg.Engine(), dlg.Options().skip);
     EXPECT_GT(all, kLargeOutputBytes);
     EXPECT_LT(bytes, kLargeOutputBytes);
     ASSERT_EQ(dlg.OnConvertAndSave(), Outcome::Success);

@@ -2,9 +2,9 @@
 // pictures and presets must agree on every map entry, pattern, log line and mismatch.
 #include <gtest/gtest.h>
 
-#include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "test_engine_helpers.h"
+#include "text/messages.h"
 
 using namespace enginetest;
 

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <random>
 
-#include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "png_builder.h"
 #include "test_support.h"
+#include "text/messages.h"
 
 using testsupport::TempDir;
 
@@ -186,8 +186,8 @@ TEST(PngReader, RefusedFilesGetTheBmpMessages)
     }
 }
 
-// The chunk rules every build applies before its decoder runs, so libpng and the system's
-// decoder on Windows take and refuse the same files.
+// The chunk rules every build applies before its rows are decoded, so every system takes and
+// refuses the same files.
 TEST(PngReader, ChunkRulesAreTheSameEverywhere)
 {
     PngPicture p = pngtest::Packed(10, 6, 4, 3, RandomIndices(60, 4, 5));
@@ -247,6 +247,9 @@ TEST(PngReader, ChunkRulesAreTheSameEverywhere)
         {"IDAT in two chunks",
          with({c[0], c[1], {"IDAT", c[2].data.substr(0, half)}, {"IDAT", c[2].data.substr(half)}, c[3]}),
          PictureRead::Ok},
+        {"IDAT chunks split by another chunk",
+         with({c[0], c[1], {"IDAT", c[2].data.substr(0, half)}, text, {"IDAT", c[2].data.substr(half)}, c[3]}),
+         PictureRead::Unreadable},
         {"bytes after IEND", good + "trailing", PictureRead::Ok},
         {"another PLTE after the image data", with({c[0], c[1], c[2], {"PLTE", "\1\2\3"}, c[3]}), PictureRead::Ok},
         {"PLTE longer than the depth needs", with({c[0], {"PLTE", c[1].data + "\1\2\3"}, c[2], c[3]}), PictureRead::Ok},

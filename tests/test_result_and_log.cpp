@@ -5,7 +5,9 @@
 #include "core/LogFile.h"
 #include "fake_host.h"
 #include "platform/byte_sink.h"
+#include "platform/encoding.h"
 #include "test_support.h"
+#include "text/messages.h"
 
 using testsupport::TempDir;
 
@@ -44,24 +46,29 @@ TEST(CRes, FailurePassedUpKeepsTheTextOfTheLevelThatFoundIt)
     EXPECT_EQ(host.boxes[0].text, "コード値を取り込めませんでした。[zz]\n");
 }
 
+// Lines of the tests' own, beside the log's table.
+constexpr LogLine kAbc{"abc\n"};
+constexpr LogLine kFirst{"first\n"};
+constexpr LogLine kWithText{"x%s\n"};
+
 TEST(CLogFile, DisabledWritesNothingEvenWithASink)
 {
     platform::StringSink sink;
     CLogFile log;
     log.Attach(&sink);
-    log.Printf("abc\n");
+    log.Write<kAbc>();
     EXPECT_EQ(sink.bytes, "");
 }
 
-TEST(CLogFile, EachLineReachesTheSinkWhenPrintfReturnsWithCrLfAndCp932)
+TEST(CLogFile, EachLineReachesTheSinkWhenWriteReturnsWithCrLfAndCp932)
 {
     platform::StringSink sink;
     CLogFile log;
     log.Attach(&sink);
     log.Enable();
-    log.Printf("abc\n");
+    log.Write<kAbc>();
     EXPECT_EQ(sink.bytes, "abc\r\n");
-    log.Printf("定義パターン数：%d\n", 9);
+    log.Write<logline::kDefCount>(9);
     // 定 義 パ タ ー ン 数 ： in CP932, then "9" CR LF
     EXPECT_EQ(sink.bytes, "abc\r\n\x92\xe8\x8b\x60\x83\x70\x83\x5e\x81\x5b\x83\x93\x90\x94\x81\x46"
                           "9\r\n");
@@ -71,7 +78,7 @@ TEST(CLogFile, WithoutASinkLinesAreDroppedAndNothingFails)
 {
     CLogFile log;
     log.Enable();
-    log.Printf("abc\n");
+    log.Write<kAbc>();
     EXPECT_FALSE(log.Failed());
 }
 
@@ -82,9 +89,9 @@ TEST(CLogFile, LaterLinesGoToTheSinkAttachedLast)
     CLogFile log;
     log.Attach(&first);
     log.Enable();
-    log.Printf("first\n");
+    log.Write<kFirst>();
     log.Attach(&second);
-    log.Printf("x%s\n", "y"); // attaching leaves the log enabled
+    log.Write<kWithText>("y"); // attaching leaves the log enabled
     EXPECT_EQ(first.bytes, "first\r\n");
     EXPECT_EQ(second.bytes, "xy\r\n");
 }
@@ -99,6 +106,19 @@ TEST(CLogFile, ALineTheSinkRefusesMarksTheLogFailed)
     log.Attach(&sink);
     log.Enable();
     EXPECT_FALSE(log.Failed());
-    log.Printf("abc\n");
+    log.Write<kAbc>();
     EXPECT_TRUE(log.Failed());
+}
+
+// Every line of the log's table is stored in CP932 without loss, and the lines that repeat a
+// catalogue text repeat it exactly: the log and the box never tell two stories.
+TEST(LogLines, EachEncodesInCp932AndAgreesWithTheCatalogue)
+{
+    for (const LogLine* line : logline::kAll) {
+        const std::string text = line->format;
+        EXPECT_EQ(platform::Cp932ToUtf8(platform::Utf8ToCp932(text)), text);
+    }
+    EXPECT_EQ(std::string(logline::kBitmapShort.format), std::string(msg::ja::kBitmapShortWarning) + "\n");
+    EXPECT_TRUE(std::string(logline::kTooManyPatterns.format).starts_with(msg::ja::kTooManyPatterns));
+    EXPECT_TRUE(std::string(logline::kPatternOutsidePreset.format).starts_with(msg::ja::kPatternOutsidePreset));
 }

@@ -2,11 +2,11 @@
 
 #include <tuple>
 
-#include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "run_cli.h"
 #include "test_engine_helpers.h"
 #include "tests/support/save_to_paths.h"
+#include "text/messages.h"
 
 using namespace enginetest;
 

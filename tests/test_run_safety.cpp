@@ -15,12 +15,12 @@
 #include <unistd.h>
 #endif
 
-#include "core/messages.h"
 #include "dialog_fixture.h"
 #include "platform/commit.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
 #include "run_cli.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ const FileFault kFiles[] = {
     {"st.log", msg::kLogSaveFailed},
 };
 const platform::FileStep kSteps[] = {platform::FileStep::Open,  platform::FileStep::Write, platform::FileStep::Flush,
-                                     platform::FileStep::Fsync, platform::FileStep::Close, platform::FileStep::Rename};
+                                     platform::FileStep::Fsync, platform::FileStep::Mode,  platform::FileStep::Close,
+                                     platform::FileStep::Rename};
 
 // Also for a run that leaves the code image out (vardune-cli --skip code): the failure
 // still names the file that failed, and the older code image is never touched.
@@ -78,7 +79,9 @@ TEST_F(RunSafety, AFailureAtAnyStepOfAnyFileReplacesNoOlderOutput)
     const Snapshot older = Snap(out);
     ASSERT_EQ(older.size(), 8u);
     for (const bool skipCode : {false, true}) {
-        dlg.m_skippedOutputs.set(run::kCode, skipCode);
+        RunOptions options;
+        options.skip.set(run::kCode, skipCode);
+        dlg.SetOptions(options);
         for (const platform::FileStep step : kSteps) {
             for (const FileFault& f : kFiles) {
                 if (skipCode && std::string(f.file) == "st_code.bmp") continue;
@@ -197,16 +200,27 @@ TEST_F(RunSafety, EveryTemporaryFileCarriesItsOutputName)
 }
 
 // What a killed run left of this run's files goes, and the log says so; an older file it
-// had moved aside comes back first, so the user is asked about it; other names stay.
+// had moved aside comes back first, so the user is asked about it; other names stay, and
+// those that only look like this run's leftovers are named in one warning.
 TEST_F(RunSafety, ALockedRunClearsTheLeftoversOfItsFilesAndLogsThem)
 {
-    const char* const removed[] = {".st.bmp.vardune-Ab12Cd", ".st.log.vardune-zz99zz", ".st.mdt.vardune-Q1w2E3-old"};
-    const char* const kept[] = {".other.bmp.vardune-Ab12Cd", ".st.bmp.vardune-short", "st.bmp.vardune-Ab12Cd"};
     const std::string in = out + testsupport::Native("/");
-    for (const char* n : removed) testsupport::WriteAll(out + "/" + n, "left");
-    for (const char* n : kept) testsupport::WriteAll(out + "/" + n, "kept");
+    const std::string removed[] = {platform::TempNameFor(in + "st.bmp", "ab12"),
+                                   platform::TempNameFor(in + "st.log", "zz99"),
+                                   platform::TempNameFor(in + "st.mdt", "q1w2") + "-old"};
+    const std::vector<std::string> kept = {platform::TempNameFor(in + "other.bmp", "ab12"),
+                                           in + "st.bmp.vardune-ab12cd"};
+    const std::vector<std::string> foreign = {in + ".st.bmp.vardune-Ab12Cd", in + ".st.bmp.vardune-short",
+                                              in + ".st.log.vardune-backup"};
+    const std::string aside = platform::TempNameFor(in + "st.pwm", "x1y2") + "-old";
+    for (const std::string& n : removed) testsupport::WriteAll(n, "left");
+    for (const auto* list : {&kept, &foreign})
+        for (const std::string& n : *list) testsupport::WriteAll(n, "kept");
+    // The older map's second link, made before the killed run moved anything.
+    fs::remove(removed[2]);
     testsupport::WriteAll(out + "/st.mdt", "older map");
-    testsupport::WriteAll(out + "/.st.pwm.vardune-x1y2z3-old", "older footing");
+    fs::create_hard_link(out + "/st.mdt", removed[2]);
+    testsupport::WriteAll(aside, "older footing");
     dlg.OnLoad();
     host.boxes.clear();
     host.answers = {true, true};
@@ -215,19 +229,23 @@ TEST_F(RunSafety, ALockedRunClearsTheLeftoversOfItsFilesAndLogsThem)
     // The restored footing file was not there when the first question was asked.
     EXPECT_NE(host.boxes[1].text.find(in + "st.pwm\n"), std::string::npos) << host.boxes[1].text;
     EXPECT_EQ(host.boxes[2].text, msg::kSaved);
-    const Snapshot now = Snap(out);
-    for (const char* n : removed) EXPECT_EQ(now.count(n), 0u) << n;
-    for (const char* n : kept) EXPECT_EQ(now.at(n), "kept") << n;
-    EXPECT_EQ(now.count(".st.pwm.vardune-x1y2z3-old"), 0u);
+    for (const std::string& n : removed) EXPECT_FALSE(fs::exists(n)) << n;
+    for (const auto* list : {&kept, &foreign})
+        for (const std::string& n : *list) EXPECT_EQ(testsupport::ReadAll(n), "kept") << n;
+    EXPECT_FALSE(fs::exists(aside));
+    const std::string named = foreign[0] + ", " + foreign[1] + ", " + foreign[2];
+    ASSERT_EQ(dlg.Warnings().size(), 1u);
+    EXPECT_EQ(dlg.Warnings()[0],
+              (Warning{"leftovers-not-ours", msg::Format(msg::kWarnLeftoversNotOurs, named.c_str())}));
     const std::string log = testsupport::ReadAll(out + "/st.log");
-    for (const char* n : removed) {
-        char line[512];
-        std::snprintf(line, sizeof line, msg::ja::kLeftoverRemoved, (in + n).c_str());
-        EXPECT_NE(log.find(platform::Utf8ToCp932(platform::ToTextFile(line))), std::string::npos) << n;
-    }
-    char line[512];
-    std::snprintf(line, sizeof line, msg::ja::kLeftoverRestored, (in + ".st.pwm.vardune-x1y2z3-old").c_str());
-    EXPECT_NE(log.find(platform::Utf8ToCp932(platform::ToTextFile(line))), std::string::npos);
+    auto logged = [&](const char* format, const std::string& path) {
+        char line[1024];
+        std::snprintf(line, sizeof line, format, path.c_str());
+        return log.find(platform::Utf8ToCp932(platform::ToTextFile(line))) != std::string::npos;
+    };
+    for (const std::string& n : removed) EXPECT_TRUE(logged(logline::kLeftoverRemoved.format, n)) << n;
+    EXPECT_TRUE(logged(logline::kLeftoverRestored.format, aside));
+    EXPECT_TRUE(logged(logline::kNotice.format, msg::Format(msg::ja::kWarnLeftoversNotOurs, named.c_str())));
 }
 
 // A run whose folder is held by another says so and can be given up: nothing is written.
@@ -269,7 +287,7 @@ TEST(RunSafetyCli, AFailureAtAnyStepOfAnyFileExitsOneAndReplacesNoOlderOutput)
     ASSERT_EQ(first.status, 0) << first.err;
     const Snapshot older = Snap(out);
     ASSERT_EQ(older.size(), 8u);
-    const char* stepNames[] = {"open", "write", "flush", "fsync", "close", "rename"};
+    const char* stepNames[] = {"open", "write", "flush", "fsync", "mode", "close", "rename"};
     for (std::size_t k = 0; k < std::size(kSteps); ++k) {
         for (const FileFault& f : kFiles) {
             const std::string where = std::string(f.file) + " at " + stepNames[k];

@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "output/save_chip_and_map.h"
 #include "test_engine_helpers.h"
 #include "tests/support/save_to_paths.h"
+#include "text/messages.h"
 
 using namespace enginetest;
 

@@ -11,8 +11,8 @@
 
 #include "app/views.h"
 #include "bmp_builder.h"
-#include "core/bmp_format.h"
 #include "engine/ChipMaker.h"
+#include "picture/bmp_format.h"
 #include "platform/surface.h"
 
 namespace testsupport {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/views.h"
-#include "core/messages.h"
 #include "engine/ChipMaker.h"
 #include "platform/surface.h"
 #include "test_support.h"
+#include "text/messages.h"
 
 using testsupport::TempDir;
 using testsupport::WriteBmp;

@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/messages.h"
+#include "app/VarduneDlg.h"
 #include "fake_host.h"
 #include "run_cli.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -130,7 +131,34 @@ TEST_F(Warnings, InfoNamesMixedCellsAndStrictFailsIt)
     const auto report = nlohmann::json::parse(j.out);
     ASSERT_EQ(report["warnings"].size(), 1u);
     EXPECT_EQ(report["warnings"][0]["cells"], 1);
-    EXPECT_EQ(RunCli({"info", "mixed.bmp", "--strict"}, dir.str()).status, 1);
+    const CliRun strict = RunCli({"info", "mixed.bmp", "--strict"}, dir.str());
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_NE(strict.err.find(msg::kStrictFailed), std::string::npos) << strict.err;
+}
+
+// The dialog applies --strict for both roads, so every host gets the same ending.
+TEST_F(Warnings, StrictEndsTheLoadAndTheConvertRoadInTheDialog)
+{
+    for (const bool strict : {false, true}) {
+        SCOPED_TRACE(strict);
+        FakeHost host;
+        CVarduneDlg dlg(host);
+        dlg.OnInitDialog();
+        RunOptions options;
+        options.strict = strict;
+        dlg.SetOptions(options);
+        host.controls.m_strSrcBmp = dir / "mixed.bmp";
+        host.controls.m_strOutDir = out;
+        host.controls.m_strOutName = "st";
+        const RecordedBox stopped{msg::kStrictFailed, msg::kErrorCaption};
+        EXPECT_EQ(dlg.OnLoad(), strict ? Outcome::Failed : Outcome::Success);
+        EXPECT_EQ(!host.boxes.empty() && host.boxes.back() == stopped, strict);
+        host.boxes.clear();
+        EXPECT_EQ(dlg.OnConvertAndSave(), strict ? Outcome::Failed : Outcome::Success);
+        EXPECT_EQ(host.boxes.back() == stopped, strict);
+        EXPECT_EQ(Snap(out).size(), strict ? 1u : 8u);
+        for (const auto& e : std::filesystem::directory_iterator(out)) std::filesystem::remove(e.path());
+    }
 }
 
 // --auto's footing CSV may not exist: the failure says how to go without.

@@ -5,7 +5,7 @@
 
 #include "app/dialog_layout.h"
 #include "app/qt/resources.h"
-#include "core/messages.h"
+#include "text/messages.h"
 #include "vardune_version.h"
 
 using namespace layout;
@@ -14,7 +14,7 @@ using vardune_qt::QtRect;
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QString::fromUtf8(msg::InUse(kAboutTitle)));
+    setWindowTitle(QString::fromUtf8(msg::Text(kAboutTitle)));
     setWindowIcon(AppIcon());
     setFixedSize(DuToPxX(kAboutWidthDu), DuToPxY(kAboutHeightDu));
 
@@ -23,12 +23,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     icon->setPixmap(AppIcon().pixmap(32, 32));
     icon->setGeometry(QtRect(DuRect(kAboutIcon)));
 
-    auto* text = new QLabel(QString::fromUtf8(msg::InUse(kAboutText.caption)) + QStringLiteral(VARDUNE_VERSION), this);
+    auto* text = new QLabel(QString::fromUtf8(msg::Text(kAboutText.caption)) + QStringLiteral(VARDUNE_VERSION), this);
     text->setObjectName(QStringLiteral("version"));
     text->setTextFormat(Qt::PlainText);
     text->setGeometry(QtRect(DuRect(kAboutText)).adjusted(0, 0, 0, 2));
 
-    auto* ok = new QPushButton(QString::fromUtf8(msg::InUse(kAboutOk.caption)), this);
+    auto* ok = new QPushButton(QString::fromUtf8(msg::Text(kAboutOk.caption)), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setGeometry(QtRect(DuRect(kAboutOk)));
     ok->setDefault(true);

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/messages.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
+#include "text/messages.h"
 
 CLogViewer::CLogViewer(const std::string& path, Opener open, QWidget* parent) : QDialog(parent), m_path(path)
 {

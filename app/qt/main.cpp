@@ -9,7 +9,7 @@
 
 #include "app/qt/start_up.h"
 #include "app/qt/vardune_window.h"
-#include "core/language.h"
+#include "text/language.h"
 #include "vardune_version.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QLocale>
 
 #include "app/qt/resources.h"
-#include "core/language.h"
+#include "text/language.h"
 #include "vardune_version.h"
 
 namespace vardune_qt {

@@ -12,7 +12,7 @@
 #include "app/qt/log_viewer.h"
 #include "app/qt/picker_memory.h"
 #include "app/qt/vardune_window.h"
-#include "core/messages.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -43,13 +43,17 @@ void CVarduneWindow::DoDataExchange(DialogFields& f, bool save)
     Exchange(m_editFootingCsv, f.m_strFootingCsv, save);
     Exchange(m_editPresetBmp, f.m_strPresetBmp, save);
     Exchange(m_editPatternOffset, f.m_strPatternOffset, save);
-    Exchange(m_editPalette, f.m_strPalette, save);
     if (save) f.m_bMatchPaletteBlock = m_checkMatchPaletteBlock->isChecked() ? 1 : 0;
     else m_checkMatchPaletteBlock->setChecked(f.m_bMatchPaletteBlock != 0);
 }
 
-void CVarduneWindow::ShowBox(const std::string& text, const std::string& caption)
+std::string CVarduneWindow::PaletteText() { return S(m_editPalette->text()); }
+
+void CVarduneWindow::ShowPalette(const std::string& path) { m_editPalette->setText(Q(path)); }
+
+void CVarduneWindow::ShowBox(const std::string& text, BoxKind kind)
 {
+    const std::string caption = CaptionOf(kind);
     if (m_hooks.message) {
         m_hooks.message(text, caption);
         return;
@@ -114,12 +118,12 @@ bool CVarduneWindow::ShowLog(const std::string& path)
         m_logViewer = new CLogViewer(
             path,
             [this](const std::string& file) {
-                if (!OpenPath(file, ShowMode::Normal)) ShowBox(file + msg::kOpenFailed, msg::kErrorCaption);
+                if (!OpenPath(file, ShowMode::Normal)) ShowBox(file + msg::kOpenFailed, BoxKind::Error);
             },
             this);
     }
     if (!m_logViewer->Reload()) {
-        ShowBox(msg::kLogReadFailed, msg::kErrorCaption);
+        ShowBox(msg::kLogReadFailed, BoxKind::Error);
         return true; // said already: no second box
     }
     m_logViewer->show();

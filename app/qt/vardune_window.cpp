@@ -23,7 +23,7 @@
 #include "app/qt/live_reload.h"
 #include "app/qt/resources.h"
 #include "app/qt/view_widget.h"
-#include "core/messages.h"
+#include "text/messages.h"
 
 using namespace layout;
 using namespace vardune_qt;
@@ -80,7 +80,7 @@ void CVarduneWindow::BuildControls(const ControlRow& c)
     QWidget* w = MakeControl(c);
     w->setObjectName(QString::fromUtf8(c.name));
     w->setProperty("controlId", c.id);
-    if (c.tip) w->setToolTip(QString::fromUtf8(msg::InUse(c.tip)));
+    if (c.tip != msg::Id::kNone) w->setToolTip(QString::fromUtf8(msg::Text(c.tip)));
     const int width = TemplatePlace(c).Width();
     // Labels and the check box may grow to their text where our font needs more room than
     // the template gives; the free space to their right takes it.
@@ -90,7 +90,7 @@ void CVarduneWindow::BuildControls(const ControlRow& c)
 
 QWidget* CVarduneWindow::MakeControl(const ControlRow& c)
 {
-    const QString caption = QString::fromUtf8(msg::InUse(c.caption));
+    const QString caption = QString::fromUtf8(msg::Text(c.caption));
     switch (c.kind) {
     case ControlKind::View: {
         auto* view = new CViewWidget(*this, ViewOf(c.id), this);
@@ -256,7 +256,7 @@ std::unique_ptr<QMenu> CVarduneWindow::CreateSystemMenu()
     menu->setSeparatorsCollapsible(false);
     menu->addAction(QString::fromUtf8(msg::kMenuClose), this, [this] { close(); });
     menu->addSeparator();
-    menu->addAction(QString::fromUtf8(msg::InUse(kAboutEntry)), this, [this] { ShowAbout(); });
+    menu->addAction(QString::fromUtf8(msg::Text(kAboutEntry)), this, [this] { ShowAbout(); });
     return menu;
 }
 

@@ -64,13 +64,15 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
     // CWindowRules
-    void ShowBox(const std::string& text, const std::string& caption) override;
+    void ShowBox(const std::string& text, BoxKind kind) override;
     bool BoxOpen() const override;
     void WatchFiles(const std::vector<std::string>& paths) override;
     void ShowBusy(bool busy) override;
     void PumpUntilWoken() override { m_stepLoop.exec(); }
     void Wake() override;
     void LongStepStarted() override;
+    std::string PaletteText() override;
+    void ShowPalette(const std::string& path) override;
     void ShowWarnings(const std::string& text) override;
     void RedrawViews() override;
     void CloseWindow() override { close(); }

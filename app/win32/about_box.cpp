@@ -29,7 +29,7 @@ INT_PTR CALLBACK AboutProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM)
         textPlace.bottom += 2;
         HWND text = win32ui::AddControl(hwnd, kAboutText, textPlace);
         SetWindowLongPtrW(text, GWLP_ID, IDC_ABOUT_TEXT);
-        SetWindowTextW(text, platform::Widen(std::string(msg::InUse(kAboutText.caption)) + VARDUNE_VERSION).c_str());
+        SetWindowTextW(text, platform::Widen(std::string(msg::Text(kAboutText.caption)) + VARDUNE_VERSION).c_str());
         win32ui::AddControl(hwnd, kAboutOk, DuRect(kAboutOk), nullptr, BS_DEFPUSHBUTTON);
         return TRUE;
     }
@@ -45,7 +45,7 @@ INT_PTR CALLBACK AboutProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM)
 void ShowAboutBox(HWND owner)
 {
     const std::vector<DWORD> dialog = win32ui::MakeTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0,
-                                                            platform::Widen(msg::InUse(kAboutTitle)));
+                                                            platform::Widen(msg::Text(kAboutTitle)));
     DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialog.data()), owner,
                             AboutProc, 0);
 }

@@ -5,8 +5,8 @@
 
 #include <commctrl.h>
 
-#include "core/messages.h"
 #include "platform/wide_win32.h"
+#include "text/messages.h"
 
 namespace win32ui {
 
@@ -78,7 +78,7 @@ namespace {
 
 int NeededWidth(HDC dc, const layout::ControlRow& row)
 {
-    const std::wstring caption = platform::Widen(msg::InUse(row.caption));
+    const std::wstring caption = platform::Widen(msg::Text(row.caption));
     SIZE size{0, 0};
     GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
     return size.cx + (row.kind == layout::ControlKind::Check ? GetSystemMetrics(SM_CXMENUCHECK) + 6 : 0);
@@ -121,7 +121,7 @@ SIZE TextExtent(HWND window, const std::wstring& text)
 HWND AddControl(HWND dialog, const layout::ControlRow& row, const Rect& place, HFONT font, DWORD extraStyle)
 {
     const ClassAndStyle cs = StyleOf(row.kind);
-    const std::wstring caption = platform::Widen(msg::InUse(row.caption));
+    const std::wstring caption = platform::Widen(msg::Text(row.caption));
     // Controls without a number of their own take the one Windows keeps for them.
     const int id = row.id != 0 ? row.id : -1;
     HWND control = CreateWindowExW(cs.exStyle, cs.cls, caption.c_str(), WS_CHILD | WS_VISIBLE | cs.style | extraStyle,

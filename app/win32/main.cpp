@@ -6,7 +6,7 @@
 
 #include "app/win32/command_line.h"
 #include "app/win32/vardune_window.h"
-#include "core/language.h"
+#include "text/language.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {

@@ -5,8 +5,8 @@
 #include <shellapi.h>
 
 #include "app/win32/vardune_window.h"
-#include "core/messages.h"
 #include "platform/wide_win32.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -109,14 +109,14 @@ void CVarduneWindow::DoDataExchange(DialogFields& f, bool save)
     else CheckDlgButton(m_hwnd, 1025, f.m_bMatchPaletteBlock != 0 ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void CVarduneWindow::ShowMessage(const std::string& text, const std::string& caption)
+void CVarduneWindow::ShowMessage(const std::string& text, BoxKind kind)
 {
     if (m_quiet) {
-        m_heldMessages.emplace_back(text, caption);
+        m_heldMessages.emplace_back(text, kind);
         return;
     }
     ++m_openBoxes;
-    MessageBoxW(m_hwnd, Widen(text).c_str(), Widen(caption).c_str(), MB_OK);
+    MessageBoxW(m_hwnd, Widen(text).c_str(), Widen(CaptionOf(kind)).c_str(), MB_OK);
     --m_openBoxes;
 }
 

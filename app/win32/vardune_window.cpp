@@ -159,7 +159,7 @@ void CVarduneWindow::AddAboutEntry()
     // Without minimise and maximise boxes their entries would only stand greyed.
     for (UINT command : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) DeleteMenu(menu, command, MF_BYCOMMAND);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kAboutCommand, platform::Widen(msg::InUse(kAboutEntry)).c_str());
+    AppendMenuW(menu, MF_STRING, kAboutCommand, platform::Widen(msg::Text(kAboutEntry)).c_str());
 }
 
 void CVarduneWindow::BuildControls()
@@ -171,7 +171,7 @@ void CVarduneWindow::BuildControls()
         if (c.id == 1004) place = CVarduneDlg::kConvViewRect;
         if (c.id == 1007) place = CVarduneDlg::kPalViewRect;
         HWND control = win32ui::AddControl(m_hwnd, c, place, m_font);
-        if (c.tip) win32ui::AddTooltip(m_hwnd, control, msg::InUse(c.tip));
+        if (c.tip != msg::Id::kNone) win32ui::AddTooltip(m_hwnd, control, msg::Text(c.tip));
     }
     // Shown in the conversion status's place while a long step runs.
     RECT status;
@@ -242,7 +242,7 @@ void CVarduneWindow::RedrawViews()
 void CVarduneWindow::DrawView(const DRAWITEMSTRUCT& item)
 {
     const int index = item.CtlID == 1000 ? 0 : item.CtlID == 1004 ? 1 : 2;
-    const platform::Surface* views[3] = {&m_dlg.m_srcView, &m_dlg.m_convView, &m_dlg.m_palView};
+    const platform::Surface* views[3] = {&m_dlg.SrcView(), &m_dlg.ConvView(), &m_dlg.PalView()};
     const platform::Surface& s = m_busy ? m_frozen[index] : *views[index];
     FillRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     if (s.width <= 0 || s.height <= 0 || s.pixels.size() < static_cast<std::size_t>(s.width) * s.height) return;
@@ -296,7 +296,7 @@ void CVarduneWindow::SetBusy(bool busy)
 {
     if (busy) {
         m_focusBeforeBusy = GetFocus();
-        m_frozen = {m_dlg.m_srcView, m_dlg.m_convView, m_dlg.m_palView};
+        m_frozen = {m_dlg.SrcView(), m_dlg.ConvView(), m_dlg.PalView()};
     }
     m_busy = busy;
     for (const ControlRow& c : kTemplate102)
@@ -355,10 +355,10 @@ bool CVarduneWindow::ReloadFromDisk(bool quiet)
     m_quiet = quiet;
     const bool read = m_dlg.OnLoad() == Outcome::Success;
     m_quiet = false;
-    std::vector<std::pair<std::string, std::string>> held;
+    std::vector<std::pair<std::string, BoxKind>> held;
     held.swap(m_heldMessages);
     if (read) {
-        for (const auto& [text, caption] : held) ShowMessage(text, caption);
+        for (const auto& [text, kind] : held) ShowMessage(text, kind);
         WatchLoadedFiles();
     }
     RedrawViews();
@@ -368,7 +368,8 @@ bool CVarduneWindow::ReloadFromDisk(bool quiet)
 void CVarduneWindow::WatchLoadedFiles()
 {
     std::vector<std::string> paths;
-    for (const std::string* path : {&m_dlg.m_strSrcBmp, &m_dlg.m_strPresetBmp, &m_dlg.m_strFootingCsv})
+    for (const std::string* path :
+         {&m_dlg.Fields().m_strSrcBmp, &m_dlg.Fields().m_strPresetBmp, &m_dlg.Fields().m_strFootingCsv})
         if (!path->empty()) paths.push_back(*path);
     m_liveReload.Watch(paths);
 }

@@ -36,7 +36,7 @@ public:
 
     // IDialogHost
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override;
-    void ShowMessage(const std::string& text, const std::string& caption) override;
+    void ShowMessage(const std::string& text, BoxKind kind) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
     std::optional<std::string> PickOpenFile(const std::string& defaultExt, const std::string& startFolder) override;
     std::optional<std::string> PickFolder(const std::string& startFolder) override;
@@ -86,7 +86,7 @@ private:
     int m_openBoxes = 0;
     // A quiet reload holds its boxes back: they are shown only if the load read.
     bool m_quiet = false;
-    std::vector<std::pair<std::string, std::string>> m_heldMessages;
+    std::vector<std::pair<std::string, BoxKind>> m_heldMessages;
     // What the views show while a step may be changing the surfaces.
     std::array<platform::Surface, 3> m_frozen;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "convert/digit_font.h"
+#include "output/digit_font.h"
 
 namespace draw {
 

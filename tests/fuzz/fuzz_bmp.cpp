@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/DibImage.h"
-#include "core/bmp_format.h"
+#include "picture/DibImage.h"
+#include "picture/bmp_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/bmp_format.h"
-#include "core/palette_file.h"
-#include "core/palette_map.h"
-#include "core/png_format.h"
+#include "picture/bmp_format.h"
+#include "picture/palette_file.h"
+#include "picture/palette_map.h"
+#include "picture/png_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/png_format.h"
+#include "picture/png_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

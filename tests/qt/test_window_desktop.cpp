@@ -19,9 +19,9 @@
 #include <QtTest>
 
 #include "app/qt/live_reload.h"
-#include "core/messages.h"
 #include "platform/commit.h"
 #include "tests/qt/window_fixture.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "app/dialog_layout.h"
 #include "app/qt/about_dlg.h"
-#include "core/messages.h"
 #include "tests/qt/window_fixture.h"
+#include "text/messages.h"
 #include "vardune_version.h"
 
 class TestWindowLayout : public QObject {
@@ -111,10 +111,9 @@ void TestWindowLayout::captionsInEnglishFit()
     std::vector<layout::ControlRow> rows(layout::kTemplate102.begin(), layout::kTemplate102.end());
     rows.insert(rows.end(), layout::kExtraRows.begin(), layout::kExtraRows.end());
     for (const layout::ControlRow& c : rows) {
-        if (*c.caption == '\0') continue;
-        const QString text = QString::fromUtf8(msg::InUse(c.caption));
-        const auto inCatalogue = [&](const msg::Entry& e) { return std::strcmp(e.ja, c.caption) == 0; };
-        QVERIFY2(std::any_of(std::begin(msg::kCatalogue), std::end(msg::kCatalogue), inCatalogue), c.caption);
+        if (c.caption == msg::Id::kNone) continue;
+        const QString text = QString::fromUtf8(msg::Text(c.caption));
+        QVERIFY2(!text.isEmpty(), c.name);
         if (c.kind == layout::ControlKind::Label) {
             labels << text;
             continue;
@@ -286,7 +285,7 @@ void TestWindowLayout::messageBoxHasOneOkAndNoIcon()
     QMessageBox::Icon icon = QMessageBox::Warning;
     QList<QAbstractButton*> buttons;
     const bool shown = AnswerModal<QMessageBox>(
-        [&] { w.ShowMessage("指定されたファイルを開けませんでした。", "Error"); },
+        [&] { w.ShowMessage("指定されたファイルを開けませんでした。", BoxKind::Error); },
         [&](QMessageBox* box) {
             title = box->windowTitle();
             text = box->text();

@@ -445,14 +445,14 @@ void TestWindowRoads::keysAndCloseButton()
             name->setFocus();
             QTest::keyClicks(name, "BG_ST7");
             QTest::keyClick(name, Qt::Key_Return);
-            QCOMPARE(w->Dialog().m_strOutName, std::string("BG_ST7")); // the fields were read
+            QCOMPARE(w->Dialog().Fields().m_strOutName, std::string("BG_ST7")); // the fields were read
             break;
         case End::EnterInCheckBox: {
             auto* check = Control<QCheckBox>(*w, "m_bMatchPaletteBlock");
             check->setFocus();
             QTest::keyClick(check, Qt::Key_Space);
             QTest::keyClick(check, Qt::Key_Enter, Qt::KeypadModifier);
-            QCOMPARE(w->Dialog().m_bMatchPaletteBlock, 1);
+            QCOMPARE(w->Dialog().Fields().m_bMatchPaletteBlock, 1);
             break;
         }
         case End::EnterOnButton: {

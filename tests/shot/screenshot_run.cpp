@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "app/qt/vardune_window.h"
-#include "core/messages.h"
+#include "text/messages.h"
 
 namespace vardune_qt {
 
@@ -51,13 +51,14 @@ int RunScreenshot()
     window.show();
     QApplication::processEvents();
 
-    CVarduneDlg& dlg = window.Dialog();
-    dlg.UpdateData(true);
-    dlg.m_strSrcBmp = Env("VARDUNE_SHOT_SOURCE");
-    dlg.m_strFootingCsv = Env("VARDUNE_SHOT_FOOTING");
-    dlg.m_strOutDir = Env("VARDUNE_SHOT_OUTDIR");
-    dlg.m_strOutName = Env("VARDUNE_SHOT_NAME");
-    dlg.UpdateData(false);
+    // Typed into the controls, as a user would.
+    DialogFields typed;
+    window.DoDataExchange(typed, true);
+    typed.m_strSrcBmp = Env("VARDUNE_SHOT_SOURCE");
+    typed.m_strFootingCsv = Env("VARDUNE_SHOT_FOOTING");
+    typed.m_strOutDir = Env("VARDUNE_SHOT_OUTDIR");
+    typed.m_strOutName = Env("VARDUNE_SHOT_NAME");
+    window.DoDataExchange(typed, false);
     Click(window, "OnLoad");
     Click(window, "OnConvertAndSave");
 

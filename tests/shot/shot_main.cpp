@@ -3,8 +3,8 @@
 #include <QTranslator>
 
 #include "app/qt/start_up.h"
-#include "core/language.h"
 #include "tests/shot/screenshot_run.h"
+#include "text/language.h"
 
 int main(int argc, char* argv[])
 {

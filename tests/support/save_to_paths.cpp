@@ -1,8 +1,8 @@
 #include "tests/support/save_to_paths.h"
 
-#include "core/messages.h"
-#include "core/run_files.h"
 #include "platform/fs.h"
+#include "run/run_files.h"
+#include "text/messages.h"
 
 namespace testsupport {
 

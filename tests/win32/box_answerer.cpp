@@ -39,11 +39,11 @@ BOOL CALLBACK FindEdit(HWND window, LPARAM param)
     return FALSE;
 }
 
-BoxKind KindOf(HWND box)
+WindowKind KindOf(HWND box)
 {
-    if (GetDlgItem(box, IDC_ABOUT_TEXT)) return BoxKind::About;
-    if (GetDlgItem(box, kMessageTextId)) return BoxKind::Message;
-    return BoxKind::Picker;
+    if (GetDlgItem(box, IDC_ABOUT_TEXT)) return WindowKind::About;
+    if (GetDlgItem(box, kMessageTextId)) return WindowKind::Message;
+    return WindowKind::Picker;
 }
 
 } // namespace
@@ -86,24 +86,24 @@ void BoxAnswerer::AnswerOpenBox()
     HWND box = found.box;
     // A box just answered may stand a moment longer; a picker takes a moment to fill.
     if (!box || (box == m_lastBox && GetTickCount() - m_lastAnsweredAt < 300)) return;
-    const BoxKind kind = KindOf(box);
+    const WindowKind kind = KindOf(box);
     SeenBox seen{kind, WindowText(box), "", false};
-    if (kind == BoxKind::Message) seen.text = WindowText(GetDlgItem(box, kMessageTextId));
-    if (kind == BoxKind::About) seen.text = WindowText(GetDlgItem(box, IDC_ABOUT_TEXT));
-    int button = kind == BoxKind::Message ? IDOK : IDCANCEL;
+    if (kind == WindowKind::Message) seen.text = WindowText(GetDlgItem(box, kMessageTextId));
+    if (kind == WindowKind::About) seen.text = WindowText(GetDlgItem(box, IDC_ABOUT_TEXT));
+    int button = kind == WindowKind::Message ? IDOK : IDCANCEL;
     if (!m_answers.empty() && m_answers.front().kind == kind) {
         const Answer answer = m_answers.front();
         m_answers.pop_front();
         seen.expected = true;
         button = answer.button;
-        if (kind == BoxKind::Picker && button == IDOK) {
+        if (kind == WindowKind::Picker && button == IDOK) {
             EditSearch search;
             EnumChildWindows(box, FindEdit, reinterpret_cast<LPARAM>(&search));
             SetWindowTextW(search.edit, platform::Widen(answer.path).c_str());
         }
     }
     // A message box with Yes and No has no IDOK/IDCANCEL of its own to take an unexpected answer.
-    if (!seen.expected && kind == BoxKind::Message && GetDlgItem(box, IDNO)) button = IDNO;
+    if (!seen.expected && kind == WindowKind::Message && GetDlgItem(box, IDNO)) button = IDNO;
     m_seen.push_back(seen);
     m_lastBox = box;
     m_lastAnsweredAt = GetTickCount();

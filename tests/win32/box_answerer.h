@@ -9,16 +9,16 @@
 // would: each one that opens takes the next expected answer; what it showed is kept.
 namespace selftest {
 
-enum class BoxKind { Message, Picker, About };
+enum class WindowKind { Message, Picker, About };
 
 struct Answer {
-    BoxKind kind;
+    WindowKind kind;
     int button;       // IDOK, IDYES, IDNO or IDCANCEL
     std::string path; // typed into a picker before its OK
 };
 
 struct SeenBox {
-    BoxKind kind;
+    WindowKind kind;
     std::string caption;
     std::string text; // a message box's text, the About box's version line
     bool expected;

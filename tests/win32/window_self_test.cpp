@@ -20,10 +20,10 @@
 #include "app/win32/command_line.h"
 #include "app/win32/dialog_build.h"
 #include "app/win32/vardune_window.h"
-#include "core/messages.h"
 #include "platform/wide_win32.h"
 #include "tests/win32/box_answerer.h"
 #include "tests/win32/window_shot.h"
+#include "text/messages.h"
 #include "vardune_version.h"
 
 using namespace layout;
@@ -163,17 +163,17 @@ void Driver::Layout()
                   && (grows ? r.right >= want.right : r.right == want.right);
         placed &= GetDlgCtrlID(child) == (c.id ? c.id : -1);
         if (c.kind != ControlKind::View && c.kind != ControlKind::Status && c.kind != ControlKind::Edit
-            && WindowText(child) != c.caption) {
+            && WindowText(child) != msg::Text(c.caption)) {
             captions = false;
-            std::printf("  caption: %s for %s\n", WindowText(child).c_str(), c.caption);
+            std::printf("  caption: %s for %s\n", WindowText(child).c_str(), msg::Text(c.caption));
         }
         if (grows) {
-            SIZE need = win32ui::TextExtent(child, platform::Widen(c.caption));
+            SIZE need = win32ui::TextExtent(child, platform::Widen(msg::Text(c.caption)));
             if (c.kind == ControlKind::Check) need.cx += GetSystemMetrics(SM_CXMENUCHECK);
             const bool fits = r.right - r.left >= need.cx && r.right - want.left <= RoomToTheRight(c);
             if (!fits)
-                std::printf("  clipped: %s (%ld of %d, needs %ld)\n", c.caption, r.right - r.left, RoomToTheRight(c),
-                            need.cx);
+                std::printf("  clipped: %s (%ld of %d, needs %ld)\n", msg::Text(c.caption), r.right - r.left,
+                            RoomToTheRight(c), need.cx);
             fitted &= fits;
         }
         if (c.kind == ControlKind::Edit || c.kind == ControlKind::Button || c.kind == ControlKind::Check)
@@ -194,7 +194,7 @@ void Driver::Layout()
     const int count = GetMenuItemCount(menu);
     wchar_t entry[64] = {};
     GetMenuStringW(menu, static_cast<UINT>(count - 1), entry, 64, MF_BYPOSITION);
-    Check(GetMenuItemID(menu, count - 1) == kAboutCommand && platform::Narrow(entry) == kAboutEntry
+    Check(GetMenuItemID(menu, count - 1) == kAboutCommand && platform::Narrow(entry) == msg::Text(kAboutEntry)
               && (GetMenuState(menu, static_cast<UINT>(count - 2), MF_BYPOSITION) & MF_SEPARATOR),
           "the system menu ends with a separator and the About entry");
 }
@@ -207,7 +207,7 @@ void Driver::LoadAndConvert()
     Click(1003);
     Check(Boxes().empty() && Text(1010) != msg::kNotLoaded, "load: no box, source status " + Text(1010));
     CheckShot(false);
-    m_boxes->Expect({BoxKind::Message, IDOK, ""});
+    m_boxes->Expect({WindowKind::Message, IDOK, ""});
     Click(1005);
     const std::vector<std::string> boxes = Boxes();
     Check(boxes.size() == 1 && boxes[0] == std::string("[") + msg::kAppName + "] " + msg::kSaved,
@@ -222,7 +222,7 @@ void Driver::CheckShot(bool converted)
 {
     PumpUntil([] { return false; }, 300); // the window paints and Wine shows it
     const Shot shot = TakeShot(w.Handle());
-    const platform::Surface& view = converted ? w.Dialog().m_convView : w.Dialog().m_srcView;
+    const platform::Surface& view = converted ? w.Dialog().ConvView() : w.Dialog().SrcView();
     const Rect place = converted ? CVarduneDlg::kConvViewRect : CVarduneDlg::kSrcViewRect;
     const int zoom = views::Zoom(view.width, view.height, place.Width(), place.Height(), 0);
     int differ = 0;
@@ -262,15 +262,15 @@ void Driver::Overwrite()
 {
     const std::string log = InDir("BG_ST1.log");
     const FILETIME before = WrittenAt(log);
-    m_boxes->Expect({BoxKind::Message, IDNO, ""});
+    m_boxes->Expect({WindowKind::Message, IDNO, ""});
     Click(1005);
     std::vector<std::string> boxes = Boxes();
     const FILETIME after = WrittenAt(log);
     Check(boxes.size() == 1 && boxes[0].find(msg::kOverwriteQuestion) != std::string::npos
               && CompareFileTime(&before, &after) == 0,
           "convert again, No to overwriting: nothing written");
-    m_boxes->Expect({BoxKind::Message, IDYES, ""});
-    m_boxes->Expect({BoxKind::Message, IDOK, ""});
+    m_boxes->Expect({WindowKind::Message, IDYES, ""});
+    m_boxes->Expect({WindowKind::Message, IDOK, ""});
     Click(1005);
     boxes = Boxes();
     const FILETIME again = WrittenAt(log);
@@ -281,7 +281,7 @@ void Driver::Overwrite()
 void Driver::FailureBox()
 {
     SetText(1001, InDir("bad.bmp"));
-    m_boxes->Expect({BoxKind::Message, IDOK, ""});
+    m_boxes->Expect({WindowKind::Message, IDOK, ""});
     Click(1003);
     const std::vector<std::string> boxes = Boxes();
     Check(boxes.size() == 1 && boxes[0] == std::string("[") + msg::kErrorCaption + "] " + msg::kBitmapReadFailed,
@@ -293,21 +293,21 @@ void Driver::FailureBox()
 
 void Driver::Pickers()
 {
-    m_boxes->Expect({BoxKind::Picker, IDCANCEL, ""});
+    m_boxes->Expect({WindowKind::Picker, IDCANCEL, ""});
     Click(1002);
     Check(Boxes().size() == 1 && Text(1001) == InDir("stage1.bmp"), "source picker cancelled: field kept");
-    m_boxes->Expect({BoxKind::Picker, IDOK, InDir("cove.bmp")});
+    m_boxes->Expect({WindowKind::Picker, IDOK, InDir("cove.bmp")});
     Click(1022);
     Check(Boxes().size() == 1 && Text(1021) == InDir("cove.bmp"), "preset picker confirmed: " + Text(1021));
     SetText(1021, "");
-    m_boxes->Expect({BoxKind::Picker, IDOK, InDir("background.csv")});
+    m_boxes->Expect({WindowKind::Picker, IDOK, InDir("background.csv")});
     SetText(1014, "");
     Click(1015);
     Check(Boxes().size() == 1 && Text(1014) == InDir("background.csv"), "footing CSV picker confirmed");
-    m_boxes->Expect({BoxKind::Picker, IDCANCEL, ""});
+    m_boxes->Expect({WindowKind::Picker, IDCANCEL, ""});
     Click(1009);
     Check(Boxes().size() == 1 && Text(1008) == m_dir, "folder picker cancelled: field kept");
-    m_boxes->Expect({BoxKind::Picker, IDOK, InDir("出力")});
+    m_boxes->Expect({WindowKind::Picker, IDOK, InDir("出力")});
     Click(1009);
     Check(Boxes().size() == 1 && Text(1008) == InDir("出力"), "folder picker confirmed: " + Text(1008));
     SetText(1008, m_dir);
@@ -315,10 +315,13 @@ void Driver::Pickers()
 
 void Driver::AboutAndOpen()
 {
-    m_boxes->Expect({BoxKind::About, IDOK, ""});
+    m_boxes->Expect({WindowKind::About, IDOK, ""});
     SendMessageW(w.Handle(), WM_SYSCOMMAND, kAboutCommand, 0);
     std::vector<std::string> boxes = Boxes();
-    Check(boxes.size() == 1 && boxes[0] == std::string("[") + kAboutTitle + "] " + kAboutText.caption + VARDUNE_VERSION,
+    Check(boxes.size() == 1
+              && boxes[0]
+                     == std::string("[") + msg::Text(kAboutTitle) + "] " + msg::Text(kAboutText.caption)
+                            + VARDUNE_VERSION,
           "the system menu's About entry opens the About box" + (boxes.empty() ? "" : " " + boxes[0]));
     const std::string missing = InDir("無い.zzz");
     Check(!w.OpenPath(missing, ShowMode::Normal) && Boxes().empty(),
@@ -436,7 +439,7 @@ int main()
             g_driver->Run();
         });
         ended = window.Run(GivenFiles());
-        released = window.Dialog().m_srcView.width == 0;
+        released = window.Dialog().SrcView().width == 0;
     }
     Check(ended == IDCANCEL && released, "closed by the close button: OnClose ran, the views released");
     std::printf("window self-test: %d failure(s), %lu ms\n", g_failures, GetTickCount() - start);

@@ -1,5 +1,0 @@
-// A build without libpng (Windows, where the system's decoder reads PNG): nothing is
-// written as PNG.
-#include "core/png_format.h"
-
-std::string EncodePng(const PngPicture&) { return {}; }

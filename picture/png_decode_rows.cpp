@@ -1,0 +1,139 @@
+#include "picture/png_decode_rows.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr PngPass kAdam7[] = {{0, 0, 8, 8, 0, 0}, {4, 0, 8, 8, 0, 0}, {0, 4, 4, 8, 0, 0}, {2, 0, 4, 4, 0, 0},
+                              {0, 2, 2, 4, 0, 0}, {1, 0, 2, 2, 0, 0}, {0, 1, 1, 2, 0, 0}};
+
+std::uint32_t Steps(std::uint32_t size, std::uint32_t start, std::uint32_t step)
+{
+    return size > start ? (size - start + step - 1) / step : 0;
+}
+
+std::size_t RowBytes(std::uint32_t columns, int pixelBits)
+{
+    return static_cast<std::size_t>((std::uint64_t{columns} * static_cast<std::uint64_t>(pixelBits) + 7) / 8);
+}
+
+// The IDAT chunks as one stream, handed out exactly as asked.
+class Inflater {
+public:
+    explicit Inflater(const std::vector<std::string_view>& idat) : m_idat(idat) { m_ok = inflateInit(&m_z) == Z_OK; }
+    ~Inflater()
+    {
+        if (m_ok) inflateEnd(&m_z);
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    // Exactly n bytes, or false when the data is broken or ends first.
+    bool Fill(std::uint8_t* out, std::size_t n)
+    {
+        if (!m_ok) return false;
+        m_z.next_out = out;
+        m_z.avail_out = static_cast<uInt>(n);
+        while (m_z.avail_out > 0) {
+            if (m_z.avail_in == 0) {
+                if (m_next == m_idat.size()) return false;
+                const std::string_view chunk = m_idat[m_next++];
+                m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
+                m_z.avail_in = static_cast<uInt>(chunk.size());
+                continue;
+            }
+            const int ret = inflate(&m_z, Z_NO_FLUSH);
+            if (ret == Z_STREAM_END) return m_z.avail_out == 0;
+            if (ret != Z_OK) return false; // broken, or no way forward with bytes left
+        }
+        return true;
+    }
+
+private:
+    const std::vector<std::string_view>& m_idat;
+    z_stream m_z{};
+    std::size_t m_next = 0;
+    bool m_ok = false;
+};
+
+std::uint8_t Paeth(int a, int b, int c)
+{
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// PNG's five filters undone in place; `prev` is the row above in the same pass (zeros for
+// the first). `bpp` is the bytes of one pixel, at least 1.
+bool Unfilter(int type, std::uint8_t* row, const std::uint8_t* prev, std::size_t n, std::size_t bpp)
+{
+    switch (type) {
+    case 0: return true;
+    case 1:
+        for (std::size_t i = bpp; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
+        return true;
+    case 2:
+        for (std::size_t i = 0; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+        return true;
+    case 3:
+        for (std::size_t i = 0; i < n; ++i) {
+            const int left = i >= bpp ? row[i - bpp] : 0;
+            row[i] = static_cast<std::uint8_t>(row[i] + ((left + prev[i]) >> 1));
+        }
+        return true;
+    case 4:
+        for (std::size_t i = 0; i < n; ++i) {
+            const int left = i >= bpp ? row[i - bpp] : 0;
+            const int corner = i >= bpp ? prev[i - bpp] : 0;
+            row[i] = static_cast<std::uint8_t>(row[i] + Paeth(left, prev[i], corner));
+        }
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+std::vector<PngPass> PngPasses(std::uint32_t width, std::uint32_t height, bool interlaced)
+{
+    std::vector<PngPass> passes;
+    if (!interlaced) {
+        passes.push_back({0, 0, 1, 1, width, height});
+        return passes;
+    }
+    for (PngPass p : kAdam7) {
+        p.columns = Steps(width, p.x0, p.dx);
+        p.rows = Steps(height, p.y0, p.dy);
+        if (p.columns != 0 && p.rows != 0) passes.push_back(p);
+    }
+    return passes;
+}
+
+bool DecodePngRows(const std::vector<std::string_view>& idat, std::uint32_t width, std::uint32_t height, int pixelBits,
+                   bool interlaced, PngRawRowSink take, void* context)
+{
+    const std::vector<PngPass> passes = PngPasses(width, height, interlaced);
+    std::size_t widest = 0;
+    for (const PngPass& p : passes) widest = std::max(widest, RowBytes(p.columns, pixelBits));
+    // Each row with its filter byte in front.
+    std::vector<std::uint8_t> a(widest + 1), b(widest + 1);
+    std::uint8_t* row = a.data();
+    std::uint8_t* prev = b.data();
+    const std::size_t bpp = static_cast<std::size_t>(std::max(1, pixelBits / 8));
+    Inflater in(idat);
+    for (const PngPass& p : passes) {
+        const std::size_t n = RowBytes(p.columns, pixelBits);
+        std::memset(prev, 0, n + 1);
+        for (std::uint32_t j = 0; j < p.rows; ++j) {
+            if (!in.Fill(row, n + 1) || !Unfilter(row[0], row + 1, prev + 1, n, bpp)) return false;
+            if (!take(context, p, j, row + 1)) return false;
+            std::swap(row, prev);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,5 @@
+// A build without libpng (Windows, where our own decoder reads PNG): nothing is
+// written as PNG.
+#include "picture/png_format.h"
+
+std::string EncodePng(const PngPicture&) { return {}; }
