@@ -18,6 +18,7 @@ namespace {
 
 constexpr UINT_PTR kReloadTimer = 1;
 constexpr UINT kStepDone = WM_APP + 1;
+constexpr UINT kOpenGivenFiles = WM_APP + 2;
 
 // Title bar with the system menu and a sizing border, no minimise or maximise box, a
 // task-bar button of its own, visible when created; files may be dropped on it.
@@ -79,6 +80,7 @@ INT_PTR CVarduneWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG: OnInitDialog(); return TRUE;
+    case kOpenGivenFiles: OpenPaths(m_startFiles, drop::Target::CommandLine); return TRUE;
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) != kAboutCommand) return FALSE;
@@ -132,7 +134,8 @@ void CVarduneWindow::OnInitDialog()
     Place();
 
     Dialog().OnInitDialog();
-    OpenPaths(m_startFiles, drop::Target::CommandLine);
+    // Once the window stands: a given picture then loads with the window showing its progress.
+    PostMessageW(m_hwnd, kOpenGivenFiles, 0, 0);
     SetTimer(m_hwnd, kReloadTimer, CLiveReload::kPollMs, nullptr);
 }
 

@@ -28,29 +28,30 @@ public:
     // The window's pixels per 96: the scale of every place in the layout table.
     int Dpi() const { return m_dpi; }
 
-    // IDialogHost
+    // IDialogHost: the controls by their numbers, message boxes, the common item dialog,
+    // ShellExecuteW; the log in a viewer of its own (decoded, a button opens the file with
+    // its program); a run's wait in the source status's place.
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override;
-    bool AskYesNo(const std::string& text, const std::string& caption) override;
-    std::optional<std::string> PickOpenFile(pickers::Kind kind, const std::string& startFolder) override;
-    std::optional<std::string> PickFolder(const std::string& startFolder) override;
-    bool OpenPath(const std::string& path, ShowMode mode) override;
-    // In a window of its own, decoded; its button opens the file with the desktop's program.
-    bool ShowLog(const std::string& path) override;
-    // In the source status's place until the wait is over.
     void ShowWaiting(const std::string& text) override;
+    bool ShowLog(const std::string& path) override;
+    bool OpenPath(const std::string& path, ShowMode mode) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
+    std::optional<std::string> PickFolder(const std::string& startFolder) override;
+    std::optional<std::string> PickOpenFile(pickers::Kind kind, const std::string& startFolder) override;
 
 protected:
     // CWindowRules
+    void RedrawViews() override;
+    void ShowWarnings(const std::string& text) override;
+    std::string PaletteText() override;
+    void ShowPalette(const std::string& path) override;
+    // A worker's step: the controls disabled, the dialog's messages pumped until it posts.
+    void ShowBusy(bool busy) override;
+    void Wake() override;
+    void PumpUntilWoken() override;
     void ShowBox(const std::string& text, BoxKind kind) override;
     bool BoxOpen() const override { return m_openBoxes > 0; }
     void WatchFiles(const std::vector<std::string>& paths) override { m_liveReload.Watch(paths); }
-    void ShowBusy(bool busy) override;
-    void PumpUntilWoken() override;
-    void Wake() override;
-    std::string PaletteText() override;
-    void ShowPalette(const std::string& path) override;
-    void ShowWarnings(const std::string& text) override;
-    void RedrawViews() override;
     void CloseWindow() override { PostMessageW(m_hwnd, WM_CLOSE, 0, 0); }
 
 private:

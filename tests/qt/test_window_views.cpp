@@ -96,7 +96,8 @@ void TestWindowViews::largeStageShowsWholeAtFitAndViewsGrow()
     view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     const QImage shot = w.grab().toImage();
-    const QPoint last = view->viewport()->mapTo(&w, QPoint(view->viewport()->width() - 1, view->viewport()->height() - 1));
+    const QPoint last = view->viewport()->mapTo(&w,
+                                                QPoint(view->viewport()->width() - 1, view->viewport()->height() - 1));
     QCOMPARE(shot.pixel(last), Colour(IndexAt(1199, 799)));
 }
 

@@ -25,7 +25,7 @@ bool WriteStage(const std::string& path, int w, int h)
     std::vector<std::uint32_t> table(256);
     for (int i = 0; i < 256; ++i)
         table[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(((i * 37) & 0xFF) << 16 | ((i * 91) & 0xFF) << 8
-                                                                       | (255 - i));
+                                                                        | (255 - i));
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)

@@ -25,6 +25,7 @@
 #include "platform/fs.h"
 #include "platform/wide_win32.h"
 #include "tests/win32/box_answerer.h"
+#include "tests/win32/self_test_support.h"
 #include "tests/win32/view_checks.h"
 #include "tests/win32/window_shot.h"
 #include "text/messages.h"
@@ -35,45 +36,12 @@ using namespace selftest;
 
 namespace {
 
-int g_failures = 0;
-
-void Check(bool ok, const std::string& what)
-{
-    if (!ok) ++g_failures;
-    std::printf("%s: %s\n", ok ? "ok" : "FAIL", what.c_str());
-    std::fflush(stdout);
-}
-
-std::string Cwd()
-{
-    wchar_t dir[MAX_PATH];
-    GetCurrentDirectoryW(MAX_PATH, dir);
-    return platform::Narrow(dir);
-}
-
-std::string Env(const wchar_t* name)
-{
-    wchar_t value[MAX_PATH] = {};
-    return GetEnvironmentVariableW(name, value, MAX_PATH) ? platform::Narrow(value) : std::string();
-}
-
-bool FileExists(const std::string& path)
-{
-    return GetFileAttributesW(platform::Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-FILETIME WrittenAt(const std::string& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    GetFileAttributesExW(platform::Widen(path).c_str(), GetFileExInfoStandard, &data);
-    return data.ftLastWriteTime;
-}
-
 class Driver {
 public:
     Driver(CVarduneWindow& window, std::string dir) : w(window), m_dir(std::move(dir)) {}
 
     void Run();
+    bool Busy() const { return w.Busy(); }
 
 private:
     HWND Item(int id) const { return GetDlgItem(w.Handle(), id); }
@@ -371,39 +339,10 @@ void Driver::LiveReload()
     Check(reloaded && Boxes().empty(), "a loaded file changed on disk loads again: " + Text(1010));
 }
 
-// What the window looks like while a long step runs, sampled from a timer meanwhile.
-struct BusyLook {
-    HWND window;
-    bool sampled = false;
-    bool inputsDisabled = true;
-    bool progressShown = false;
-    bool statusHidden = false;
-};
-BusyLook* g_busy = nullptr;
-
-void CALLBACK SampleBusy(HWND, UINT, UINT_PTR, DWORD)
-{
-    if (!g_busy) return;
-    BusyLook& look = *g_busy;
-    look.sampled = true;
-    for (const ControlRow& c : kTemplate102)
-        if (c.kind == ControlKind::Edit || c.kind == ControlKind::Button || c.kind == ControlKind::Check)
-            look.inputsDisabled &= !IsWindowEnabled(GetDlgItem(look.window, c.id));
-    wchar_t cls[32] = {};
-    for (HWND c = GetWindow(look.window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-        if (GetClassNameW(c, cls, 32) && std::wstring(cls) == PROGRESS_CLASSW) look.progressShown = IsWindowVisible(c);
-    look.statusHidden = !IsWindowVisible(GetDlgItem(look.window, 1012));
-}
-
 void Driver::LongStep()
 {
     SetFocus(Item(1001));
-    BusyLook look{w.Handle()};
-    g_busy = &look;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, SampleBusy);
-    w.RunLongStep([] { Sleep(400); });
-    KillTimer(nullptr, timer);
-    g_busy = nullptr;
+    const BusyLook look = SampleWhileBusy(w.Handle(), [&] { w.RunLongStep([] { Sleep(400); }); });
     Check(look.sampled && look.inputsDisabled && look.progressShown && look.statusHidden,
           "during a long step the inputs are disabled and a progress bar stands in the status line's place");
     Check(IsWindowEnabled(Item(1005)) && IsWindowVisible(Item(1012)) && GetFocus() == Item(1001),
@@ -544,6 +483,7 @@ int main()
         g_driver = &driver;
         // The script runs once the dialog is up, inside its message loop, and closes it.
         SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
+            if (g_driver->Busy()) return; // the given picture is still loading: again later
             KillTimer(nullptr, timer);
             g_driver->Run();
         });
@@ -551,7 +491,7 @@ int main()
         released = !window.Dialog().Engine().Source().IsValid();
     }
     Check(ended == IDCANCEL && released, "closed by the close button: OnClose ran, the views released");
-    std::printf("window self-test: %d failure(s), %lu ms\n", g_failures, GetTickCount() - start);
+    std::printf("window self-test: %d failure(s), %lu ms\n", Failures(), GetTickCount() - start);
     CoUninitialize();
-    return g_failures == 0 ? 0 : 1;
+    return Failures() == 0 ? 0 : 1;
 }
