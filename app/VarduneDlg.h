@@ -12,6 +12,7 @@
 #include "app/views.h"
 #include "engine/ChipMaker.h"
 
+class RunGroup;
 class RunTransaction;
 
 // How a road ended: what a command line turns into its exit status (the window shows
@@ -43,9 +44,14 @@ public:
     // Steps of OnLoad up to the preview: read the fields, check and load the pictures.
     // False when a message ended the road; keepPatterns tells whether a preset was loaded.
     bool LoadInputs(bool& keepPatterns);
+    // Each road that loads or converts answers a machine out of memory with one box and
+    // Failed (LoadInputs: false): what it had half-built is dropped, nothing is written.
 
     // Convert and save
-    Outcome OnConvertAndSave();
+    Outcome OnConvertAndSave() { return ConvertAndSave(nullptr); }
+    // One run of a group (a stage set): its files are finished but move only when the
+    // group commits, and no success box is shown. Without a group, OnConvertAndSave.
+    Outcome ConvertAndSave(RunGroup* group);
 
     // Output viewing
     void OnOpenOutDir();
@@ -90,8 +96,14 @@ private:
     CRes LoadPreset();
     // The palette of m_strPalette into the engine; false when its box ended the road.
     bool LoadPalette();
-    // An engine step through the host's RunLongStep; its result comes back here.
+    // An engine step through the host's RunLongStep; its result comes back here, and a
+    // std::bad_alloc it threw on whatever thread is thrown again here.
     CRes RunLong(const std::function<CRes()>& step);
+    // The roads without their answer to std::bad_alloc, and that answer.
+    Outcome Load();
+    bool ReadInputs(bool& keepPatterns);
+    Outcome ConvertAndSaveUnguarded(RunGroup* group);
+    void OutOfMemory();
 
     // A strict road's end once every warning is known: the one place --strict applies.
     CRes StrictResult() const;

@@ -1,6 +1,7 @@
 // Input pickers, auto-set, the pattern offset reader and the load road.
 #include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "app/VarduneDlg.h"
 #include "app/paths.h"
@@ -110,6 +111,16 @@ void CVarduneDlg::UsePalette(const std::string& path)
 
 bool CVarduneDlg::LoadInputs(bool& keepPatterns)
 {
+    try {
+        return ReadInputs(keepPatterns);
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+        return false;
+    }
+}
+
+bool CVarduneDlg::ReadInputs(bool& keepPatterns)
+{
     keepPatterns = false;
     m_warnings.clear();
     UpdateData(true);
@@ -125,7 +136,7 @@ bool CVarduneDlg::LoadInputs(bool& keepPatterns)
     CRes res = LoadSource();
     PassWarnings();
     if (!res.m_bOK) {
-        Error(res.m_strMsg);
+        Fail(res); // a colour the palette lacks has its place
         return false;
     }
     if (!m_fields.m_strPresetBmp.empty()) {
@@ -136,7 +147,7 @@ bool CVarduneDlg::LoadInputs(bool& keepPatterns)
         }
         res = LoadPreset();
         if (!res.m_bOK) {
-            Error(res.m_strMsg);
+            Fail(res);
             return false;
         }
         keepPatterns = true;
@@ -146,8 +157,18 @@ bool CVarduneDlg::LoadInputs(bool& keepPatterns)
 
 Outcome CVarduneDlg::OnLoad()
 {
+    try {
+        return Load();
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+        return Outcome::Failed;
+    }
+}
+
+Outcome CVarduneDlg::Load()
+{
     bool keepPatterns = false;
-    if (!LoadInputs(keepPatterns)) {
+    if (!ReadInputs(keepPatterns)) {
         ShowState(); // a refused picture is no longer loaded: the status lines say so
         return Outcome::Refused;
     }

@@ -1,6 +1,8 @@
 // Start-up, painting, closing and the message boxes of the main dialog.
 #include "app/VarduneDlg.h"
 
+#include <new>
+
 #include "app/views.h"
 #include "text/messages.h"
 
@@ -31,8 +33,23 @@ void CVarduneDlg::Error(const std::string& text) { m_host.ShowMessage(text, BoxK
 CRes CVarduneDlg::RunLong(const std::function<CRes()>& step)
 {
     CRes res;
-    m_host.RunLongStep([&res, &step] { res = step(); });
+    bool outOfMemory = false;
+    m_host.RunLongStep([&res, &step, &outOfMemory] {
+        try {
+            res = step();
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true; // answered on this thread, where the road can
+        }
+    });
+    if (outOfMemory) throw std::bad_alloc();
     return res;
+}
+
+void CVarduneDlg::OutOfMemory()
+{
+    m_chipMaker.Reset();
+    Error(msg::kOutOfMemory);
+    ShowState();
 }
 
 void CVarduneDlg::ShowState()

@@ -4,6 +4,7 @@
 //   stage_tool build FILE plain|indexed  seconds of one BG map construction
 //   stage_tool preview FILE            seconds of the load road's preview (load, build, views)
 //   stage_tool floor FILE DIR BYTES    seconds to read FILE once and write BYTES into DIR with fsync
+//   stage_tool pngs FILE INDEXED RGB   the stage as an indexed PNG and as a truecolour one
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "app/views.h"
 #include "core/bg_map.h"
 #include "engine/ChipMaker.h"
+#include "picture/png_format.h"
 #include "platform/fs.h"
 #include "platform/surface.h"
 #include "stage_bmp.h"
@@ -134,6 +136,39 @@ int Floor(const std::string& source, const std::string& dir, std::uint64_t bytes
     return 0;
 }
 
+int WritePng(const PngPicture& picture, const std::string& path)
+{
+    const std::string bytes = EncodePng(picture);
+    platform::AtomicFile out;
+    return !bytes.empty() && out.Open(path) && out.Write(bytes) && out.Commit() ? 0 : Fail("cannot write a PNG");
+}
+
+// The same pixels twice: indexed with the stage's table, and as RGB colours, which a
+// convert reads through a palette (the indexed PNG's table).
+int Pngs(const std::string& stage, const std::string& indexedPath, const std::string& rgbPath)
+{
+    DibImage src;
+    if (src.ReadPicture(stage) != PictureRead::Ok || src.BitCount() != 8) return Fail("cannot read the stage");
+    const auto w = static_cast<std::uint32_t>(src.Width());
+    const auto h = static_cast<std::uint32_t>(src.Height());
+    PngPicture indexed{.width = w, .height = h, .palette = src.ColorTable()};
+    PngPicture rgb{.width = w, .height = h, .colourType = 2};
+    indexed.rows.resize(static_cast<std::size_t>(w) * h);
+    rgb.rows.resize(3 * indexed.rows.size());
+    for (std::uint32_t y = 0; y < h; ++y) {
+        std::uint8_t* row = indexed.rows.data() + static_cast<std::size_t>(y) * w;
+        src.ReadIndices(0, static_cast<int>(y), static_cast<int>(w), row);
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const RgbQuad q = src.ColorTable()[row[x]];
+            std::uint8_t* p = rgb.rows.data() + 3 * (static_cast<std::size_t>(y) * w + x);
+            p[0] = q.rgbRed;
+            p[1] = q.rgbGreen;
+            p[2] = q.rgbBlue;
+        }
+    }
+    return WritePng(indexed, indexedPath) != 0 ? 1 : WritePng(rgb, rgbPath);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -143,5 +178,7 @@ int main(int argc, char** argv)
     if (a.size() == 3 && a[0] == "build") return Build(a[1], a[2] == "plain");
     if (a.size() == 2 && a[0] == "preview") return Preview(a[1]);
     if (a.size() == 4 && a[0] == "floor") return Floor(a[1], a[2], std::strtoull(a[3].c_str(), nullptr, 10));
-    return Fail("usage: make SIDE|WxH FILE | build FILE plain|indexed | preview FILE | floor FILE DIR BYTES");
+    if (a.size() == 4 && a[0] == "pngs") return Pngs(a[1], a[2], a[3]);
+    return Fail("usage: make SIDE|WxH FILE | build FILE plain|indexed | preview FILE | floor FILE DIR BYTES | pngs "
+                "FILE INDEXED RGB");
 }

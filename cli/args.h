@@ -33,17 +33,25 @@ struct CliArgs {
     bool force = false;
     bool strict = false; // warnings end the run as failures
     bool quiet = false;
-    bool json = false;                 // one JSON object on stdout instead of the texts
-    std::bitset<run::kFileCount> skip; // --skip: outputs the run leaves out
+    bool json = false;                  // one JSON object on stdout instead of the texts
+    std::optional<std::string> depfile; // convert, build: the make/ninja rule of the run
+    std::string setFile;                // build: the stage set file
+    std::bitset<run::kFileCount> skip;  // --skip: outputs the run leaves out
 
     std::string chip, map;                // reverse: the run's chip image and map file
     int columns = 0;                      // reverse: the map's width, from --columns
     std::optional<std::string> widthFrom; // reverse: or from this picture (--source)
-    std::string output;                   // reverse: -o
+    std::string output;                   // reverse, palette: -o
+
+    std::vector<std::string> pictures;     // palette: the pictures that share it
+    std::optional<std::uint32_t> blank;    // palette: --blank
+    int maxBlocks = 16;                    // palette: --max-blocks
+    std::optional<std::string> indexedDir; // palette: --indexed-dir
 
     // The options' words as given, before they are checked and read into the fields above.
     struct Words {
-        std::string outDir, name, preset, footing, offset, skip, columns, widthFrom, output, palette;
+        std::string outDir, name, preset, footing, offset, skip, columns, widthFrom, output, palette, depfile, blank,
+            maxBlocks, indexedDir;
     } words;
 };
 
@@ -55,6 +63,9 @@ std::optional<CliArgs> ParseArgs(const std::vector<std::string>& args, std::stri
 
 // A whole hexadecimal number 0-3FF ("C0", "0xC0", "$C0") as the offset field's three digits.
 std::optional<std::string> ParseOffset(const std::string& text);
+
+// --skip's list ("code,def", either name alone) into `skip`; false with the usage error.
+bool ParseSkip(const std::string& list, std::bitset<run::kFileCount>& skip, std::string& error);
 
 // True when the option or argument `name` appeared on the command line.
 bool Given(const CLI::App& app, const char* name);

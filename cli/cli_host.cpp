@@ -1,5 +1,6 @@
 #include "cli/cli_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -52,7 +53,11 @@ void CliHost::ShowFailure(const CRes& res)
     m_lastPlace = res.m_place;
     if (m_silent) return;
     const FailurePlace& p = *res.m_place;
-    PrintLine(stderr, res.m_strMsg + msg::Format(msg::kCliPlace, p.cellX, p.cellY, p.pixelX, p.pixelY));
+    // After the first line: a second one names the file.
+    std::string text = res.m_strMsg;
+    text.insert(std::min(text.find('\n'), text.size()),
+                msg::Format(msg::kCliPlace, p.cellX, p.cellY, p.pixelX, p.pixelY));
+    PrintLine(stderr, text);
 }
 
 void CliHost::Warn(const std::string& text)
@@ -63,7 +68,7 @@ void CliHost::Warn(const std::string& text)
 // The window's Japanese status line has a command-line counterpart that says how to stop.
 void CliHost::ShowWaiting(const std::string&)
 {
-    if (!m_silent) PrintLine(stderr, msg::kWaitingForFolderCli);
+    if (!m_silent && !m_quiet) PrintLine(stderr, msg::kWaitingForFolderCli);
 }
 
 bool CliHost::AskYesNo(const std::string& text, const std::string&)

@@ -7,8 +7,10 @@ namespace {
 const Command kCommands[] = {
     {"convert", msg::kHelpConvert, ConvertOptions, CheckConvert, RunConvert},
     {"info", msg::kHelpInfo, InfoOptions, CheckInfo, RunInfo},
+    {"build", msg::kHelpBuild, BuildOptions, CheckBuild, RunBuild},
     {"reverse", msg::kHelpReverse, ReverseOptions, CheckReverse, RunReverse},
     {"verify", msg::kHelpVerify, VerifyOptions, CheckVerify, RunVerify},
+    {"palette", msg::kHelpPaletteCommand, PaletteOptions, CheckPalette, RunPalette},
 };
 
 } // namespace

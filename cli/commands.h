@@ -39,6 +39,10 @@ std::string CheckInfo(const CLI::App& app, CliArgs& args);
 ExitStatus RunConvert(const CliArgs& args);
 ExitStatus RunInfo(const CliArgs& args);
 
+void BuildOptions(CLI::App& app, CliArgs& args);
+std::string CheckBuild(const CLI::App& app, CliArgs& args);
+ExitStatus RunBuild(const CliArgs& args);
+
 void ReverseOptions(CLI::App& app, CliArgs& args);
 std::string CheckReverse(const CLI::App& app, CliArgs& args);
 ExitStatus RunReverse(const CliArgs& args);
@@ -46,6 +50,10 @@ ExitStatus RunReverse(const CliArgs& args);
 void VerifyOptions(CLI::App& app, CliArgs& args);
 std::string CheckVerify(const CLI::App& app, CliArgs& args);
 ExitStatus RunVerify(const CliArgs& args);
+
+void PaletteOptions(CLI::App& app, CliArgs& args);
+std::string CheckPalette(const CLI::App& app, CliArgs& args);
+ExitStatus RunPalette(const CliArgs& args);
 
 // A command's failure: its message on stderr, exit status 1.
 ExitStatus Fail(const std::string& message);

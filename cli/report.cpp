@@ -37,6 +37,9 @@ void WriteCounts(JsonWriter& j, const ChipMaker& cm)
         ++footing[std::max(table.Find(e), 0) & 0xFF];
     }
     j.Key("patterns").Int(cm.DefCount());
+    // For scripts that chain stages by hand: the next stage's --offset, and what was new.
+    j.Key("nextPattern").Int(cm.DefCount());
+    j.Key("new").Int(cm.DefCount() - cm.FirstNewPattern()).Key("kept").Int(cm.FirstNewPattern());
     j.Key("codeCounts").BeginObject();
     for (const auto& [code, n] : codes) j.Key(Hex2(code)).Int(n);
     j.EndObject();
@@ -45,15 +48,23 @@ void WriteCounts(JsonWriter& j, const ChipMaker& cm)
     j.EndObject();
 }
 
-// Each warning the run gave, as on stderr; two kinds carry their numbers as well.
+} // namespace
+
+// Each warning the run gave, as on stderr, with its cells where it has any; two kinds carry
+// their numbers as well.
 void WriteWarnings(JsonWriter& j, const CVarduneDlg& dlg)
 {
     j.Key("warnings").BeginArray();
     for (const Warning& w : dlg.Warnings()) {
         j.BeginObject().Key("kind").String(w.kind).Key("message").String(w.text);
-        if (w.kind == "patterns-over-256") j.Key("patterns").Int(dlg.Engine().DefCount());
-        if (w.kind == "mixed-palette-blocks") {
-            j.Key("cells").Int(dlg.Engine().MixedCells()).Key("patterns").BeginArray();
+        if (w.id == WarningKind::PatternsOver256) {
+            j.Key("patterns").Int(dlg.Engine().DefCount());
+            if (!w.cells.empty()) j.Key("cell").Pair(w.cells[0].x, w.cells[0].y);
+        }
+        if (w.id == WarningKind::MixedPaletteBlocks) {
+            j.Key("count").Int(static_cast<std::int64_t>(w.cells.size())).Key("cells").BeginArray();
+            for (const CellAt& c : w.cells) j.Pair(c.x, c.y);
+            j.EndArray().Key("patterns").BeginArray();
             for (int n : dlg.MixedBlockPatterns()) j.Int(n);
             j.EndArray();
         }
@@ -61,6 +72,8 @@ void WriteWarnings(JsonWriter& j, const CVarduneDlg& dlg)
     }
     j.EndArray();
 }
+
+namespace {
 
 void WriteFiles(JsonWriter& j, const CVarduneDlg& dlg, bool written)
 {

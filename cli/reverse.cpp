@@ -1,4 +1,5 @@
 // vardune-cli reverse: the stage picture drawn back from a chip image and a map file.
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -9,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
+#include "run/input_guard.h"
 #include "text/messages.h"
 
 namespace {
@@ -21,28 +23,26 @@ bool ParseColumns(const std::string& text, int& columns)
     return columns > 0;
 }
 
-CRes ColumnsFromSource(const std::string& path, int& columns)
+CRes ColumnsFromSource(const std::string& path, const std::optional<std::string>& palette, int& columns)
 {
-    DibImage source;
-    const CRes res = LoadSourcePicture(path, source);
+    int width = 0;
+    CRes res;
+    if (palette) {
+        // Read as convert reads it, so a colour the palette lacks is named here too.
+        DibImage source;
+        res = LoadSourcePicture(path, source, *palette);
+        width = source.Width();
+    } else {
+        res = ReadPictureWidth(path, width);
+    }
     if (!res.m_bOK) return res;
-    columns = source.Width() / 8;
+    columns = width / 8;
     if (columns == 0) return CRes::Failure(msg::kReverseSourceNarrow, path);
     return CRes::Success();
 }
 
 bool EndsWith(const std::string& path, const char* ext) { return platform::ToUpperLetters(path).ends_with(ext); }
 bool WritesPng(const std::string& path) { return EndsWith(path, ".PNG"); }
-
-// Writing over an input (through any link to it) would destroy what the picture is drawn from.
-CRes CheckNotAnInput(const std::string& outPath, const std::vector<std::string>& inputs)
-{
-    const auto out = platform::IdentifyFile(outPath);
-    if (!out) return CRes::Success();
-    for (const std::string& input : inputs)
-        if (platform::IdentifyFile(input) == out) return CRes::Failure(msg::kInputIsOutput, input);
-    return CRes::Success();
-}
 
 } // namespace
 
@@ -53,6 +53,7 @@ void ReverseOptions(CLI::App& app, CliArgs& args)
     app.add_option("MAP", args.map, msg::kHelpMap)->type_name("");
     app.add_option("--columns", w.columns, msg::kHelpColumns)->type_name("N");
     app.add_option("--source", w.widthFrom, msg::kHelpWidthFrom)->type_name("PICTURE");
+    app.add_option("--palette", w.palette, msg::kHelpReversePalette)->type_name("FILE");
     app.add_option("-o,--output", w.output, msg::kHelpOutput)->type_name("OUT");
     app.add_flag("--force", args.force, msg::kHelpForce);
 }
@@ -66,6 +67,8 @@ std::string CheckReverse(const CLI::App& app, CliArgs& args)
     if (!WritesPng(args.output) && !EndsWith(args.output, ".BMP"))
         return msg::Format(msg::kReverseBadOutput, args.output.c_str());
     args.widthFrom = Taken(app, "--source", args.words.widthFrom);
+    args.palette = Taken(app, "--palette", args.words.palette);
+    if (args.palette && !args.widthFrom) return msg::kReversePaletteNeedsSource;
     if (Given(app, "--columns") && !ParseColumns(args.words.columns, args.columns))
         return msg::Format(msg::kReverseBadColumns, args.words.columns.c_str());
     return "";
@@ -74,13 +77,17 @@ std::string CheckReverse(const CLI::App& app, CliArgs& args)
 ExitStatus RunReverse(const CliArgs& args)
 {
     const std::string& outPath = args.output;
+    if (WritesPng(outPath) && !CanEncodePng())
+        return Fail(CRes::Failure(msg::kReversePngUnavailable, outPath).m_strMsg);
     std::vector<std::string> inputs{args.chip, args.map};
     if (args.widthFrom) inputs.push_back(*args.widthFrom);
-    if (const CRes res = CheckNotAnInput(outPath, inputs); !res.m_bOK) return Fail(res.m_strMsg);
+    if (args.palette) inputs.push_back(*args.palette);
+    if (const CRes res = CheckInputsAreNotOutputs(inputs, {outPath}); !res.m_bOK) return Fail(res.m_strMsg);
 
     int columns = args.columns;
     if (args.widthFrom)
-        if (const CRes res = ColumnsFromSource(*args.widthFrom, columns); !res.m_bOK) return Fail(res.m_strMsg);
+        if (const CRes res = ColumnsFromSource(*args.widthFrom, args.palette, columns); !res.m_bOK)
+            return Fail(res.m_strMsg);
     reverse::StageMap cells;
     DibImage stage;
     if (const CRes res = ReadRunMap(args.map, columns, cells); !res.m_bOK) return Fail(res.m_strMsg);

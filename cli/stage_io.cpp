@@ -3,6 +3,8 @@
 #include <cerrno>
 
 #include "convert/reverse.h"
+#include "picture/input_picture.h"
+#include "picture/palette_file.h"
 #include "platform/fs.h"
 #include "text/messages.h"
 
@@ -13,20 +15,24 @@ constexpr std::uint64_t kMaxMapBytes = 2 * (kMaxPixelBytes / 64);
 
 } // namespace
 
-CRes LoadSourcePicture(const std::string& path, DibImage& out)
+CRes ReadPictureWidth(const std::string& path, int& width)
 {
     // The loaders' texts, with the path and the system's reason as the dialog gives them.
     if (!platform::Exists(path)) return CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(path, ENOENT));
     int error = 0;
-    const PictureRead read = out.ReadPicture(path, &error);
-    if (read == PictureRead::Unreadable)
-        return error != 0 ? CRes::Failure(msg::kBitmapReadFailed, platform::ErrorDetail(path, error))
-                          : CRes::Failure(msg::kBitmapReadFailed);
-    if (read == PictureRead::NotIndexed || out.BitCount() > 8) {
-        out.Release();
-        return CRes::Failure(msg::kTooManyColours);
-    }
-    return CRes::Success();
+    int height = 0;
+    const PictureRead read = DibImage::ReadSize(path, width, height, &error);
+    return read == PictureRead::Ok ? CRes::Success() : PictureReadFailure(read, path, error, PaletteMiss{});
+}
+
+CRes LoadSourcePicture(const std::string& path, DibImage& out, const std::string& palette)
+{
+    // The loaders' texts, with the path and the system's reason as the dialog gives them.
+    if (!platform::Exists(path)) return CRes::Failure(msg::kSourceOpenFailed, platform::ErrorDetail(path, ENOENT));
+    PaletteFile file = ReadPaletteFile(palette);
+    if (!file.result.m_bOK) return file.result;
+    const PaletteMap map(std::move(file.colours));
+    return ReadInputPicture(out, path, &map);
 }
 
 CRes ReadRunMap(const std::string& mapPath, int columns, reverse::StageMap& cells)
@@ -36,10 +42,16 @@ CRes ReadRunMap(const std::string& mapPath, int columns, reverse::StageMap& cell
     return reverse::ReadMap(map, columns, cells);
 }
 
+CRes ReadRunChip(const std::string& chipPath, DibImage& chip)
+{
+    const PictureRead read = chip.ReadPicture(chipPath);
+    if (read != PictureRead::Ok || chip.BitCount() > 8) return CRes::Failure(msg::kStageChipUnreadable, chipPath);
+    return CRes::Success();
+}
+
 CRes DrawRunOutputs(const std::string& chipPath, const reverse::StageMap& cells, DibImage& stage)
 {
     DibImage chip;
-    const PictureRead read = chip.ReadPicture(chipPath);
-    if (read != PictureRead::Ok || chip.BitCount() > 8) return CRes::Failure(msg::kStageChipUnreadable, chipPath);
-    return reverse::DrawStage(chip, cells, stage);
+    const CRes read = ReadRunChip(chipPath, chip);
+    return read.m_bOK ? reverse::DrawStage(chip, cells, stage) : read;
 }

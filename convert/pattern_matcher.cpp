@@ -114,34 +114,35 @@ void PatternMatcher::Keep(int n)
     if (m_index) m_index->Add(n, m_patterns.back());
 }
 
-PatternMatcher::CellFacts PatternMatcher::Study(const IndexBlock& cell, bool matchBlock)
+PatternMatcher::CellFacts PatternMatcher::Study(const IndexBlock& cell) const
 {
     // MixesPaletteBlocks without stopping at the first odd pixel, which lets the compiler
     // test all 64 at once.
     const int ref = RefBlock(cell, ReferencePixel(cell));
     bool mixes = false;
     for (int v : cell) mixes |= (v != 0) & (PaletteBlockOf(v) != ref);
-    return {PatternIndex::MakeKey(cell, matchBlock), static_cast<std::uint8_t>(RowOrderBlock(cell)), mixes};
+    return {PatternIndex::MakeKey(cell, m_matchBlock), static_cast<std::uint8_t>(RowOrderBlock(cell)), mixes};
 }
 
-BgMapEntry PatternMatcher::Find(const IndexBlock& cell) const
+PatternMatcher::Outcome PatternMatcher::Find(const IndexBlock& cell) const
 {
     if (m_index) {
         const auto fit = m_index->Find(cell);
-        return fit ? BgMapEntry::Make(fit->flip, 0, RowOrderBlock(cell), fit->n % 256) : BgMapEntry::NoFit();
+        if (fit) return {BgMapEntry::Make(fit->flip, 0, RowOrderBlock(cell), fit->n % 256), nullptr, fit->n};
+        return {BgMapEntry::NoFit(), nullptr};
     }
     for (std::size_t n = 0; n < m_patterns.size(); ++n) {
         const BgMapEntry e = ComparePattern(cell, m_patterns[n], static_cast<int>(n), m_matchBlock);
-        if (e.status() == 0) return e;
+        if (e.status() == 0) return {e, nullptr, static_cast<int>(n)};
     }
-    return BgMapEntry::NoFit();
+    return {BgMapEntry::NoFit(), nullptr};
 }
 
 PatternMatcher::Outcome PatternMatcher::MatchCell(const IndexBlock& cell, int cx, int cy, MismatchSet* mismatchSet,
                                                   CLogFile* log)
 {
-    const BgMapEntry e = Find(cell);
-    if (e.status() == 0) return {e, nullptr};
+    const Outcome found = Find(cell);
+    if (found.entry.status() == 0) return found;
     return DefinePattern(cell, cx, cy, mismatchSet, log);
 }
 
@@ -171,7 +172,7 @@ PatternMatcher::Outcome PatternMatcher::DefinePattern(const IndexBlock& cell, in
         if (mismatchSet) mismatchSet->insert(n);
     }
     Keep(n);
-    return {BgMapEntry::Make(0, 0, refBlock, n % 256), nullptr};
+    return {BgMapEntry::Make(0, 0, refBlock, n % 256), nullptr, n};
 }
 
 bool MixesPaletteBlocks(const IndexBlock& cell)

@@ -25,19 +25,21 @@ public:
     struct Outcome {
         BgMapEntry entry;
         const char* failure = nullptr;
+        int pattern = -1; // the whole pattern number the entry's code is cut from
     };
     // The lowest-numbered fitting pattern with its first fitting flip, or else a new pattern
     // defined from the cell; (cx, cy) names the cell in the log.
     Outcome MatchCell(const IndexBlock& cell, int cx, int cy, MismatchSet* mismatchSet, CLogFile* log);
 
-    // What matching a cell needs that depends on the cell alone: worked out ahead, on any
-    // thread, so that only the lookup and the definitions run in the cells' order.
+    // What matching a cell needs that depends on the cell and the build's rules alone: worked
+    // out ahead, on any thread (it reads nothing a match changes), so that only the lookup
+    // and the definitions run in the cells' order.
     struct CellFacts {
         PatternIndex::Key key; // for the indexed search
         std::uint8_t rowOrderBlock = 0;
         bool mixesBlocks = false; // MixesPaletteBlocks
     };
-    static CellFacts Study(const IndexBlock& cell, bool matchBlock);
+    CellFacts Study(const IndexBlock& cell) const;
     // MatchCell for a studied cell; `readCell` gives its block when the lookup alone cannot
     // answer (the plain scan, a new pattern).
     template <class ReadCell>
@@ -46,7 +48,7 @@ public:
     {
         if (m_index) {
             if (const auto fit = m_index->Find(facts.key))
-                return {BgMapEntry::Make(fit->flip, 0, facts.rowOrderBlock, fit->n % 256), nullptr};
+                return {BgMapEntry::Make(fit->flip, 0, facts.rowOrderBlock, fit->n % 256), nullptr, fit->n};
             return DefinePattern(readCell(), cx, cy, mismatchSet, log);
         }
         return MatchCell(readCell(), cx, cy, mismatchSet, log);
@@ -62,7 +64,7 @@ public:
     static IndexBlock ReadBlock(const DibImage& image, int px, int py);
 
 private:
-    BgMapEntry Find(const IndexBlock& cell) const;
+    Outcome Find(const IndexBlock& cell) const;
     Outcome DefinePattern(const IndexBlock& cell, int cx, int cy, MismatchSet* mismatchSet, CLogFile* log);
     void Keep(int n);
 

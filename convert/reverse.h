@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,25 +27,40 @@ CRes ReadMap(std::string_view bytes, int columns, StageMap& out);
 // all the map keeps) with its flips, each index the cell's block times 16 plus the
 // pattern pixel's lower four bits.
 CRes DrawStage(const DibImage& chip, const StageMap& map, DibImage& out);
+// Pixel (x, y) of the cell DrawStage draws with entry e from an indexed chip image.
+int StagePixel(const DibImage& chip, BgMapEntry e, int x, int y);
 
+// A cell that does not come back: its first differing pixel and how many differ.
 struct CellDifference {
     int cellX = 0;
     int cellY = 0;
     int pixelX = 0; // the cell's first differing pixel, in picture coordinates
     int pixelY = 0;
-    int source = 0;
+    int source = 0; // indices there, in the source and in the drawn stage
     int drawn = 0;
+    int pixels = 0;     // differing pixels in the cell
+    bool mixed = false; // the source cell's coloured pixels are of more than one palette block
 };
 
 struct Comparison {
+    bool byColour = false; // a source read through a palette is compared by colour
     int cells = 0;
     int differingCells = 0;
-    std::vector<CellDifference> first; // at most `listed`, in row order
+    int mixedCells = 0;                    // of the differing ones
+    std::vector<CellDifference> differing; // every differing cell, in row order
+    int tableEntry = -1;                   // first colour-table entry the chip image gets wrong
+    std::uint32_t tableChip = 0, tableSource = 0;
+    bool Whole() const { return differingCells == 0 && tableEntry < 0; }
 };
 
-// Cell by cell under the tool's own equality: lower four bits everywhere, the whole index
-// where the lower bits are not 0 and the cell's coloured pixels are of one palette block.
-// The source's margins past the last whole cell are not part of the map.
-Comparison CompareStage(const DibImage& source, const DibImage& drawn, std::size_t listed);
+// Whether the picture comes back: every cell drawn from the outputs against the source,
+// indices in full (palette block included) for an indexed source, colours (the source's
+// table against the chip image's) for one read through a palette; and the chip image's
+// colour table against the source's, black past its end. The source's margins past the
+// last whole cell are not part of the map.
+Comparison CompareStage(const DibImage& source, const DibImage& drawn);
+// The same against the stage DrawStage would draw from an indexed chip image and a map,
+// cell by cell, so no second picture the size of the source is held.
+Comparison CompareStage(const DibImage& source, const DibImage& chip, const StageMap& map);
 
 } // namespace reverse

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "convert/pattern_matcher.h"
@@ -8,6 +9,8 @@
 #include "text/messages.h"
 
 namespace {
+
+bool ReadsBefore(const CellAt& a, const CellAt& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
 
 // Entries the source does not have (none loaded, true colour, past 2^bits) are black.
 RgbQuad SourceEntry(const DibImage& src, int i)
@@ -102,6 +105,13 @@ void StudyAhead(int mapW, int mapH, const Study& study, const Use& use)
 
 } // namespace
 
+std::uint64_t BuildWorkingBytes(int mapW, int mapH)
+{
+    const auto cells = static_cast<std::uint64_t>(std::max(mapW, 0)) * static_cast<std::uint64_t>(std::max(mapH, 0));
+    const std::uint64_t slots = StudyThreads() > 0 ? 2 * static_cast<std::uint64_t>(StudyThreads()) : 1;
+    return slots * kPieceCells * sizeof(PatternMatcher::CellFacts) + cells * sizeof(BgMapEntry);
+}
+
 IndexBlock ChipMaker::ReadCell(int cx, int cy) const
 {
     if (m_srcImage.BitCount() > 8) return PatternMatcher::ReadBlock(m_srcImage, 8 * cx, 8 * cy);
@@ -116,6 +126,7 @@ IndexBlock ChipMaker::ReadCell(int cx, int cy) const
 
 CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
 {
+    if (CRes res = CheckWorkingMemory(false); !res.m_bOK) return res;
     CLogFile* const log = options.log;
     if (!options.keepPatterns) {
         CRes res = PrepareImages();
@@ -125,6 +136,7 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
     CopyColourTable(m_srcImage, m_convImage);
     BlankPatternZero(m_convImage);
     m_nDefCount = options.startNumber >= 1 ? options.startNumber : 1;
+    m_nFirstNew = m_nDefCount;
 
     const int mapW = MapWidth();
     const int mapH = MapHeight();
@@ -138,12 +150,17 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
     const char* failure = nullptr;
     FailurePlace place;
     m_nMixedCells = 0;
+    m_mixedCells.clear();
+    std::optional<CellAt> firstOver256;
     // Cells are studied a piece ahead on a second thread; the lookups and definitions then
     // run in the cells' 2x2 order, so the numbering is the one-thread numbering.
     StudyAhead(
-        mapW, mapH, [&](int cx, int cy) { return PatternMatcher::Study(ReadCell(cx, cy), options.matchBlock); },
+        mapW, mapH, [&](int cx, int cy) { return matcher.Study(ReadCell(cx, cy)); },
         [&](const PatternMatcher::CellFacts& facts, int cx, int cy) {
-            if (facts.mixesBlocks) ++m_nMixedCells;
+            if (facts.mixesBlocks) {
+                ++m_nMixedCells;
+                m_mixedCells.push_back({cx, cy});
+            }
             const PatternMatcher::Outcome out = matcher.MatchStudied(
                 facts, [&] { return ReadCell(cx, cy); }, cx, cy, options.mismatchSet, options.log);
             if (out.failure) {
@@ -151,6 +168,8 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
                 place = FailurePlace{cx, cy, 8 * cx, 8 * cy};
                 return false;
             }
+            if (out.pattern >= 256 && (!firstOver256 || ReadsBefore({cx, cy}, *firstOver256)))
+                firstOver256 = CellAt{cx, cy};
             m_bgMap[static_cast<std::size_t>(cy) * mapW + cx] = out.entry;
             return true;
         });
@@ -164,8 +183,21 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
         log->Write<logline::kDefCount>(m_nDefCount);
         if (m_nDefCount > 256) log->Write<logline::kOver256>();
     }
-    if (m_nDefCount > 256) m_warnings.push_back({"patterns-over-256", msg::Format(msg::kWarnOver256, m_nDefCount)});
-    if (m_nMixedCells > 0)
-        m_warnings.push_back({"mixed-palette-blocks", msg::Format(msg::kWarnMixedBlocks, m_nMixedCells)});
+    if (m_nDefCount > 256) {
+        std::string text = msg::Format(msg::kWarnOver256, m_nDefCount);
+        std::vector<CellAt> cells;
+        if (firstOver256) {
+            text += "\n" + msg::Format(msg::kWarnFirstOver256, firstOver256->x, firstOver256->y);
+            cells.push_back(*firstOver256);
+        }
+        m_warnings.emplace_back(WarningKind::PatternsOver256, std::move(text), std::move(cells));
+    }
+    if (m_nMixedCells > 0) {
+        // The cells come in the 2x2 order; they are named in reading order.
+        std::sort(m_mixedCells.begin(), m_mixedCells.end(), ReadsBefore);
+        m_warnings.emplace_back(WarningKind::MixedPaletteBlocks,
+                                msg::Format(msg::kWarnMixedBlocks, m_nMixedCells) + "\n" + NameCells(m_mixedCells),
+                                m_mixedCells);
+    }
     return CRes::Success();
 }

@@ -10,17 +10,11 @@
 #include "output/code_image.h"
 #include "output/definition_image.h"
 #include "output/save_chip_and_map.h"
+#include "picture/input_picture.h"
 #include "platform/fs.h"
 #include "text/messages.h"
 
 namespace {
-
-// The read-failure message, with where and why when the system gave a reason.
-CRes ReadFailure(const std::string& path, int error)
-{
-    return error != 0 ? CRes::Failure(msg::kBitmapReadFailed, platform::ErrorDetail(path, error))
-                      : CRes::Failure(msg::kBitmapReadFailed);
-}
 
 // The first colour-table entry both pictures have that differs; -1 when none does.
 int FirstTableDifference(const DibImage& a, const DibImage& b)
@@ -74,6 +68,7 @@ void ChipMaker::Init()
 {
     Reset();
     m_nDefCount = 0;
+    m_nFirstNew = 0;
 }
 
 void ChipMaker::Reset()
@@ -82,62 +77,55 @@ void ChipMaker::Reset()
     m_convImage.Release();
 }
 
-CRes ChipMaker::ReadInputPicture(DibImage& image, const std::string& path)
+CRes ChipMaker::ReadInput(DibImage& image, const std::string& path, bool preset)
 {
-    int error = 0;
-    PaletteMiss miss;
-    const PictureRead read = m_palette ? image.ReadPicture(path, *m_palette, miss, &error)
-                                       : image.ReadPicture(path, &error);
-    if (read == PictureRead::Unreadable) return ReadFailure(path, error);
-    if (read == PictureRead::NotInPalette)
-        return CRes::Failure(msg::Format(msg::kColourNotInPalette, miss.x, miss.y, miss.rgb).c_str(), path);
-    if (read == PictureRead::NotIndexed || image.BitCount() > 8) {
-        image.Release();
-        return CRes::Failure(msg::kTooManyColours, msg::kNotIndexedHint);
-    }
+    if (CRes res = ReadInputPicture(image, path, m_palette ? &*m_palette : nullptr, preset); !res.m_bOK) return res;
     // Read as it is: the palette is for truecolour pictures, but the user may have meant it.
     if (m_palette)
         if (const int at = FirstPaletteDifference(image, *m_palette); at >= 0)
-            m_warnings.push_back({"palette-differs", msg::Format(msg::kWarnPaletteDiffers, at) + ("\n" + path)});
+            m_warnings.emplace_back(WarningKind::PaletteDiffers,
+                                    msg::Format(msg::kWarnPaletteDiffers, at) + ("\n" + path));
     return CRes::Success();
 }
 
 CRes ChipMaker::LoadSourceBmp(const std::string& path)
 {
-    if (CRes res = ReadInputPicture(m_srcImage, path); !res.m_bOK) return res;
+    if (CRes res = ReadInput(m_srcImage, path, false); !res.m_bOK) return res;
     // Refused now, not after a long build: the code image must fit BMP's size fields.
     if (!CodeImageFits(m_srcImage.Width(), m_srcImage.Height())) {
         m_srcImage.Release();
         return CRes::Failure(msg::kSourceTooLarge);
     }
-    if (m_srcImage.IsTruncated()) m_warnings.push_back({"pixel-data-short", msg::kBitmapShortWarning + ("\n" + path)});
+    if (m_srcImage.IsTruncated())
+        m_warnings.emplace_back(WarningKind::PixelDataShort, msg::kBitmapShortWarning + ("\n" + path));
     const int w = m_srcImage.Width();
     const int h = m_srcImage.Height();
     if (w % 8 != 0 || h % 8 != 0)
-        m_warnings.push_back({"edge-dropped", msg::Format(msg::kWarnEdgeDropped, w, h, w % 8, h % 8)});
+        m_warnings.emplace_back(WarningKind::EdgeDropped, msg::Format(msg::kWarnEdgeDropped, w, h, w % 8, h % 8));
     const auto fileBytes = platform::FileSize(path);
     // The decoded samples count: a 16-bit RGBA picture becomes an eighth of them in indices.
     if (fileBytes && m_srcImage.DecodedBytes() > kPlausibleExpansion * std::max<std::uint64_t>(*fileBytes, 1))
-        m_warnings.push_back({"picture-far-larger", FarLargerWarning(m_srcImage, *fileBytes, path)});
+        m_warnings.emplace_back(WarningKind::PictureFarLarger, FarLargerWarning(m_srcImage, *fileBytes, path));
     return PrepareImages();
 }
 
 CRes ChipMaker::LoadPresetBmp(const std::string& path)
 {
-    if (CRes res = ReadInputPicture(m_convImage, path); !res.m_bOK) return res;
+    if (CRes res = ReadInput(m_convImage, path, true); !res.m_bOK) return res;
     if (m_convImage.Width() > 256 || m_convImage.Height() > 256) {
         m_convImage.Release();
         return CRes::Failure(msg::kPresetTooLarge);
     }
     // The chip image takes the source's colours: a preset drawn in others changes colour.
     if (const int at = FirstTableDifference(m_srcImage, m_convImage); at >= 0)
-        m_warnings.push_back({"preset-palette", msg::Format(msg::kWarnPresetPalette, at)});
+        m_warnings.emplace_back(WarningKind::PresetPalette, msg::Format(msg::kWarnPresetPalette, at));
     return CRes::Success();
 }
 
 CRes ChipMaker::PrepareImages()
 {
     m_nDefCount = 0;
+    m_nFirstNew = 0;
     // 64 KiB: only a machine out of memory refuses it, and then no build can run.
     if (!m_convImage.Create(256, 256, 8)) return CRes::Failure(msg::kInitFailed);
     return CRes::Success();
@@ -163,12 +151,47 @@ CRes ChipMaker::LoadFootingCsv(const std::string& path, CLogFile* log)
     FootingRead read = ReadFootingCsv(path, log);
     m_footingMap = std::move(read.footingMap);
     m_footingKeys = std::move(read.footingKeys);
-    for (std::string& w : read.warnings) m_warnings.push_back({"footing-entry", std::move(w)});
+    for (std::string& w : read.warnings) m_warnings.emplace_back(WarningKind::FootingEntry, std::move(w));
     return read.result;
+}
+
+namespace {
+
+std::uint64_t CodeImageWorkingBytes(const DibImage& source, int mapW, int mapH)
+{
+    return annotation::DoubledWorkingBytes(source.Width(), source.Height(), annotation::DefaultCutting())
+           + static_cast<std::uint64_t>(mapW) * static_cast<std::uint64_t>(mapH);
+}
+
+CRes TooMuchMemory(std::uint64_t bytes)
+{
+    return CRes::Failure(msg::Format(msg::kWorkingMemoryTooLarge, std::to_string(bytes).c_str(),
+                                     std::to_string(kMaxWorkingBytes).c_str()));
+}
+
+} // namespace
+
+std::uint64_t ChipMaker::PlannedWorkingBytes(bool codeImage) const
+{
+    std::uint64_t bytes = m_srcImage.PixelBytes().size() + m_convImage.PixelBytes().size()
+                          + BuildWorkingBytes(MapWidth(), MapHeight());
+    if (codeImage) bytes += CodeImageWorkingBytes(m_srcImage, MapWidth(), MapHeight());
+    return bytes;
+}
+
+CRes ChipMaker::CheckWorkingMemory(bool codeImage) const
+{
+    if (const std::uint64_t b = BuildWorkingBytes(MapWidth(), MapHeight()); b > kMaxWorkingBytes)
+        return TooMuchMemory(b);
+    if (const std::uint64_t b = CodeImageWorkingBytes(m_srcImage, MapWidth(), MapHeight());
+        codeImage && b > kMaxWorkingBytes)
+        return TooMuchMemory(b);
+    return CRes::Success();
 }
 
 CRes ChipMaker::MakeCodeImage(platform::ByteSink& out, const MismatchSet* mismatchSet, CLogFile* log)
 {
+    if (CRes res = CheckWorkingMemory(true); !res.m_bOK) return res;
     return WriteCodeImage(m_srcImage, m_bgMap, m_footingMap, mismatchSet, out, log);
 }
 

@@ -15,38 +15,58 @@ namespace {
 enum class Ink : std::uint8_t { None, White, Stroke };
 using GlyphInks = std::array<std::array<Ink, 64>, 16>;
 
-GlyphInks CompileGlyphs()
-{
+// Each glyph row as masks over its 8 pixels (24 bytes, three words): white outline and
+// stroke, so a row is drawn a word at a time without a branch per pixel.
+using RowWords = std::array<std::uint64_t, 3>;
+struct GlyphMasks {
+    std::array<RowWords, 8> white{}, stroke{};
+};
+
+struct Glyphs {
     GlyphInks inks{};
-    for (int d = 0; d < 16; ++d) {
-        for (int r = 0; r < 8; ++r) {
-            const char* row = digit_font::GlyphRow(d, r);
-            for (int c = 0; c < 8; ++c)
-                inks[d][static_cast<std::size_t>(8 * r + c)] = row[c] == 'o'   ? Ink::White
-                                                               : row[c] == 'X' ? Ink::Stroke
-                                                                               : Ink::None;
+    std::array<GlyphMasks, 16> masks{};
+};
+
+Glyphs CompileGlyphs()
+{
+    Glyphs g;
+    for (std::size_t d = 0; d < 16; ++d) {
+        for (std::size_t r = 0; r < 8; ++r) {
+            const char* row = digit_font::GlyphRow(static_cast<int>(d), static_cast<int>(r));
+            std::array<std::uint8_t, 24> white{}, stroke{};
+            for (std::size_t c = 0; c < 8; ++c) {
+                const Ink ink = row[c] == 'o' ? Ink::White : row[c] == 'X' ? Ink::Stroke : Ink::None;
+                g.inks[d][8 * r + c] = ink;
+                for (std::size_t b = 3 * c; b < 3 * c + 3; ++b) {
+                    white[b] = ink == Ink::White ? 0xFF : 0;
+                    stroke[b] = ink == Ink::Stroke ? 0xFF : 0;
+                }
+            }
+            std::memcpy(g.masks[d].white[r].data(), white.data(), white.size());
+            std::memcpy(g.masks[d].stroke[r].data(), stroke.data(), stroke.size());
         }
     }
-    return inks;
+    return g;
 }
 
-const GlyphInks& Glyphs()
+const Glyphs& CompiledGlyphs()
 {
-    static const GlyphInks inks = CompileGlyphs();
-    return inks;
+    static const Glyphs glyphs = CompileGlyphs();
+    return glyphs;
 }
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-// Colour of every index as the file stores a pixel: blue, green, red.
-using ColourLut = std::array<std::array<std::uint8_t, 3>, 256>;
+// Every index's colour as the file stores a doubled pixel (blue, green, red twice), in the
+// first 6 of 8 bytes, so a pixel pair is one 8-byte store.
+using ColourLut = std::array<std::array<std::uint8_t, 8>, 256>;
 
 ColourLut ColourLookup(const DibImage& from)
 {
     ColourLut lut{};
     for (std::size_t i = 0; i < lut.size() && i < from.ColorTable().size(); ++i) {
         const RgbQuad q = from.ColorTable()[i];
-        lut[i] = {q.rgbBlue, q.rgbGreen, q.rgbRed};
+        lut[i] = {q.rgbBlue, q.rgbGreen, q.rgbRed, q.rgbBlue, q.rgbGreen, q.rgbRed, 0, 0};
     }
     return lut;
 }
@@ -56,20 +76,19 @@ ColourLut ColourLookup(const DibImage& from)
 void FillDoubledRow(const DibImage& from, int sy, int sx, int count, std::uint8_t* indices, const ColourLut& lut,
                     std::uint8_t* row)
 {
+    if (count <= 0) return;
     if (from.BitCount() <= 8) {
         from.ReadIndices(sx, sy, count, indices);
-        for (int x = 0; x < count; ++x) {
-            const auto& c = lut[indices[x]];
-            std::memcpy(row + 6 * static_cast<std::size_t>(x), c.data(), 3);
-            std::memcpy(row + 6 * static_cast<std::size_t>(x) + 3, c.data(), 3);
-        }
+        // Each store reaches 2 bytes past its pair, into the next pair; the last is exact.
+        for (int x = 0; x + 1 < count; ++x)
+            std::memcpy(row + 6 * static_cast<std::size_t>(x), lut[indices[x]].data(), 8);
+        std::memcpy(row + 6 * static_cast<std::size_t>(count - 1), lut[indices[count - 1]].data(), 6);
         return;
     }
     for (int x = 0; x < count; ++x) {
         const RgbQuad q = from.GetPixelColor(sx + x, sy);
-        const std::uint8_t c[3] = {q.rgbBlue, q.rgbGreen, q.rgbRed};
-        std::memcpy(row + 6 * static_cast<std::size_t>(x), c, 3);
-        std::memcpy(row + 6 * static_cast<std::size_t>(x) + 3, c, 3);
+        const std::uint8_t c[6] = {q.rgbBlue, q.rgbGreen, q.rgbRed, q.rgbBlue, q.rgbGreen, q.rgbRed};
+        std::memcpy(row + 6 * static_cast<std::size_t>(x), c, 6);
     }
 }
 
@@ -100,26 +119,40 @@ std::string FileHeaders(int w, int h)
 
 void DrawDigit(Band& band, int x, int y, int digit, std::uint32_t colour)
 {
-    const auto& inks = Glyphs()[static_cast<std::size_t>(digit & 15)];
-    const auto inkColour = [&](Ink ink) { return ink == Ink::White ? kWhite : colour; };
-    if (!band.HoldsBox(x, y, 8, 8)) {
-        for (int r = 0; r < 8; ++r)
+    const Glyphs& glyphs = CompiledGlyphs();
+    const std::size_t d = static_cast<std::size_t>(digit & 15);
+    // Pieces are cut across rows anywhere but across columns only between cells, so a
+    // glyph loses whole rows to a piece's edge.
+    const int r0 = std::clamp(band.Top() - y, 0, 8);
+    const int r1 = std::clamp(band.Top() + band.Rows() - y, r0, 8);
+    if (x < band.Left() || x + 8 > band.Left() + band.Cols()) {
+        for (int r = r0; r < r1; ++r)
             for (int c = 0; c < 8; ++c)
-                if (const Ink ink = inks[static_cast<std::size_t>(8 * r + c)]; ink != Ink::None)
-                    band.SetClipped(x + c, y + r, inkColour(ink));
+                if (const Ink ink = glyphs.inks[d][static_cast<std::size_t>(8 * r + c)]; ink != Ink::None)
+                    band.SetClipped(x + c, y + r, ink == Ink::White ? kWhite : colour);
         return;
     }
-    // A million cells carry three glyphs each: one row address per glyph row, not per pixel.
-    for (int r = 0; r < 8; ++r) {
+    // A million cells carry three glyphs each: whole glyph rows through masks, not pixel by pixel.
+    std::array<std::uint8_t, 24> strokeBytes;
+    for (std::size_t c = 0; c < 8; ++c) {
+        strokeBytes[3 * c] = static_cast<std::uint8_t>(colour);
+        strokeBytes[3 * c + 1] = static_cast<std::uint8_t>(colour >> 8);
+        strokeBytes[3 * c + 2] = static_cast<std::uint8_t>(colour >> 16);
+    }
+    RowWords stroke;
+    std::memcpy(stroke.data(), strokeBytes.data(), sizeof stroke);
+    const GlyphMasks& m = glyphs.masks[d];
+    for (int r = r0; r < r1; ++r) {
+        const std::size_t k = static_cast<std::size_t>(r);
         std::uint8_t* p = band.Row(y + r) + 3 * static_cast<std::size_t>(x - band.Left());
-        for (int c = 0; c < 8; ++c, p += 3) {
-            const Ink ink = inks[static_cast<std::size_t>(8 * r + c)];
-            if (ink == Ink::None) continue;
-            const std::uint32_t rgb = inkColour(ink);
-            p[0] = static_cast<std::uint8_t>(rgb);
-            p[1] = static_cast<std::uint8_t>(rgb >> 8);
-            p[2] = static_cast<std::uint8_t>(rgb >> 16);
+        RowWords row;
+        std::memcpy(row.data(), p, sizeof row);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::uint64_t w = m.white[k][i];
+            const std::uint64_t s = m.stroke[k][i];
+            row[i] = (row[i] & ~(w | s)) | w | (stroke[i] & s);
         }
+        std::memcpy(p, row.data(), sizeof row);
     }
 }
 
@@ -209,10 +242,20 @@ void DrawPiece(const DibImage& from, Band& band, const Piece& p, std::uint8_t* i
 
 Cutting DefaultCutting()
 {
-    // Past three drawers the writing thread is the limit; pieces share about 4 MiB.
-    const int drawers = std::min(platform::UsableCores() - 1, 3);
+    // Past two drawers the writing thread is the limit and more only cost CPU time
+    // (measured on an 8192x8192 convert); pieces share about 4 MiB.
+    const int drawers = std::min(platform::UsableCores() - 1, 2);
     const std::size_t slots = drawers > 0 ? 2 * static_cast<std::size_t>(drawers) : 1;
     return {std::clamp<std::size_t>((std::size_t{4} << 20) / slots, 64 << 10, 1 << 20), drawers};
+}
+
+std::uint64_t DoubledWorkingBytes(int w, int h, const Cutting& cutting)
+{
+    if (w <= 0 || h <= 0) return 0;
+    const Cut cut(2 * w, 2 * h, cutting.pieceBytes);
+    const auto drawers = static_cast<std::uint64_t>(std::max(cutting.drawers, 1));
+    const std::uint64_t slots = cutting.drawers > 0 ? 2 * drawers : 1;
+    return slots * cut.Capacity() + drawers * static_cast<std::uint64_t>(cut.ColsPer() / 2 + 1);
 }
 
 bool WriteDoubled(const DibImage& from, platform::ByteSink& out, const DrawLabels& drawLabels, const Cutting& cutting)

@@ -25,26 +25,60 @@ void AppendCsvValue(std::string& out, int column, int footing)
     out.append(buf, static_cast<std::size_t>(n));
 }
 
-// Each map file is made and written one map row at a time, so a large map never holds
-// the files whole beside the source. False when the sink refused a row.
+// Each map file is made and written a map row at a time, a wide row in pieces of about
+// 64 KiB, so a large map never holds the files whole beside the source, nor a whole row
+// of a very wide one. False when the sink refused a piece.
 template <typename AppendCell>
 bool WriteRows(platform::ByteSink& sink, const std::vector<BgMapEntry>& map, int mapW, int mapH,
                const AppendCell& appendCell, std::string_view rowEnd = {})
 {
-    std::string row;
+    constexpr std::size_t kPiece = 64 << 10;
+    std::string piece;
+    piece.reserve(kPiece + 64);
     for (int r = 0; r < mapH; ++r) {
-        row.clear();
         for (int c = 0; c < mapW; ++c) {
             const std::size_t k = static_cast<std::size_t>(r) * mapW + c;
-            appendCell(row, c, k < map.size() ? map[k] : BgMapEntry{});
+            appendCell(piece, c, k < map.size() ? map[k] : BgMapEntry{});
+            if (piece.size() >= kPiece) {
+                if (!sink.Write(piece)) return false;
+                piece.clear();
+            }
         }
-        row += rowEnd;
-        if (!sink.Write(row)) return false;
+        piece += rowEnd;
     }
-    return true;
+    return piece.empty() || sink.Write(piece);
 }
 
+// _pworld.csv: per row each cell's footing code as "%02d", joined by ", ", and a CR LF.
+bool WriteFootingCsv(platform::ByteSink& sink, const std::vector<BgMapEntry>& map, int mapW, int mapH,
+                     const FootingTable& footing)
+{
+    return WriteRows(
+        sink, map, mapW, mapH,
+        [&](std::string& row, int column, BgMapEntry e) { AppendCsvValue(row, column, std::max(footing.Find(e), 0)); },
+        "\r\n");
+}
+
+class CountingSink final : public platform::ByteSink {
+public:
+    using ByteSink::Write;
+    bool Write(const void*, std::size_t size) override
+    {
+        bytes += size;
+        return true;
+    }
+    std::uint64_t bytes = 0;
+};
+
 } // namespace
+
+std::uint64_t FootingCsvBytes(const std::vector<BgMapEntry>& map, int mapW, int mapH,
+                              const std::unordered_map<int, int>& footingMap)
+{
+    CountingSink counted;
+    (void)WriteFootingCsv(counted, map, mapW, mapH, FootingTable(footingMap));
+    return counted.bytes;
+}
 
 CRes WriteChipAndMap(const DibImage& chip, const std::vector<BgMapEntry>& map, int mapW, int mapH,
                      const std::unordered_map<int, int>& footingMap, const MapSinks& sinks)
@@ -62,9 +96,6 @@ CRes WriteChipAndMap(const DibImage& chip, const std::vector<BgMapEntry>& map, i
             row.push_back(static_cast<char>(footingCode(e) & 0xFF));
         }))
         return CRes::Failure(msg::kPwmOpenFailed);
-    if (!WriteRows(
-            sinks.csv, map, mapW, mapH,
-            [&](std::string& row, int column, BgMapEntry e) { AppendCsvValue(row, column, footingCode(e)); }, "\r\n"))
-        return CRes::Failure(msg::kCsvOpenFailed);
+    if (!WriteFootingCsv(sinks.csv, map, mapW, mapH, footing)) return CRes::Failure(msg::kCsvOpenFailed);
     return CRes::Success();
 }

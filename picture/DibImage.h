@@ -7,6 +7,8 @@
 #include "picture/bmp_format.h"
 #include "picture/png_format.h"
 
+class ColourRows;
+
 // In-memory device-independent picture: headers, colour table and pixel array.
 // Pixels change only in edit mode. The window renders its views from these blocks
 // when a command has changed them.
@@ -25,6 +27,14 @@ public:
     // indexed picture is read as it is. NotInPalette sets `miss`.
     PictureRead ReadPicture(const std::string& path, const PaletteMap& palette, PaletteMiss& miss,
                             int* error = nullptr);
+    // The same, a truecolour picture's rows handed to `rows` (the picture is left all index 0
+    // with a black table); an indexed picture is read as it is.
+    PictureRead ReadPicture(const std::string& path, ColourRows& rows, int* error = nullptr);
+    // The same for a road that takes only indexed pictures: a truecolour one is refused by
+    // its headers, its pixels unread.
+    PictureRead ReadIndexedPicture(const std::string& path, int* error = nullptr);
+    // A picture file's size without its pixels, indexed or truecolour.
+    static PictureRead ReadSize(const std::string& path, int& width, int& height, int* error = nullptr);
     [[nodiscard]] bool Create(int width, int height, int bits);
     [[nodiscard]] bool WriteBmp(const std::string& path) const;
     // The bytes of the picture and of its mask (the save step writes both through its
@@ -62,6 +72,9 @@ public:
     // What the file's pixel data decoded to, in bytes: the samples before they became this
     // picture's indices, at least the pixel array.
     std::uint64_t DecodedBytes() const { return std::max<std::uint64_t>(m_nDecodedBytes, m_bits.size()); }
+    // The file held colours, mapped to these indices through a palette: its colours, not
+    // its indices, are the picture.
+    bool IsFromColours() const { return m_bFromColours; }
     // Rows bottom first, each RowBytes() long.
     const std::vector<std::uint8_t>& PixelBytes() const { return m_bits; }
     const BitmapFileHeader& FileHeader() const { return m_fileHeader; }
@@ -71,6 +84,7 @@ private:
     bool m_bValid = false;
     bool m_bEditing = false;
     bool m_bTruncated = false;
+    bool m_bFromColours = false;
     BitmapFileHeader m_fileHeader;
     BitmapInfoHeader m_infoHeader;
     int m_nColors = 0;
@@ -78,5 +92,5 @@ private:
     std::vector<RgbQuad> m_colorTable;
     std::vector<std::uint8_t> m_bits;
 
-    PictureRead Read(const std::string& path, const PaletteMap* palette, PaletteMiss* miss, int* error);
+    PictureRead Read(const std::string& path, ColourRows* rows, int* error, bool indexedOnly = false);
 };

@@ -53,6 +53,9 @@ inline constexpr std::uint32_t kBiBitfields = 3;
 
 // Largest pixel array a picture may have; bigger headers are refused before any allocation.
 inline constexpr std::uint64_t kMaxPixelBytes = 256ull << 20;
+// Largest block one step may allocate for a picture beside its pixel array (the annotated
+// pictures, a stage's working rows); checked before it is allocated.
+inline constexpr std::uint64_t kMaxWorkingBytes = 4 * kMaxPixelBytes;
 
 // 4-bit rows hold the left pixel of each pair in the high nibble.
 inline std::uint8_t NibbleAt(const std::uint8_t* row, std::int64_t x)
@@ -84,6 +87,7 @@ struct DecodedPicture {
     // Bytes of samples the file's data decoded to before it became this picture (a 16-bit
     // RGBA PNG's, say); 0 when they are the pixel array's own.
     std::uint64_t decodedBytes = 0;
+    bool fromColours = false;   // the indices were mapped from colours through a palette
     std::vector<RgbQuad> table; // 2^bits entries, empty above 8 bits
     std::vector<std::uint8_t> bits;
 };
@@ -93,6 +97,14 @@ struct DecodedPicture {
 // above kMaxPixelBytes; uncompressed rows are read from the file straight into it.
 bool DecodeBmp(platform::ByteSource& file, DecodedPicture& out);
 bool DecodeBmp(std::string_view file, DecodedPicture& out);
+// The same for the roads that take only indexed pictures: a truecolour file is named by its
+// headers (NotIndexed, or Pixels64) and its pixels are never read; TooLarge over the cap.
+PictureRead DecodeIndexedBmp(platform::ByteSource& file, DecodedPicture& out);
+// An indexed file's headers and colour table alone (`out.bits` stays empty), as
+// DecodeIndexedBmp checks them.
+PictureRead ReadBmpColourTable(platform::ByteSource& file, DecodedPicture& out);
+// The picture's size from its headers alone, whatever its depth.
+PictureRead ReadBmpSize(platform::ByteSource& file, std::uint32_t& width, std::uint32_t& height);
 
 // The headers of a picture the tool makes: uncompressed bottom-up rows, the 40-byte info
 // header and, below 24 bits, a full table of 2^bits entries. The caller keeps the file
@@ -105,7 +117,8 @@ BmpHeaders PlainBmpHeaders(int width, int height, int bits);
 
 // With a palette, a 16, 24 or 32-bit BMP is read into an 8-bit picture whose table is the
 // palette, each pixel the index of its exact colour; an indexed BMP is read as DecodeBmp
-// reads it. NotInPalette sets `miss`. Rows are mapped one at a time into the pixel array.
+// reads it. Masks and the start of the pixel data are checked as the indexed reader checks
+// them. NotInPalette sets `miss`. Rows are read and mapped in pieces into the pixel array.
 class PaletteMap;
 struct PaletteMiss;
 PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss);

@@ -5,121 +5,17 @@
 #include <new>
 #include <string>
 
-#include "picture/palette_map.h"
-#include "picture/png_format.h"
+#include "picture/bmp_layout.h"
 #include "platform/memory.h"
 
-// Reads every BMP form the tool accepts into the plain in-memory form. Checks run in a
-// fixed order so that a file both too deep and broken gets a predictable answer.
+// Reads every indexed BMP form the tool accepts into the plain in-memory form; a
+// truecolour one is named by its headers (its pixels are read only where asked for).
 namespace {
 
-constexpr std::size_t kFileHeaderBytes = 14;
-constexpr std::size_t kCoreHeaderBytes = 12;
-constexpr std::size_t kInfoHeaderBytes = 40;
-
-std::uint16_t U16(std::string_view f, std::size_t at)
-{
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(f[at]) | (static_cast<unsigned char>(f[at + 1]) << 8));
-}
-
-std::uint32_t U32(std::string_view f, std::size_t at)
-{
-    return static_cast<std::uint32_t>(U16(f, at)) | (static_cast<std::uint32_t>(U16(f, at + 2)) << 16);
-}
-
-// The first bytes of the file, enough for every header and the largest colour table,
-// and the size of the whole file.
-struct Head {
-    std::string_view bytes;
-    std::uint64_t fileSize = 0;
-};
-constexpr std::size_t kHeadBytes = kFileHeaderBytes + 124 + 4 * 256;
-
-// The headers as the file gives them, plus what the later stages derive from them.
-struct Layout {
-    BitmapFileHeader file;
-    BitmapInfoHeader info; // a core header is widened into this
-    bool core = false;
-    bool topDown = false;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0; // rows, whatever the storage order
-    std::uint64_t rowBytes = 0;
-    std::uint64_t pixelBytes = 0;
-};
-
-bool IsKnownInfoSize(std::uint32_t size)
-{
-    return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
-}
-
-bool IsKnownBitCount(int bits)
-{
-    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32 || bits == 64;
-}
-
-bool ReadFileHeader(const Head& head, Layout& l)
-{
-    const std::string_view f = head.bytes;
-    if (head.fileSize < kFileHeaderBytes + 4 || U16(f, 0) != kBmpMagic) return false;
-    l.file.bfType = U16(f, 0);
-    l.file.bfSize = U32(f, 2);
-    l.file.bfReserved1 = U16(f, 6);
-    l.file.bfReserved2 = U16(f, 8);
-    l.file.bfOffBits = U32(f, 10);
-    return true;
-}
-
-void ReadCoreHeader(std::string_view f, BitmapInfoHeader& h)
-{
-    const std::size_t at = kFileHeaderBytes;
-    h.biWidth = U16(f, at + 4);
-    h.biHeight = U16(f, at + 6);
-    h.biPlanes = U16(f, at + 8);
-    h.biBitCount = U16(f, at + 10);
-}
-
-void ReadWindowsHeader(std::string_view f, BitmapInfoHeader& h)
-{
-    const std::size_t at = kFileHeaderBytes;
-    h.biWidth = static_cast<std::int32_t>(U32(f, at + 4));
-    h.biHeight = static_cast<std::int32_t>(U32(f, at + 8));
-    h.biPlanes = U16(f, at + 12);
-    h.biBitCount = U16(f, at + 14);
-    h.biCompression = U32(f, at + 16);
-    h.biSizeImage = U32(f, at + 20);
-    h.biXPelsPerMeter = static_cast<std::int32_t>(U32(f, at + 24));
-    h.biYPelsPerMeter = static_cast<std::int32_t>(U32(f, at + 28));
-    h.biClrUsed = U32(f, at + 32);
-    h.biClrImportant = U32(f, at + 36);
-}
-
-bool ReadInfoHeader(const Head& head, Layout& l)
-{
-    const std::string_view f = head.bytes;
-    const std::uint32_t size = U32(f, kFileHeaderBytes);
-    if (!IsKnownInfoSize(size) || head.fileSize - kFileHeaderBytes < size) return false;
-    l.info.biSize = size;
-    l.core = size == kCoreHeaderBytes;
-    if (l.core) ReadCoreHeader(f, l.info);
-    else ReadWindowsHeader(f, l.info);
-    return true;
-}
-
-// Planes, size, depth and the pixel-array cap, all before anything is allocated.
-bool CheckGeometry(Layout& l)
-{
-    const BitmapInfoHeader& h = l.info;
-    if (h.biPlanes != 1 || h.biWidth <= 0 || h.biHeight == 0) return false;
-    if (!IsKnownBitCount(h.biBitCount)) return false;
-    const std::int64_t height = h.biHeight;
-    l.topDown = height < 0;
-    l.width = static_cast<std::uint32_t>(h.biWidth);
-    l.height = static_cast<std::uint32_t>(height < 0 ? -height : height);
-    l.rowBytes = RowBytesFor(h.biWidth, h.biBitCount);
-    if (l.rowBytes > kMaxPixelBytes) return false; // keeps the product below within 64 bits
-    l.pixelBytes = l.rowBytes * l.height;
-    return l.pixelBytes <= kMaxPixelBytes;
-}
+using bmp::Head;
+using bmp::kFileHeaderBytes;
+using bmp::kInfoHeaderBytes;
+using bmp::Layout;
 
 bool CheckCompression(const Layout& l)
 {
@@ -301,228 +197,106 @@ bool IsPlain(const Layout& l)
     return (h.biClrUsed == 0 || h.biClrUsed == full) && l.file.bfOffBits == 54 + 4 * full;
 }
 
-// Headers that agree with the table and rows WriteBmp writes.
-void Normalise(const Layout& l, DecodedPicture& out)
+// What the headers say before any pixel is read: Ok for an indexed picture whose
+// compression and colour table are sound (the table is in `out`), else why not.
+PictureRead ReadIndexedHead(platform::ByteSource& file, Head& head, Layout& l, DecodedPicture& out)
 {
-    const std::uint32_t tableBytes = static_cast<std::uint32_t>(out.table.size() * 4);
-    BitmapInfoHeader& h = out.info;
-    h = l.info;
-    h.biSize = kInfoHeaderBytes;
-    h.biHeight = static_cast<std::int32_t>(l.height);
-    h.biCompression = kBiRgb;
-    h.biSizeImage = static_cast<std::uint32_t>(l.pixelBytes);
-    h.biClrUsed = 0;
-    if (h.biClrImportant > out.table.size()) h.biClrImportant = 0;
-    BitmapFileHeader& fh = out.file;
-    fh = BitmapFileHeader{};
-    fh.bfType = kBmpMagic;
-    fh.bfOffBits = 54 + tableBytes;
-    fh.bfSize = fh.bfOffBits + h.biSizeImage;
+    if (const PictureRead r = bmp::ReadLayout(file, head, l); r != PictureRead::Ok) return r;
+    if (l.info.biBitCount == 64) return PictureRead::Pixels64;
+    if (l.info.biBitCount > 8) return PictureRead::NotIndexed;
+    if (!CheckCompression(l) || !ReadColourTable(head, l, out)) return PictureRead::Unreadable;
+    return PictureRead::Ok;
 }
 
-bool DecodeChecked(platform::ByteSource& file, DecodedPicture& out)
+void FinishHeaders(const Layout& l, DecodedPicture& out)
 {
-    std::string headBytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), kHeadBytes)), '\0');
-    std::size_t got = 0;
-    if (!file.ReadAt(0, headBytes.data(), headBytes.size(), got) || got != headBytes.size()) return false;
-    const Head head{headBytes, file.Size()};
-    Layout l;
-    if (!ReadFileHeader(head, l) || !ReadInfoHeader(head, l) || !CheckGeometry(l)) return false;
-    bool whole = true;
-    if (l.info.biBitCount > 8) {
-        // Kept only so the caller can name the depth; masks and compression stay unread.
-        if (!ReadRows(file, l, out.bits, whole)) return false;
-    } else {
-        if (!CheckCompression(l) || !ReadColourTable(head, l, out)) return false;
-        const bool rle = !l.core && l.info.biCompression != kBiRgb;
-        if (rle) {
-            if (!DecodeRle(file, l, out.bits)) return false;
-        } else if (!ReadRows(file, l, out.bits, whole)) {
-            return false;
-        }
-    }
-    out.truncated = !whole;
     out.plain = IsPlain(l);
     if (out.plain) {
         out.file = l.file;
         out.info = l.info;
     } else {
-        Normalise(l, out);
-    }
-    return true;
-}
-
-// Truecolour rows through a palette.
-
-// One colour channel of a 16 or 32-bit pixel as the mask places it, widened to 8 bits by
-// repeating its bits (5-bit 31 is 255) or narrowed to its top 8.
-struct Channel {
-    std::uint32_t mask = 0;
-    int shift = 0;
-    int bits = 0;
-
-    static Channel Of(std::uint32_t mask)
-    {
-        Channel c;
-        c.mask = mask;
-        if (mask == 0) return c;
-        while (((mask >> c.shift) & 1) == 0) ++c.shift;
-        while (c.shift + c.bits < 32 && ((mask >> (c.shift + c.bits)) & 1) != 0) ++c.bits;
-        return c;
-    }
-
-    std::uint32_t Eight(std::uint32_t pixel) const
-    {
-        if (bits == 0) return 0;
-        const std::uint32_t v = (pixel & mask) >> shift;
-        if (bits >= 8) return v >> (bits - 8);
-        std::uint32_t wide = 0;
-        for (int have = 0; have < 8; have += bits) wide = (wide << bits) | v;
-        const int extra = ((8 + bits - 1) / bits) * bits - 8;
-        return (wide >> extra) & 0xFF;
-    }
-};
-
-// How a truecolour row's pixels give their colours.
-struct TruecolourFormat {
-    int bytes = 3;
-    Channel red, green, blue;
-    bool masks = false; // 16 or 32 bits: through the channels; 24 bits: blue, green, red
-};
-
-bool ReadTruecolourFormat(const Head& head, const Layout& l, TruecolourFormat& f)
-{
-    const int bits = l.info.biBitCount;
-    const std::uint32_t c = l.core ? kBiRgb : l.info.biCompression;
-    f.bytes = bits / 8;
-    if (bits == 24) return c == kBiRgb;
-    if (bits != 16 && bits != 32) return false; // 64-bit pixels are not a colour an editor saves
-    f.masks = true;
-    if (c == kBiRgb) {
-        f.red = Channel::Of(bits == 16 ? 0x7C00 : 0xFF0000);
-        f.green = Channel::Of(bits == 16 ? 0x03E0 : 0x00FF00);
-        f.blue = Channel::Of(bits == 16 ? 0x001F : 0x0000FF);
-        return true;
-    }
-    if (c != kBiBitfields) return false;
-    // The masks follow a 40-byte header and are part of the larger ones, at the same place.
-    const std::size_t at = kFileHeaderBytes + kInfoHeaderBytes;
-    if (head.bytes.size() < at + 12 || (l.info.biSize == kInfoHeaderBytes && l.file.bfOffBits < at + 12)) return false;
-    f.red = Channel::Of(U32(head.bytes, at));
-    f.green = Channel::Of(U32(head.bytes, at + 4));
-    f.blue = Channel::Of(U32(head.bytes, at + 8));
-    return true;
-}
-
-void ColoursOf(const TruecolourFormat& f, const std::uint8_t* row, std::size_t count, std::uint32_t* colours)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* p = row + i * static_cast<std::size_t>(f.bytes);
-        if (!f.masks) {
-            colours[i] = (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
-            continue;
-        }
-        std::uint32_t v = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8);
-        if (f.bytes == 4) v |= (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-        colours[i] = (f.red.Eight(v) << 16) | (f.green.Eight(v) << 8) | f.blue.Eight(v);
+        bmp::Normalise(l, out);
     }
 }
 
-// Top row first, so the first pixel the palette lacks is the first in reading order. Each
-// row is read alone and handed on in pieces; pixels the file lacks never come.
-PictureRead ReadTruecolourRows(platform::ByteSource& file, const Layout& l, const TruecolourFormat& f,
-                               DecodedPicture& out, ColourRows& rows)
+PictureRead DecodeIndexed(platform::ByteSource& file, DecodedPicture& out)
 {
-    constexpr std::size_t kPiece = 4096;
-    const std::size_t outRowBytes = static_cast<std::size_t>(RowBytesFor(l.width, 8));
-    out.bits.assign(outRowBytes * l.height, 0);
-    rows.Start(static_cast<std::uint32_t>(l.width), static_cast<std::uint32_t>(l.height), out.bits.data(), outRowBytes);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(l.rowBytes));
-    std::uint32_t colours[kPiece];
-    const std::uint64_t dataStart = l.file.bfOffBits;
-    bool whole = true;
-    bool going = true;
-    for (std::uint32_t y = 0; y < l.height && going; ++y) {
-        const std::uint64_t fileRow = l.topDown ? y : l.height - 1 - y;
-        const std::uint64_t from = dataStart + fileRow * l.rowBytes;
-        std::size_t got = 0;
-        if (from < file.Size() && !file.ReadAt(from, row.data(), row.size(), got)) return PictureRead::Unreadable;
-        if (got < row.size()) whole = false;
-        const std::size_t pixels = std::min<std::size_t>(l.width, got / static_cast<std::size_t>(f.bytes));
-        for (std::size_t x = 0; x < pixels && going; x += kPiece) {
-            const std::size_t n = std::min(kPiece, pixels - x);
-            ColoursOf(f, row.data() + x * static_cast<std::size_t>(f.bytes), n, colours);
-            going = rows.Take(y, static_cast<std::uint32_t>(x), 1, colours, n);
-        }
-    }
-    if (const PictureRead r = rows.End(); r != PictureRead::Ok) return r;
-    out.truncated = !whole;
-    return PictureRead::Ok;
-}
-
-PictureRead DecodeMapped(platform::ByteSource& file, DecodedPicture& out, ColourRows& rows)
-{
-    std::string headBytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), kHeadBytes)), '\0');
-    std::size_t got = 0;
-    if (!file.ReadAt(0, headBytes.data(), headBytes.size(), got) || got != headBytes.size())
-        return PictureRead::Unreadable;
-    const Head head{headBytes, file.Size()};
+    Head head;
     Layout l;
-    if (!ReadFileHeader(head, l) || !ReadInfoHeader(head, l) || !CheckGeometry(l)) return PictureRead::Unreadable;
-    if (l.info.biBitCount <= 8) return DecodeChecked(file, out) ? PictureRead::Ok : PictureRead::Unreadable;
-    TruecolourFormat format;
-    if (!ReadTruecolourFormat(head, l, format)) return PictureRead::Unreadable;
-    if (const PictureRead r = ReadTruecolourRows(file, l, format, out, rows); r != PictureRead::Ok) return r;
-    out.table.assign(256, RgbQuad{});
-    Layout eight = l;
-    eight.info.biBitCount = 8;
-    eight.info.biClrImportant = 0;
-    eight.info.biCompression = kBiRgb;
-    eight.pixelBytes = out.bits.size();
-    Normalise(eight, out);
+    if (const PictureRead r = ReadIndexedHead(file, head, l, out); r != PictureRead::Ok) return r;
+    bool whole = true;
+    const bool rle = !l.core && l.info.biCompression != kBiRgb;
+    if (rle ? !DecodeRle(file, l, out.bits) : !ReadRows(file, l, out.bits, whole)) return PictureRead::Unreadable;
+    out.truncated = !whole;
+    FinishHeaders(l, out);
     return PictureRead::Ok;
+}
+
+// The indexed road, and truecolour rows kept only so the caller can name the depth.
+bool DecodeChecked(platform::ByteSource& file, DecodedPicture& out)
+{
+    const PictureRead read = DecodeIndexed(file, out);
+    if (read != PictureRead::NotIndexed && read != PictureRead::Pixels64) return read == PictureRead::Ok;
+    out = DecodedPicture{};
+    Head head;
+    Layout l;
+    bool whole = true;
+    if (bmp::ReadLayout(file, head, l) != PictureRead::Ok || !ReadRows(file, l, out.bits, whole)) return false;
+    out.truncated = !whole;
+    FinishHeaders(l, out);
+    return true;
+}
+
+template <class Read>
+PictureRead Guarded(DecodedPicture& out, const Read& read)
+{
+    out = DecodedPicture{};
+    PictureRead r = PictureRead::Unreadable;
+    try {
+        r = read();
+    } catch (const std::bad_alloc&) {
+        r = PictureRead::Unreadable;
+    }
+    if (r != PictureRead::Ok) out = DecodedPicture{};
+    return r;
 }
 
 } // namespace
 
-PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, ColourRows& rows)
-{
-    out = DecodedPicture{};
-    PictureRead read = PictureRead::Unreadable;
-    try {
-        read = DecodeMapped(file, out, rows);
-    } catch (const std::bad_alloc&) {
-        read = PictureRead::Unreadable;
-    }
-    if (read != PictureRead::Ok) out = DecodedPicture{};
-    return read;
-}
-
-PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss)
-{
-    BlockMapper mapper(palette);
-    const PictureRead read = DecodeBmp(file, out, mapper);
-    if (read == PictureRead::NotInPalette) miss = mapper.Miss();
-    if (read == PictureRead::Ok && mapper.Started()) {
-        out.table = palette.Table();
-        out.fileColors = static_cast<int>(palette.Colours().size());
-    }
-    return read;
-}
-
 bool DecodeBmp(platform::ByteSource& file, DecodedPicture& out)
 {
-    out = DecodedPicture{};
-    try {
-        if (DecodeChecked(file, out)) return true;
-    } catch (const std::bad_alloc&) {
-    }
-    out = DecodedPicture{};
-    return false;
+    return Guarded(out, [&] { return DecodeChecked(file, out) ? PictureRead::Ok : PictureRead::Unreadable; })
+           == PictureRead::Ok;
 }
 
 bool DecodeBmp(std::string_view file, DecodedPicture& out)
 {
     platform::MemorySource source(file);
     return DecodeBmp(source, out);
+}
+
+PictureRead DecodeIndexedBmp(platform::ByteSource& file, DecodedPicture& out)
+{
+    return Guarded(out, [&] { return DecodeIndexed(file, out); });
+}
+
+PictureRead ReadBmpColourTable(platform::ByteSource& file, DecodedPicture& out)
+{
+    return Guarded(out, [&] {
+        Head head;
+        Layout l;
+        const PictureRead r = ReadIndexedHead(file, head, l, out);
+        if (r == PictureRead::Ok) FinishHeaders(l, out);
+        return r;
+    });
+}
+
+PictureRead ReadBmpSize(platform::ByteSource& file, std::uint32_t& width, std::uint32_t& height)
+{
+    Head head;
+    Layout l;
+    const PictureRead read = bmp::ReadLayout(file, head, l);
+    width = read == PictureRead::Ok ? l.width : 0;
+    height = read == PictureRead::Ok ? l.height : 0;
+    return read;
 }

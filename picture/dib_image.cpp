@@ -4,6 +4,7 @@
 #include <new>
 
 #include "picture/palette_map.h"
+#include "picture/png_layout.h"
 #include "platform/fs.h"
 
 namespace {
@@ -28,18 +29,66 @@ void DibImage::Release()
     m_bits.clear();
     m_bits.shrink_to_fit();
     m_nDecodedBytes = 0;
+    m_bFromColours = false;
     m_bValid = false;
     m_bEditing = false; // a later picture must not start out writable
 }
 
-PictureRead DibImage::ReadPicture(const std::string& path, int* error) { return Read(path, nullptr, nullptr, error); }
+PictureRead DibImage::ReadPicture(const std::string& path, int* error) { return Read(path, nullptr, error); }
 
 PictureRead DibImage::ReadPicture(const std::string& path, const PaletteMap& palette, PaletteMiss& miss, int* error)
 {
-    return Read(path, &palette, &miss, error);
+    BlockMapper mapper(palette);
+    const PictureRead read = Read(path, &mapper, error);
+    if (read == PictureRead::NotInPalette) miss = mapper.Miss();
+    if (read == PictureRead::Ok && mapper.Started()) {
+        m_colorTable = palette.Table();
+        m_nColors = static_cast<int>(palette.Colours().size());
+    }
+    return read;
 }
 
-PictureRead DibImage::Read(const std::string& path, const PaletteMap* palette, PaletteMiss* miss, int* error)
+PictureRead DibImage::ReadPicture(const std::string& path, ColourRows& rows, int* error)
+{
+    return Read(path, &rows, error);
+}
+
+PictureRead DibImage::ReadIndexedPicture(const std::string& path, int* error)
+{
+    return Read(path, nullptr, error, true);
+}
+
+PictureRead DibImage::ReadSize(const std::string& path, int& width, int& height, int* error)
+{
+    width = height = 0;
+    platform::InputFile file;
+    if (!file.Open(path, kMaxFileBytes, error)) return PictureRead::Unreadable;
+    std::uint32_t w = 0, h = 0;
+    PictureRead read = PictureRead::Unreadable;
+    try {
+        if (IsPngSignature(file)) {
+            // The chunks are checked whole, as the reader checks them; no row is decoded.
+            std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+            std::size_t got = 0;
+            PngLayout layout;
+            if (file.ReadAt(0, bytes.data(), bytes.size(), got) && got == bytes.size())
+                read = ReadAnyPngLayout(bytes, layout);
+            w = layout.width;
+            h = layout.height;
+        } else {
+            read = ReadBmpSize(file, w, h);
+        }
+    } catch (const std::bad_alloc&) {
+        read = PictureRead::Unreadable;
+    }
+    if (error && file.Error() != 0) *error = file.Error();
+    if (read != PictureRead::Ok) return read;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return PictureRead::Ok;
+}
+
+PictureRead DibImage::Read(const std::string& path, ColourRows* rows, int* error, bool indexedOnly)
 {
     Release();
     // Read where the decoders need it, so the file's bytes are never held beside the pixels.
@@ -49,8 +98,9 @@ PictureRead DibImage::Read(const std::string& path, const PaletteMap* palette, P
     PictureRead read = PictureRead::Unreadable;
     try {
         const bool png = IsPngSignature(file);
-        if (palette) read = png ? DecodePng(file, decoded, *palette, *miss) : DecodeBmp(file, decoded, *palette, *miss);
+        if (rows) read = png ? DecodePng(file, decoded, *rows) : DecodeBmp(file, decoded, *rows);
         else if (png) read = DecodePng(file, decoded);
+        else if (indexedOnly) read = DecodeIndexedBmp(file, decoded);
         else if (DecodeBmp(file, decoded)) read = PictureRead::Ok;
     } catch (const std::bad_alloc&) {
         read = PictureRead::Unreadable;
@@ -62,6 +112,7 @@ PictureRead DibImage::Read(const std::string& path, const PaletteMap* palette, P
     m_nColors = decoded.fileColors;
     m_bTruncated = decoded.truncated;
     m_nDecodedBytes = decoded.decodedBytes;
+    m_bFromColours = decoded.fromColours;
     m_colorTable = std::move(decoded.table);
     m_bits = std::move(decoded.bits);
     m_bValid = true;
@@ -91,8 +142,7 @@ bool DibImage::Create(int width, int height, int bits)
     Release();
     if (width < 0 || height < 0 || bits <= 0 || bits > 32) return false;
     const std::uint64_t size = RowBytesFor(width, bits) * static_cast<std::uint64_t>(height);
-    // The annotated pictures are twice the source's size; keep them within a sane bound.
-    if (size > kMaxPixelBytes * 4) return false;
+    if (size > kMaxWorkingBytes) return false;
     try {
         m_colorTable.assign(bits < 24 ? (std::size_t{1} << bits) : 0, RgbQuad{});
         m_bits.assign(static_cast<std::size_t>(size), 0);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "picture/png_format.h"
+#include "picture/png_layout.h"
 #include "platform/fs.h"
 #include "text/messages.h"
 
@@ -19,7 +20,8 @@ PaletteFile Failed(std::string message)
     return out;
 }
 
-// Lines without their ending (LF or CR LF), numbered from 1.
+// Lines without their ending (LF, CR LF, or CR alone as older Mac editors end them),
+// numbered from 1.
 class Lines {
 public:
     explicit Lines(std::string_view text) : m_text(text)
@@ -29,10 +31,9 @@ public:
     bool Next(std::string_view& line)
     {
         if (m_at > m_text.size() || (m_at == m_text.size() && m_number > 0)) return false;
-        const std::size_t end = std::min(m_text.find('\n', m_at), m_text.size());
+        const std::size_t end = std::min(m_text.find_first_of("\r\n", m_at), m_text.size());
         line = m_text.substr(m_at, end - m_at);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        m_at = end + 1;
+        m_at = end + (m_text.substr(end).starts_with("\r\n") ? 2 : 1);
         ++m_number;
         return true;
     }
@@ -110,6 +111,30 @@ PaletteFile ParseJasc(Lines& lines)
     return out;
 }
 
+// An indexed picture's own table entries, from its headers and table (BMP) or its chunks
+// (PNG): its pixels are never decoded.
+PictureRead ReadPictureTable(platform::InputFile& file, bool png, std::vector<RgbQuad>& table)
+{
+    try {
+        if (!png) {
+            DecodedPicture picture;
+            const PictureRead read = ReadBmpColourTable(file, picture);
+            const auto n = std::min<std::size_t>(picture.table.size(), static_cast<std::size_t>(picture.fileColors));
+            table.assign(picture.table.begin(), picture.table.begin() + static_cast<std::ptrdiff_t>(n));
+            return read;
+        }
+        std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+        std::size_t got = 0;
+        if (!file.ReadAt(0, bytes.data(), bytes.size(), got) || got != bytes.size()) return PictureRead::Unreadable;
+        PngLayout layout;
+        const PictureRead read = ReadPngLayout(bytes, layout);
+        table = std::move(layout.palette);
+        return read;
+    } catch (const std::bad_alloc&) {
+        return PictureRead::Unreadable;
+    }
+}
+
 } // namespace
 
 PaletteFile ParsePaletteText(std::string_view text)
@@ -139,22 +164,13 @@ PaletteFile ReadPaletteFile(const std::string& path)
     if (!file.ReadAt(0, head, sizeof head, got)) return fail(msg::kPaletteReadFailed);
     const bool png = IsPngSignature(file);
     if (png || (got == 2 && head[0] == 'B' && head[1] == 'M')) {
-        DecodedPicture picture;
-        PictureRead read = PictureRead::Unreadable;
-        try {
-            if (png) read = DecodePng(file, picture);
-            else if (DecodeBmp(file, picture))
-                read = picture.info.biBitCount <= 8 ? PictureRead::Ok : PictureRead::NotIndexed;
-        } catch (const std::bad_alloc&) {
-            read = PictureRead::Unreadable;
-        }
-        if (read == PictureRead::NotIndexed) return fail(msg::kPaletteNotIndexed);
+        std::vector<RgbQuad> table;
+        const PictureRead read = ReadPictureTable(file, png, table);
+        if (read == PictureRead::NotIndexed || read == PictureRead::Pixels64) return fail(msg::kPaletteNotIndexed);
+        if (read == PictureRead::TooLarge) return fail(msg::kPictureTooLarge);
         if (read != PictureRead::Ok) return fail(msg::kPaletteReadFailed);
         PaletteFile out;
-        out.colours.assign(
-            picture.table.begin(),
-            picture.table.begin()
-                + std::min<std::size_t>(picture.table.size(), static_cast<std::size_t>(picture.fileColors)));
+        out.colours = std::move(table);
         for (RgbQuad& q : out.colours) q.rgbReserved = 0;
         if (out.colours.empty()) return fail(msg::kPaletteNoColours);
         return out;

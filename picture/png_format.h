@@ -8,8 +8,9 @@
 
 // What reading a picture file came to: read, unreadable, or readable but not indexed
 // (the loaders answer that one with the colour-count message, as for a 24-bit BMP), or,
-// read through a palette, a pixel whose colour the palette lacks.
-enum class PictureRead { Ok, Unreadable, NotIndexed, NotInPalette };
+// read through a palette, a pixel whose colour the palette lacks; a pixel array over
+// kMaxPixelBytes (TooLarge); a BMP of 64-bit pixels, which no road reads (Pixels64).
+enum class PictureRead { Ok, Unreadable, NotIndexed, NotInPalette, TooLarge, Pixels64 };
 
 // True when the file's first bytes are PNG's signature.
 bool IsPngSignature(std::string_view file);
@@ -22,9 +23,13 @@ bool IsPngSignature(platform::ByteSource& file);
 // The file is read as the decoder needs it and rows go straight into the pixel array.
 PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out);
 PictureRead DecodePng(std::string_view file, DecodedPicture& out);
+// A palette PNG's PLTE entries (as DecodePng gives them: at most 2^depth), under every chunk
+// rule but without decoding a row, so a palette file costs no more than its own bytes.
+PictureRead ReadPngTable(platform::ByteSource& file, std::vector<RgbQuad>& table);
 // With a palette, a PNG without one of its own (grey, RGB, with or without alpha, any
 // depth) is read into an 8-bit picture whose table is the palette, each pixel the index of
-// its exact colour (16-bit samples scaled to 8 bits; a fully transparent pixel is index 0);
+// its colour (16-bit samples rounded to 8 bits; a fully transparent pixel, and one of a grey
+// or RGB picture's tRNS colour, is the blank);
 // a palette PNG is read as above. NotInPalette sets `miss`, the first such pixel in reading
 // order. Rows are mapped one at a time into the pixel array.
 PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss);
@@ -44,3 +49,5 @@ struct PngPicture {
 
 // The whole file; empty when the picture cannot be written.
 std::string EncodePng(const PngPicture& picture);
+// False in a build that writes no PNG (EncodePng always gives nothing).
+bool CanEncodePng();

@@ -165,7 +165,7 @@ PictureRead ReadLayout(std::string_view file, PngLayout& out, bool anyColour)
             return PictureRead::Unreadable; // a critical chunk no reader knows
         }
     }
-    if (!WithinLimits(h)) return PictureRead::Unreadable;
+    if (!WithinLimits(h)) return PictureRead::TooLarge;
     out.width = h.width;
     out.height = h.height;
     out.depth = h.depth;

@@ -104,6 +104,7 @@ PictureRead DecodeMapped(std::string_view file, DecodedPicture& out, ColourRows&
     if (const PictureRead r = rows.End(); r != PictureRead::Ok) return r;
     if (!read) return PictureRead::Unreadable;
     out.table.assign(256, RgbQuad{});
+    out.fromColours = true;
     out.decodedBytes = PngInflatedBytes(l.width, l.height, pixelBits, l.interlaced);
     FillHeaders(l, 8, out);
     return PictureRead::Ok;
@@ -152,6 +153,19 @@ PictureRead DecodePng(std::string_view file, DecodedPicture& out)
     }
     if (result != PictureRead::Ok) out = DecodedPicture{};
     return result;
+}
+
+PictureRead ReadPngTable(platform::ByteSource& file, std::vector<RgbQuad>& table)
+{
+    table.clear();
+    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+    std::size_t got = 0;
+    if (!file.ReadAt(0, bytes.data(), bytes.size(), got)) return PictureRead::Unreadable;
+    bytes.resize(got);
+    PngLayout l;
+    const PictureRead read = ReadPngLayout(bytes, l);
+    if (read == PictureRead::Ok) table = std::move(l.palette);
+    return read;
 }
 
 // A PNG's rows are compressed, so its bytes (bounded when the file was opened) are read

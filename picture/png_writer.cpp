@@ -89,3 +89,5 @@ std::string EncodePng(const PngPicture& p)
         return {};
     }
 }
+
+bool CanEncodePng() { return true; }

@@ -3,3 +3,5 @@
 #include "picture/png_format.h"
 
 std::string EncodePng(const PngPicture&) { return {}; }
+
+bool CanEncodePng() { return false; }

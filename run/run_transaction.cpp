@@ -59,20 +59,9 @@ std::string Listed(const std::vector<std::string>& paths)
 
 } // namespace
 
-namespace {
-constexpr const char* kOlderRestored = "older-outputs-restored";
-constexpr const char* kNewKept = "interrupted-outputs-kept";
-constexpr const char* kNotOurs = "leftovers-not-ours";
-} // namespace
-
-bool RunTransaction::IsFolderNotice(const std::string& kind)
+void RunTransaction::Notice(WarningKind kind, const char* text, const char* jaText, const std::string& names)
 {
-    return kind == kOlderRestored || kind == kNewKept || kind == kNotOurs;
-}
-
-void RunTransaction::Notice(const char* kind, const char* text, const char* jaText, const std::string& names)
-{
-    m_notices.push_back({kind, msg::Format(text, names.c_str())});
+    m_notices.emplace_back(kind, msg::Format(text, names.c_str()));
     m_noticeLog.push_back(msg::Format(jaText, names.c_str()));
 }
 
@@ -84,11 +73,14 @@ std::vector<Warning> RunTransaction::ClearLeftovers()
     m_leftovers = platform::ClearLeftovers(written);
     using Set = platform::Leftovers::Set;
     if (m_leftovers.set == Set::OlderPutBack)
-        Notice(kOlderRestored, msg::kWarnOlderOutputsRestored, msg::ja::kWarnOlderOutputsRestored, Listed(written));
+        Notice(WarningKind::OlderOutputsRestored, msg::kWarnOlderOutputsRestored, msg::ja::kWarnOlderOutputsRestored,
+               Listed(written));
     if (m_leftovers.set == Set::NewKept)
-        Notice(kNewKept, msg::kWarnInterruptedOutputsKept, msg::ja::kWarnInterruptedOutputsKept, Listed(written));
+        Notice(WarningKind::InterruptedOutputsKept, msg::kWarnInterruptedOutputsKept,
+               msg::ja::kWarnInterruptedOutputsKept, Listed(written));
     if (!m_leftovers.foreign.empty())
-        Notice(kNotOurs, msg::kWarnLeftoversNotOurs, msg::ja::kWarnLeftoversNotOurs, Listed(m_leftovers.foreign));
+        Notice(WarningKind::LeftoversNotOurs, msg::kWarnLeftoversNotOurs, msg::ja::kWarnLeftoversNotOurs,
+               Listed(m_leftovers.foreign));
     return m_notices;
 }
 
@@ -140,6 +132,8 @@ CRes RunTransaction::Commit(CRes res)
     }
     if (m_log.Failed() || !m_files[run::kLog].Finish()) {
         RollBack();
+        // A log that never opened has been told already: once is enough.
+        if (!res.m_bOK && m_failed == run::kLog) return res;
         return Both(res, FailureOf(run::kLog));
     }
     std::size_t failed = 0;
@@ -147,7 +141,9 @@ CRes RunTransaction::Commit(CRes res)
         const auto which = static_cast<run::File>(group[failed] - m_files.data());
         return Both(res, FailureOf(which));
     }
+    // Every file is in place; a folder that cannot be made durable is still told, never hidden.
     int error = 0;
-    platform::SyncFolder(m_folder, error);
+    if (!platform::SyncFolder(m_folder, error))
+        return Both(res, CRes::Failure(msg::kFolderSyncFailed, platform::ErrorDetail(m_folder, error)));
     return res;
 }

@@ -36,8 +36,6 @@ public:
     // between its moves gets its older files back, or keeps its new set when that is whole;
     // names like ours that are not our own files are left. Returns what the user is told.
     std::vector<Warning> ClearLeftovers();
-    // The kinds of what ClearLeftovers tells: about the folder, not the run's inputs.
-    static bool IsFolderNotice(const std::string& kind);
     // Opens the log, says there what ClearLeftovers found, then opens every output.
     CRes Open();
 
@@ -55,6 +53,7 @@ public:
     const std::string& Folder() const { return m_folder; }
 
 private:
+    friend class RunGroup; // finishes the files of several runs, then moves them as one
     CRes FailureOf(run::File f);
     bool Writes(std::size_t f) const { return !m_skipped[f]; }
 
@@ -64,7 +63,7 @@ private:
     platform::FolderLock m_lock;
     std::array<platform::AtomicFile, run::kFileCount> m_files;
     CLogFile m_log;
-    void Notice(const char* kind, const char* text, const char* jaText, const std::string& names);
+    void Notice(WarningKind kind, const char* text, const char* jaText, const std::string& names);
 
     platform::Leftovers m_leftovers;
     std::vector<Warning> m_notices;

@@ -100,7 +100,7 @@ TEST(ChipMakerLoad, PresetChecksInOrder)
     } cases[] = {
         {dir / "wide.bmp", msg::kPresetTooLarge},
         {dir / "tall.bmp", msg::kPresetTooLarge},
-        {dir / "big24.bmp", msg::kTooManyColours},
+        {dir / "big24.bmp", msg::kPresetNotIndexed},
         {dir / "missing.bmp", msg::kBitmapReadFailed},
     };
     for (const auto& c : cases) {

@@ -19,10 +19,24 @@ namespace {
 
 const fs::path kBasic = fs::path(VARDUNE_TEST_DATA) / "reference/b8_basic";
 
-// b8_basic converted into dir/out, and the report of that run.
-json ConvertBasic(const TempDir& dir)
+// b8_basic as its own outputs draw it back (72x56, every pixel in its cell's block): a
+// source every cell of which comes back. b8_basic itself mixes blocks and does not.
+void WriteBasicDrawnBack(const TempDir& dir, const std::string& to)
 {
-    fs::copy_file(kBasic / "source.bmp", dir / "source.bmp");
+    const std::string scratch = dir / "basic-scratch";
+    fs::create_directory(scratch);
+    fs::copy_file(kBasic / "source.bmp", scratch + "/source.bmp");
+    ASSERT_EQ(RunCli({"convert", "source.bmp", "--out-dir", ".", "--name", "b"}, scratch).status, 0);
+    const CliRun r = RunCli({"reverse", "b.bmp", "b.mdt", "--source", "source.bmp", "-o", "back.bmp"}, scratch);
+    ASSERT_EQ(r.status, 0) << r.err;
+    fs::copy_file(scratch + "/back.bmp", to);
+}
+
+// b8_basic (or the drawn-back b8_basic) converted into dir/out, and the report of that run.
+json ConvertBasic(const TempDir& dir, bool drawnBack = false)
+{
+    if (drawnBack) WriteBasicDrawnBack(dir, dir / "source.bmp");
+    else fs::copy_file(kBasic / "source.bmp", dir / "source.bmp");
     fs::copy_file(kBasic / "footing.csv", dir / "footing.csv");
     fs::create_directory(dir / "out");
     const CliRun r = RunCli(
@@ -205,7 +219,7 @@ TEST(CliJson, TheCellThatEndsTheBuildIsNamedWithItsPixel)
 TEST(CliVerify, CatchesADamagedMapByteAndADamagedChipPixel)
 {
     TempDir dir;
-    const json converted = ConvertBasic(dir);
+    const json converted = ConvertBasic(dir, true);
     EXPECT_EQ(Verify(dir, 0)["differingCells"], 0);
     const std::string chip = dir / "out/st.bmp";
     const std::string map = dir / "out/st.mdt";
@@ -217,7 +231,11 @@ TEST(CliVerify, CatchesADamagedMapByteAndADamagedChipPixel)
     Patch(map, code, static_cast<char>((goodMap[code] + 1) % 9));
     json r = Verify(dir, 1);
     EXPECT_EQ(r["differingCells"], 1);
-    EXPECT_EQ(r["message"], msg::Format(msg::kVerifyDiffering, 1, 63));
+    EXPECT_EQ(r["message"], msg::Format(msg::kVerifyDiffering, 1, 63, 0));
+    ASSERT_EQ(r["cells"].size(), 1u);
+    EXPECT_EQ(r["cells"][0]["cell"], json({4, 5}));
+    EXPECT_GT(r["cells"][0]["pixels"].get<int>(), 0);
+    EXPECT_EQ(r["cells"][0]["mixed"], false);
     EXPECT_EQ(r["differences"][0]["cell"], json({4, 5}));
     testsupport::WriteAll(map, goodMap);
 
@@ -288,7 +306,7 @@ TEST(CliVerify, EdgeConversionsComeBackWhole)
         const CliRun v = RunCli(verify, dir.str());
         EXPECT_EQ(v.status, 0) << v.out;
         const json r = json::parse(v.out);
-        EXPECT_EQ(r["cells"], row.cells);
+        EXPECT_EQ(r["cellCount"], row.cells);
         EXPECT_EQ(r["differingCells"], 0);
         EXPECT_EQ(r["patterns"], row.patterns);
         EXPECT_EQ(r["patternsOver256"], false);
@@ -347,6 +365,24 @@ TEST(CliReverse, DrawsTheStageAsBmpOrPngWithTheChipImagesTable)
     for (int y = 0; y < 56; ++y)
         for (int x = 0; x < 72; ++x)
             ASSERT_EQ(bmp.GetPixelIndex(x, y) & 15, source.GetPixelIndex(x, y) & 15) << x << "," << y;
+}
+
+// convert refuses a truecolour source without a palette; reverse needs only its width,
+// which the headers give, so it goes on to the map (here one whose bytes do not fit it).
+TEST(CliReverse, TakesATruecolourSourcesWidthFromItsHeaders)
+{
+    TempDir dir;
+    ConvertBasic(dir);
+    testsupport::WriteBmp(dir / "rgb.bmp", 16, 16, 24, std::vector<std::uint32_t>(256, 0x123456));
+    const std::string refusal = std::string(msg::kTooManyColours) + "\n" + msg::kNotIndexedHint + "\n";
+    const CliRun convert = RunCli({"convert", "rgb.bmp", "--out-dir", "out", "--name", "rgb"}, dir.str());
+    const CliRun reverse = RunCli({"reverse", "out/st.bmp", "out/st.mdt", "--source", "rgb.bmp", "-o", "back.bmp"},
+                                  dir.str());
+    EXPECT_EQ(convert.status, 1);
+    EXPECT_EQ(convert.err, refusal);
+    EXPECT_EQ(reverse.status, 1);
+    EXPECT_EQ(reverse.err, msg::Format(msg::kStageMapNotWholeRows, "126", 2) + "\n");
+    EXPECT_FALSE(fs::exists(dir / "back.bmp"));
 }
 
 TEST(CliReverse, RefusesWhatItCannotDraw)
@@ -471,7 +507,7 @@ TEST(CliVerify, AcceptsTheEmptyMapOfASourceWithoutAWholeCell)
         ASSERT_EQ(c.status, 0) << c.err;
         ASSERT_EQ(fs::file_size(fs::path(dir / "out/st.mdt")), 0u);
         const json r = Verify(dir, 0);
-        EXPECT_EQ(r["cells"], 0);
+        EXPECT_EQ(r["cellCount"], 0);
         EXPECT_EQ(r["differingCells"], 0);
         testsupport::WriteAll(dir / "out/st.mdt", std::string(2, '\1')); // a map where none can be
         Verify(dir, 1);
@@ -491,7 +527,7 @@ TEST(CliJson, ReportsAreUtf8WhateverThePathsAre)
 #else
     TempDir dir;
     const std::string latin = "caf\xE9";
-    fs::copy_file(kBasic / "source.bmp", fs::path(dir.str() + "/" + latin + ".bmp"));
+    WriteBasicDrawnBack(dir, dir.str() + "/" + latin + ".bmp");
     fs::create_directory(fs::path(dir.str() + "/" + latin));
     const std::string replaced = "caf\xEF\xBF\xBD";
     const struct {
@@ -563,7 +599,7 @@ namespace {
 TEST(CliTools, SpeakTheUsersLanguage)
 {
     TempDir dir;
-    ConvertBasic(dir);
+    ConvertBasic(dir, true);
     const struct {
         std::vector<std::string> args;
         int status;

@@ -219,7 +219,7 @@ TEST_F(InputDialog, LoadChecksInOrder)
         {dir.str(), "", msg::kBitmapReadFailed}, // a folder passes the existence test
         {dir / "rgb.bmp", "", msg::kTooManyColours},
         {dir / "src.bmp", dir / "missing.bmp", msg::kPresetOpenFailed},
-        {dir / "src.bmp", dir / "rgb.bmp", msg::kTooManyColours},
+        {dir / "src.bmp", dir / "rgb.bmp", msg::kPresetNotIndexed},
         {dir / "src.bmp", dir / "wide.bmp", msg::kPresetTooLarge},
     };
     for (const Case& c : cases) {

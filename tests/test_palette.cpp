@@ -2,9 +2,12 @@
 // the refusals, and whole conversions that must equal the indexed ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "bmp_builder.h"
 #include "engine/ChipMaker.h"
@@ -127,7 +130,7 @@ TEST(PaletteMap, BoundedAndShortFiles)
     DibImage d;
     PaletteMiss miss;
     const PaletteMap palette(kSmallPalette);
-    EXPECT_EQ(d.ReadPicture(dir / "huge.bmp", palette, miss), PictureRead::Unreadable);
+    EXPECT_EQ(d.ReadPicture(dir / "huge.bmp", palette, miss), PictureRead::TooLarge);
 
     std::string cut = Encode(SmallPicture(), Form::Bmp24);
     cut.resize(cut.size() - 16 * 2); // the top two rows of a bottom-up file
@@ -155,6 +158,8 @@ TEST(PaletteFile, EachFormatGivesItsColoursInOrder)
         {"gpl", "GIMP Palette\nName: stage\nColumns: 16\n# comment\n  0   0   0\tBlank\n255 160 0 Orange\n0 16 255\n",
          three, ""},
         {"gpl CR LF, no final line end", "GIMP Palette\r\n0 0 0\r\n255 160 0\r\n\r\n0 16 255", three, ""},
+        {"gpl with CR alone ending its lines", "GIMP Palette\rName: x\r0 0 0\r255 160 0\r\r0 16 255\r", three, ""},
+        {"pal with CR alone ending its lines", "JASC-PAL\r0100\r3\r0 0 0\r255 160 0\r0 16 255", three, ""},
         {"pal", "JASC-PAL\r\n0100\r\n3\r\n0 0 0\r\n255 160 0\r\n0 16 255\r\n", three, ""},
         {"indexed bmp: the entries the file holds", PlainBmp(2, 2, 8, {0, 1, 2, 1}, table, 3), three, ""},
         {"gpl: a value above 255", "GIMP Palette\n0 0 0\n256 0 0\n", {}, msg::Format(msg::kPaletteBadLine, 3)},
@@ -174,10 +179,43 @@ TEST(PaletteFile, EachFormatGivesItsColoursInOrder)
     std::string many = "GIMP Palette\n";
     for (int i = 0; i < 257; ++i) many += "1 2 3\n";
     cases.push_back({"257 colours", many, {}, msg::Format(msg::kPaletteTooManyColours, 258)});
+    // The table is taken without the pixels: pixel data that would not decode does not matter,
+    // nor does a pixel array of the largest size (a 62-byte header).
+    BmpBuilder brokenRle;
+    brokenRle.width = 4;
+    brokenRle.height = 2;
+    brokenRle.compression = kBiRle8;
+    brokenRle.clrUsed = 3;
+    brokenRle.colours = table;
+    brokenRle.pixels = std::string("\x05\x07", 2); // a run past the row's end
+    cases.push_back({"indexed bmp whose pixels would not decode", brokenRle.Bytes(), three, ""});
+    BmpBuilder wide;
+    wide.width = 0x7FFFFFFF;
+    wide.bits = 1;
+    wide.colours = {0x000000, 0xFFA000};
+    cases.push_back({"62-byte header of a 2^31-pixel row", wide.Bytes(), Colours({0x000000, 0xFFA000}), ""});
+    wide.height = 2;
+    cases.push_back({"a header past the pixel limit", wide.Bytes(), {}, msg::kPictureTooLarge});
 #if VARDUNE_WITH_PNG
     PngPicture png = pngtest::Packed(2, 1, 4, 3, {0, 2});
     png.palette = three;
-    cases.push_back({"indexed png: its PLTE", pngtest::Encode(png), three, ""});
+    const std::string file = pngtest::Encode(png);
+    cases.push_back({"indexed png: its PLTE", file, three, ""});
+    std::string badData = file;
+    const std::size_t idat = pngtest::FindChunk(badData, "IDAT");
+    badData[idat + 8] = 0x7F; // not a deflate header: the rows would not decode
+    pngtest::FixCrc(badData, idat);
+    cases.push_back({"indexed png whose rows would not decode", badData, three, ""});
+    // 16384 x 16384 by its header, a few bytes of rows: the table is read, no row decoded.
+    std::string huge = file;
+    const std::size_t ihdr = pngtest::FindChunk(huge, "IHDR");
+    for (const std::size_t at : {ihdr + 8, ihdr + 12}) huge.replace(at, 4, std::string("\0\0\x40\0", 4));
+    pngtest::FixCrc(huge, ihdr);
+    cases.push_back({"indexed png: the table without its rows", huge, three, ""});
+    std::string badCrc = file;
+    badCrc[pngtest::FindChunk(badCrc, "IDAT") + 8] ^= 1;
+    cases.push_back({"indexed png: a chunk's CRC wrong", badCrc, {}, msg::kPaletteReadFailed});
+    cases.push_back({"grey png", pngtest::Encode(pngtest::Packed(2, 1, 8, 0, {0, 9})), {}, msg::kPaletteNotIndexed});
 #endif
     testsupport::TempDir dir;
     for (const PaletteFileCase& c : cases) {
@@ -298,13 +336,25 @@ TEST_P(PaletteGolden, SameFilesAsTheIndexedSource)
         }
         EXPECT_TRUE(want == got) << file << " differs";
     }
-    // verify reads the source through the same palette and finds every cell.
+    // verify reads the source through the same palette and compares colours: the cells that
+    // do not come back are the indexed source's (these tables hold no colour twice).
     std::vector<std::string> verify{"verify"};
     for (std::size_t i = 1; i < args.size(); ++i)
         if (args[i] == "--footing") ++i;
         else verify.push_back(args[i]);
+    verify.push_back("--json");
     const CliRun v = RunCli(verify, work.str());
-    EXPECT_EQ(v.status, 0) << v.out << v.err;
+    fs::copy_file(src / "source.bmp", work / "indexed.bmp");
+    std::vector<std::string> indexedVerify = verify;
+    std::replace(indexedVerify.begin(), indexedVerify.end(), source, std::string("indexed.bmp"));
+    const CliRun w = RunCli(indexedVerify, work.str());
+    const nlohmann::json byColour = nlohmann::json::parse(v.out), byIndex = nlohmann::json::parse(w.out);
+    EXPECT_EQ(byColour["comparedBy"], "colours");
+    EXPECT_EQ(byIndex["comparedBy"], "indices");
+    EXPECT_GT(byColour["differingCells"].get<int>(), 0); // both golden cases mix blocks
+    EXPECT_EQ(byColour["cells"], byIndex["cells"]);
+    EXPECT_EQ(byColour["mixedCells"], byIndex["mixedCells"]);
+    EXPECT_EQ(v.status, 1) << v.out << v.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, PaletteGolden,

@@ -162,27 +162,34 @@ TEST(PngReader, RefusedFilesGetTheBmpMessages)
     }
     pngtest::FixCrc(huge, ihdr);
 
+    // A truecolour preset has its own text; a picture over the pixel limit gets the limit's.
     struct Row {
         std::string path;
         const char* message;
+        const char* presetMessage = nullptr; // when it differs from the source's
     };
     const Row rows[] = {
-        {save("grey.png", pngtest::Encode(pngtest::Packed(4, 4, 8, 0, RandomIndices(16, 8, 1)))), msg::kTooManyColours},
-        {save("rgb.png", pngtest::Encode(pngtest::Packed(4, 4, 8, 2, RandomIndices(16, 8, 1)))), msg::kTooManyColours},
-        {save("rgba.png", pngtest::Encode(pngtest::Packed(4, 4, 8, 6, RandomIndices(16, 8, 1)))), msg::kTooManyColours},
+        {save("grey.png", pngtest::Encode(pngtest::Packed(4, 4, 8, 0, RandomIndices(16, 8, 1)))), msg::kTooManyColours,
+         msg::kPresetNotIndexed},
+        {save("rgb.png", pngtest::Encode(pngtest::Packed(4, 4, 8, 2, RandomIndices(16, 8, 1)))), msg::kTooManyColours,
+         msg::kPresetNotIndexed},
+        {save("rgba.png", pngtest::Encode(pngtest::Packed(4, 4, 8, 6, RandomIndices(16, 8, 1)))), msg::kTooManyColours,
+         msg::kPresetNotIndexed},
         {save("crc.png", badCrc), msg::kBitmapReadFailed},
         {save("plte.png", badPlteCrc), msg::kBitmapReadFailed},
         {save("text.png", badText), msg::kBitmapReadFailed},
         {save("zlib.png", badZlib), msg::kBitmapReadFailed},
         {save("cut.png", file.substr(0, idat + 30)), msg::kBitmapReadFailed},
         {save("sig.png", file.substr(0, 8)), msg::kBitmapReadFailed},
-        {save("huge.png", huge), msg::kBitmapReadFailed},
+        {save("huge.png", huge), msg::kPictureTooLarge},
     };
     for (const Row& r : rows) {
         testsupport::ViewedEngine e;
         EXPECT_EQ(testsupport::Headline(e.cm.LoadSourceBmp(r.path).m_strMsg), r.message) << r.path;
         EXPECT_FALSE(e.cm.Source().IsValid()) << r.path;
-        EXPECT_EQ(testsupport::Headline(e.cm.LoadPresetBmp(r.path).m_strMsg), r.message) << r.path;
+        EXPECT_EQ(testsupport::Headline(e.cm.LoadPresetBmp(r.path).m_strMsg),
+                  r.presetMessage ? r.presetMessage : r.message)
+            << r.path;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -125,7 +126,9 @@ TEST_P(Reference, MatchesByteForByte)
     ExpectGoldenOutputs(src, dir, r, false);
     if (r.status != 0) return;
 
-    // Every successful golden run gives its source back, but for the cells of patterns above 255.
+    // verify says which cells do not come back as drawn: those whose pixels, blank ones
+    // included, are not all in the block the map gives them (mixed cells among them), and
+    // those of patterns above 255. Counted once by hand from the golden files.
     // verify is given the run's reading options, so its build's pattern count is the run's.
     std::vector<std::string> verify{"verify", "source.bmp", "--out-dir", "out", "--name", GetParam(), "--json"};
     const std::vector<std::string> words = Words(testsupport::ReadAll((src / "cmd.txt").string()));
@@ -134,13 +137,21 @@ TEST_P(Reference, MatchesByteForByte)
         if ((words[i] == "--offset" || words[i] == "--preset") && i + 1 < words.size())
             verify.insert(verify.end(), {words[i], words[i + 1]});
     }
+    const std::map<std::string, std::pair<int, int>> notBack{{"b1_basic", {0, 0}},    {"b4_basic", {0, 0}},
+                                                             {"b8_basic", {60, 12}},  {"b8_matchblock", {55, 4}},
+                                                             {"b8_over256", {50, 0}}, {"p8_full", {65, 3}}};
+    ASSERT_EQ(notBack.count(GetParam()), 1u) << "a new golden case: count its cells";
+    const auto [differing, mixed] = notBack.at(GetParam());
     const CliRun v = RunCli(verify, testsupport::Utf8(dir));
     const auto report = nlohmann::json::parse(v.out);
     const bool over256 = report["patterns"].get<int>() > 256;
     EXPECT_EQ(report["patternsOver256"], over256);
-    EXPECT_EQ(report["ok"], !over256) << v.out;
-    EXPECT_EQ(v.status, over256 ? 1 : 0);
-    EXPECT_EQ(report["differingCells"].get<int>() > 0, over256);
+    EXPECT_EQ(over256, GetParam() == "b8_over256");
+    EXPECT_EQ(report["differingCells"], differing) << v.out;
+    EXPECT_EQ(report["mixedCells"], mixed);
+    EXPECT_EQ(report["cells"].size(), static_cast<std::size_t>(differing));
+    EXPECT_EQ(report["ok"], differing == 0) << v.out;
+    EXPECT_EQ(v.status, differing == 0 ? 0 : 1);
 }
 
 // An editor's indexed PNG of the same pixels converts to the very same files.

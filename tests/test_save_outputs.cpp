@@ -106,6 +106,27 @@ TEST(SaveChipAndMap, FootingBytesAndGrid)
     EXPECT_EQ(files.csv, "07, 123, 00\r\n300, 00, 07\r\n");
 }
 
+// A row wider than the pieces it is written in comes out whole: no value cut, no line end lost.
+TEST(SaveChipAndMap, WideRowsAreWrittenWhole)
+{
+    const int mapW = 40000, mapH = 2;
+    std::vector<BgMapEntry> map;
+    std::string pwm, csv;
+    for (int r = 0; r < mapH; ++r) {
+        for (int c = 0; c < mapW; ++c) {
+            map.push_back(BgMapEntry::Make(0, 0, 1, c % 3));
+            pwm.push_back(static_cast<char>(c % 3 == 2 ? 9 : 0));
+            csv += c == 0 ? "" : ", ";
+            csv += c % 3 == 2 ? "09" : "00";
+        }
+        csv += "\r\n";
+    }
+    const MapBytes files = WriteMap(map, mapW, mapH, {{0x102, 9}});
+    EXPECT_EQ(files.mdt.size(), 4u * mapW);
+    EXPECT_TRUE(files.pwm == pwm);
+    EXPECT_TRUE(files.csv == csv);
+}
+
 TEST(SaveChipAndMap, FileSizesFollowTheWholeCells)
 {
     struct Case {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/VarduneDlg.h"
+#include "core/warning.h"
 #include "fake_host.h"
 #include "run_cli.h"
 #include "text/messages.h"
@@ -59,6 +60,10 @@ struct Warnings : ::testing::Test {
     }
 };
 
+// Every cell of many.bmp is new: in the 2x2 order cell (8, 15) defines pattern 255 and
+// (9, 14) pattern 256, the first in reading order that shows one from 256 on.
+constexpr CellAt kFirstOver256{9, 14};
+
 struct Case {
     std::vector<std::string> args;
     const char* kind;
@@ -73,9 +78,14 @@ std::vector<Case> Cases()
         {{"src.bmp", "--preset", "recoloured.bmp", "--offset", "1"},
          "preset-palette",
          msg::Format(msg::kWarnPresetPalette, 3)},
-        {{"many.bmp"}, "patterns-over-256", msg::Format(msg::kWarnOver256, 273)},
+        {{"many.bmp"},
+         "patterns-over-256",
+         msg::Format(msg::kWarnOver256, 273) + "\n"
+             + msg::Format(msg::kWarnFirstOver256, kFirstOver256.x, kFirstOver256.y)},
         {{"src.bmp", "--footing", "wraps.csv"}, "footing-entry", msg::Format(msg::kWarnFootingRange, "16:55:1")},
-        {{"mixed.bmp"}, "mixed-palette-blocks", msg::Format(msg::kWarnMixedBlocks, 1)},
+        {{"mixed.bmp"},
+         "mixed-palette-blocks",
+         msg::Format(msg::kWarnMixedBlocks, 1) + "\n" + msg::Format(msg::kWarnCells, "(0, 0)")},
     };
 }
 
@@ -126,11 +136,12 @@ TEST_F(Warnings, InfoNamesMixedCellsAndStrictFailsIt)
 {
     const CliRun r = RunCli({"info", "mixed.bmp"}, dir.str());
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, msg::Format(msg::kWarnMixedBlocks, 1) + "\n");
+    EXPECT_EQ(r.err, msg::Format(msg::kWarnMixedBlocks, 1) + "\n" + msg::Format(msg::kWarnCells, "(0, 0)") + "\n");
     const CliRun j = RunCli({"info", "mixed.bmp", "--json"}, dir.str());
     const auto report = nlohmann::json::parse(j.out);
     ASSERT_EQ(report["warnings"].size(), 1u);
-    EXPECT_EQ(report["warnings"][0]["cells"], 1);
+    EXPECT_EQ(report["warnings"][0]["count"], 1);
+    EXPECT_EQ(report["warnings"][0]["cells"], nlohmann::json::parse("[[0, 0]]"));
     const CliRun strict = RunCli({"info", "mixed.bmp", "--strict"}, dir.str());
     EXPECT_EQ(strict.status, 1);
     EXPECT_NE(strict.err.find(msg::kStrictFailed), std::string::npos) << strict.err;
@@ -170,4 +181,59 @@ TEST_F(Warnings, AutoWithoutBackgroundCsvSaysHowToConvertWithoutFooting)
     EXPECT_NE(r.err.find(msg::kCliAutoNoFooting), std::string::npos);
     const CliRun without = RunCli({"convert", "src.bmp", "--auto", "--footing", "", "--force"}, dir.str());
     EXPECT_EQ(without.status, 0) << without.err;
+}
+
+// Mixed cells are named in reading order: the first five on stderr, every one in --json.
+TEST_F(Warnings, MixedCellsAreNamedByPlace)
+{
+    const std::vector<CellAt> mixed = {{4, 0}, {5, 0}, {0, 1}, {3, 1}, {1, 2}, {6, 2}, {2, 3}};
+    WritePicture(dir / "places.bmp", 56, 32, [&](int x, int y) {
+        const bool odd = x % 8 == 3 && y % 8 == 0;
+        return odd && std::find(mixed.begin(), mixed.end(), CellAt{x / 8, y / 8}) != mixed.end() ? 0x21 : 1;
+    });
+    const CliRun r = RunCli({"info", "places.bmp"}, dir.str());
+    EXPECT_EQ(r.err, msg::Format(msg::kWarnMixedBlocks, 7) + "\n"
+                         + msg::Format(msg::kWarnCellsAndMore, "(4, 0), (5, 0), (0, 1), (3, 1), (1, 2)", 2) + "\n");
+    const auto report = nlohmann::json::parse(RunCli({"info", "places.bmp", "--json"}, dir.str()).out);
+    ASSERT_EQ(report["warnings"].size(), 1u);
+    EXPECT_EQ(report["warnings"][0]["count"], 7);
+    EXPECT_EQ(report["warnings"][0]["cells"],
+              nlohmann::json::parse("[[4, 0], [5, 0], [0, 1], [3, 1], [1, 2], [6, 2], [2, 3]]"));
+
+    const auto many = nlohmann::json::parse(Run({"many.bmp", "--json"}).out);
+    ASSERT_EQ(many["warnings"].size(), 1u);
+    EXPECT_EQ(many["warnings"][0]["cell"], nlohmann::json::parse("[9, 14]"));
+}
+
+// A colour the palette lacks fails with its place, as every failure of a place does.
+TEST_F(Warnings, APaletteMissHasItsPlace)
+{
+    std::vector<std::uint32_t> px(16 * 16, 0x000000);
+    px[11 * 16 + 13] = 0x123456;
+    testsupport::WriteBmp(dir / "rgb.bmp", 16, 16, 24, px, {});
+    testsupport::WriteAll(dir / "pal.gpl", "GIMP Palette\n0 0 0\n");
+    const CliRun r = RunCli({"info", "rgb.bmp", "--palette", "pal.gpl", "--json"}, dir.str());
+    EXPECT_EQ(r.status, 1);
+    const auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["place"]["cell"], nlohmann::json::parse("[1, 1]"));
+    EXPECT_EQ(report["place"]["pixel"], nlohmann::json::parse("[13, 11]"));
+    const CliRun text = RunCli({"info", "rgb.bmp", "--palette", "pal.gpl"}, dir.str());
+    EXPECT_NE(text.err.find(msg::Format(msg::kCliPlace, 1, 1, 13, 11) + "\n" + "rgb.bmp"), std::string::npos)
+        << text.err;
+}
+
+// Every kind in the one table is documented where users look for it.
+TEST(WarningTable, EveryKindIsInTheReadmeAndTheManualPage)
+{
+    const std::string root = std::string(VARDUNE_TEST_DATA) + "/../../";
+    const std::string readme = testsupport::ReadAll(root + "README.md");
+    const std::string man = testsupport::ReadAll(root + "man/vardune-cli.1.scd");
+    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(man.empty());
+    for (const WarningRow& row : kWarningTable) {
+        EXPECT_NE(readme.find(std::string("| `") + row.name + "` |"), std::string::npos) << row.name;
+        EXPECT_NE(man.find(std::string("(") + row.name + ")"), std::string::npos) << row.name;
+        EXPECT_EQ(&RowOf(row.kind), &row) << row.name;
+        EXPECT_NE(msg::Text(row.text)[0], '\0') << row.name;
+    }
 }

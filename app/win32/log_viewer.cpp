@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "platform/encoding.h"
-#include "platform/fs.h"
 #include "platform/wide_win32.h"
 #include "text/messages.h"
 
@@ -15,6 +13,7 @@ constexpr wchar_t kClass[] = L"VarduneLogViewer";
 constexpr int kText = 1;
 constexpr int kOpen = 2;
 constexpr int kClose = 3;
+constexpr int kNote = 4;
 
 struct Viewer {
     std::string path;
@@ -23,13 +22,15 @@ struct Viewer {
 
 Viewer* ViewerOf(HWND hwnd) { return reinterpret_cast<Viewer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
-// The text at the top, the two buttons under it at the right.
+// The note (when there is one) over the text, the two buttons under it at the right.
 void Lay(HWND hwnd)
 {
     RECT r;
     GetClientRect(hwnd, &r);
     const int button = 28;
-    MoveWindow(GetDlgItem(hwnd, kText), 0, 0, r.right, r.bottom - button - 8, TRUE);
+    const int note = IsWindowVisible(GetDlgItem(hwnd, kNote)) ? 36 : 0;
+    MoveWindow(GetDlgItem(hwnd, kNote), 4, 2, r.right - 8, note - 4, TRUE);
+    MoveWindow(GetDlgItem(hwnd, kText), 0, note, r.right, r.bottom - note - button - 8, TRUE);
     MoveWindow(GetDlgItem(hwnd, kClose), r.right - 98, r.bottom - button - 4, 90, button, TRUE);
     MoveWindow(GetDlgItem(hwnd, kOpen), r.right - 306, r.bottom - button - 4, 200, button, TRUE);
 }
@@ -77,6 +78,7 @@ HWND Make(HWND owner, HFONT font)
           WS_EX_CLIENTEDGE);
     child(L"BUTTON", msg::kLogViewerOpen, BS_PUSHBUTTON | WS_TABSTOP, kOpen, 0);
     child(L"BUTTON", msg::kLogViewerClose, BS_PUSHBUTTON | WS_TABSTOP, kClose, 0);
+    child(L"STATIC", "", SS_LEFT | SS_NOPREFIX, kNote, 0);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Viewer));
     Lay(hwnd);
     return hwnd;
@@ -95,19 +97,18 @@ std::wstring WithCrLf(const std::string& utf8)
 
 } // namespace
 
-HWND ShowLogViewer(HWND owner, HWND viewer, const std::string& path, HFONT font,
+HWND ShowLogViewer(HWND owner, HWND viewer, const std::string& path, const LogView& view, HFONT font,
                    const std::function<void(const std::string&)>& open)
 {
-    // Far above any real log; a larger file is left to the desktop's program.
-    constexpr std::uint64_t kMaxLogBytes = 64u << 20;
-    std::string bytes;
-    if (!platform::ReadFileBytes(path, bytes, kMaxLogBytes)) return nullptr;
     if (!viewer || !IsWindow(viewer)) viewer = Make(owner, font);
     Viewer* v = ViewerOf(viewer);
     v->path = path;
     v->open = open;
     SetWindowTextW(viewer, platform::Widen(msg::Format(msg::kLogViewerTitle, path.c_str())).c_str());
-    SetWindowTextW(GetDlgItem(viewer, kText), WithCrLf(platform::Cp932ToUtf8(bytes)).c_str());
+    SetWindowTextW(GetDlgItem(viewer, kText), WithCrLf(view.text).c_str());
+    SetWindowTextW(GetDlgItem(viewer, kNote), platform::Widen(view.note).c_str());
+    ShowWindow(GetDlgItem(viewer, kNote), view.note.empty() ? SW_HIDE : SW_SHOWNA);
+    Lay(viewer);
     ShowWindow(viewer, SW_SHOWNORMAL);
     SetForegroundWindow(viewer);
     return viewer;

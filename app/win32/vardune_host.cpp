@@ -154,11 +154,13 @@ bool CVarduneWindow::ShowLog(const std::string& path)
     const auto open = [this](const std::string& file) {
         if (!OpenPath(file, ShowMode::Normal)) ShowBox(file + msg::kOpenFailed, BoxKind::Error);
     };
-    HWND viewer = win32ui::ShowLogViewer(m_hwnd, m_logViewer, path, m_font, open);
-    if (!viewer) {
+    // Read off the UI thread, as a long step.
+    std::optional<LogView> view;
+    RunLongStep([&] { view = ReadLogView(path); });
+    if (!view) {
         ShowBox(msg::kLogReadFailed, BoxKind::Error);
         return true; // said already: no second box
     }
-    m_logViewer = viewer;
+    m_logViewer = win32ui::ShowLogViewer(m_hwnd, m_logViewer, path, *view, m_font, open);
     return true;
 }
