@@ -96,13 +96,17 @@ private:
     CRes LoadPreset();
     // The palette of m_strPalette into the engine; false when its box ended the road.
     bool LoadPalette();
+    // For a truecolour source without a palette: asks, builds one beside the source and
+    // takes it. Declined leaves the source's own failure to be shown.
+    enum class Offer { Declined, Failed, Taken };
+    Offer OfferPalette();
     // An engine step through the host's RunLongStep; its result comes back here, and a
     // std::bad_alloc it threw on whatever thread is thrown again here.
     CRes RunLong(const std::function<CRes()>& step);
     // The roads without their answer to std::bad_alloc, and that answer.
     Outcome Load();
     bool ReadInputs(bool& keepPatterns);
-    Outcome ConvertAndSaveUnguarded(RunGroup* group);
+    Outcome ConvertAndSaveRun(RunGroup* group);
     void OutOfMemory();
 
     // A strict road's end once every warning is known: the one place --strict applies.

@@ -51,6 +51,7 @@ public:
     void ShowMessage(const std::string& text, BoxKind kind) final;
     void RunLongStep(const std::function<void()>& step) final;
     bool CancelRequested() final { return m_closeRequested.load(); }
+    bool OffersToBuildPalettes() const final { return true; }
     void Warn(const std::string& text) final;
 
 protected:

@@ -431,9 +431,11 @@ void Driver::PaletteField()
     SetText(1001, rgb);
     SetText(1021, "");
     SetText(1014, "");
+    m_boxes->Expect({WindowKind::Message, IDNO, ""}); // the offer to build a palette, declined
     m_boxes->Expect({WindowKind::Message, IDOK, ""});
     Click(1003);
-    Check(Boxes().size() == 1 && Text(1010) == msg::kNotLoaded, "a truecolour source without a palette is refused");
+    Check(Boxes().size() == 2 && Text(1010) == msg::kNotLoaded,
+          "a truecolour source without a palette is refused once the offer to build one is declined");
     DropOn(layout::kPaletteEdit, {gpl});
     Check(Text(layout::kPaletteEdit) == gpl && w.Dialog().Options().palette == gpl && Boxes().empty(),
           "a palette dropped on the palette field fills it");
