@@ -109,6 +109,10 @@ private:
     CRes LoadPreset();
     // The palette of m_strPalette into the engine; false when its box ended the road.
     bool LoadPalette();
+    // For a truecolour source without a palette: asks, builds one beside the source and
+    // takes it. Declined leaves the source's own failure to be shown.
+    enum class Offer { Declined, Failed, Taken };
+    Offer OfferPalette();
     // The engine's source line, and the palette's name when one is set.
     std::string SourceStatus() const;
     // An engine step through the host's RunLongStep; its result comes back here, and a
@@ -117,7 +121,7 @@ private:
     // The roads without their answer to std::bad_alloc, and that answer.
     Outcome Load();
     bool ReadInputs(bool& keepPatterns);
-    Outcome ConvertAndSaveRun(RunGroup* group);
+    Outcome ConvertAndSaveUnguarded(RunGroup* group);
     void OutOfMemory();
 
     // A strict road's end once every warning is known: the one place --strict applies.
