@@ -13,7 +13,7 @@ TEST_TIMEOUT ?= 600
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64 googletest locales xvfb xauth fonts-wine libz-mingw-w64-dev nsis x11-utils
 FUZZ_PACKAGES    := clang libclang-rt-14-dev
 
-.PHONY: all setup setup-windows setup-fuzz setup-ci build build-sanitize windows-build test test-sanitize test-windows \
+.PHONY: all setup setup-windows setup-fuzz setup-ci build build-sanitize windows-build test test-locales test-sanitize test-windows \
         package-windows run docs bench screenshot screenshot-windows fuzz fuzz-build clean package package-check format
 
 all: build
@@ -38,12 +38,20 @@ build: setup
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
+# The whole suite in an English, a Japanese and the C.UTF-8 locale (setup generates them).
+test-locales: build
+	for l in en_US.UTF-8 ja_JP.UTF-8 C.UTF-8; do \
+	  echo "ctest in $$l:"; \
+	  (cd $(BUILD) && env -u LANGUAGE -u VARDUNE_LANG LANG=$$l LC_ALL=$$l QT_QPA_PLATFORM=offscreen \
+	    ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)) || exit 1; \
+	done
+
 # Every test under AddressSanitizer and UndefinedBehaviorSanitizer (no benchmarks), and the
 # fuzz targets built and run over their seeds. The checks of files rather than of code
 # (layout, installed tree, walkthrough) are left to `make test`: sanitizers add nothing there.
 test-sanitize: build-sanitize fuzz-build
 	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS) \
-	  -E '^(format|layers|install_tree|walkthrough_commands|walkthrough_pictures_current)$$'
+	  -E '^(format|layers|install_tree|walkthrough_commands|walkthrough_pictures_current|first_commands_in_each_locale)$$'
 
 build-sanitize: setup
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVARDUNE_SANITIZE=ON -DVARDUNE_WITH_BENCH=OFF $(CMAKE_FLAGS)
@@ -100,8 +108,8 @@ clean:
 # Not part of `make test`: runs the libFuzzer targets for FUZZ_SECONDS each.
 FUZZ_SECONDS ?= 60
 fuzz: setup-fuzz
-	scripts/fuzz.sh $(FUZZ_SECONDS)
+	JOBS=$(JOBS) scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # The libFuzzer targets built and each run once over its seeds (part of `make test-sanitize`).
 fuzz-build: setup-fuzz
-	scripts/fuzz.sh 0
+	JOBS=$(JOBS) scripts/fuzz.sh 0

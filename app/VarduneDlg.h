@@ -13,6 +13,7 @@
 #include "engine/ChipMaker.h"
 #include "platform/surface.h"
 
+class RunGroup;
 class RunTransaction;
 
 // How a road ended: what a command line turns into its exit status (the window shows
@@ -44,9 +45,14 @@ public:
     // Steps of OnLoad up to the preview: read the fields, check and load the pictures.
     // False when a message ended the road; keepPatterns tells whether a preset was loaded.
     bool LoadInputs(bool& keepPatterns);
+    // Each road that loads or converts answers a machine out of memory with one box and
+    // Failed (LoadInputs: false): what it had half-built is dropped, nothing is written.
 
     // Convert and save
-    Outcome OnConvertAndSave();
+    Outcome OnConvertAndSave() { return ConvertAndSave(nullptr); }
+    // One run of a group (a stage set): its files are finished but move only when the
+    // group commits, and no success box is shown. Without a group, OnConvertAndSave.
+    Outcome ConvertAndSave(RunGroup* group);
 
     // Output viewing
     void OnOpenOutDir();
@@ -109,8 +115,14 @@ private:
     Offer OfferPalette();
     // The engine's source line, and the palette's name when one is set.
     std::string SourceStatus() const;
-    // An engine step through the host's RunLongStep; its result comes back here.
+    // An engine step through the host's RunLongStep; its result comes back here, and a
+    // std::bad_alloc it threw on whatever thread is thrown again here.
     CRes RunLong(const std::function<CRes()>& step);
+    // The roads without their answer to std::bad_alloc, and that answer.
+    Outcome Load();
+    bool ReadInputs(bool& keepPatterns);
+    Outcome ConvertAndSaveRun(RunGroup* group);
+    void OutOfMemory();
 
     // A strict road's end once every warning is known: the one place --strict applies.
     CRes StrictResult() const;

@@ -3,20 +3,37 @@
 #include <algorithm>
 #include <bitset>
 #include <cerrno>
+#include <new>
+#include <optional>
 
 #include "app/VarduneDlg.h"
 #include "app/output_bytes.h"
 #include "app/paths.h"
 #include "platform/fs.h"
+#include "run/run_group.h"
 #include "run/run_transaction.h"
 #include "text/messages.h"
 
-Outcome CVarduneDlg::OnConvertAndSave()
+Outcome CVarduneDlg::ConvertAndSave(RunGroup* group)
+{
+    try {
+        return ConvertAndSaveRun(group);
+    } catch (const std::bad_alloc&) {
+        // A run alone dropped its files, its log too, as the exception left it; a group's
+        // runs are the group's, and none of them may commit now.
+        if (group) group->RollBack();
+        OutOfMemory();
+        return Outcome::Failed;
+    }
+}
+
+Outcome CVarduneDlg::ConvertAndSaveRun(RunGroup* group)
 {
     UpdateData(true);
     if (!CheckConvertInputs()) return Outcome::Refused;
     const paths::OutputPathSet outputs = paths::ComposeOutputPaths(m_fields.m_strOutDir, m_fields.m_strOutName);
-    RunTransaction txn(outputs, m_options.skip);
+    std::optional<RunTransaction> alone;
+    RunTransaction& txn = group ? group->Add(outputs, m_options.skip) : alone.emplace(outputs, m_options.skip);
     // A name too long for its folder would fail only when the files move: refused now.
     CRes res = txn.CheckNames();
     if (!res.m_bOK) {
@@ -24,24 +41,33 @@ Outcome CVarduneDlg::OnConvertAndSave()
         return Outcome::Refused;
     }
     if (!CheckInputsAreNotOutputs(outputs)) return Outcome::Refused;
+    // A picture whose working blocks could not be held is refused before anything is written.
+    res = m_chipMaker.CheckWorkingMemory(Writes(run::kCode));
+    if (!res.m_bOK) {
+        FailRun(res);
+        return Outcome::Refused;
+    }
     if (!ConfirmLargeOutput(m_host, m_chipMaker, m_options.skip)) return Outcome::Declined;
     const OutputStamps asked = StampsOf(outputs);
     if (!ConfirmOverwrite(outputs)) return Outcome::Declined;
-    const Outcome locked = LockRunFolder(txn);
-    if (locked != Outcome::Success) return locked;
+    if (!group || !group->HoldsLockOf(txn)) {
+        const Outcome locked = LockRunFolder(txn);
+        if (locked != Outcome::Success) return locked;
+        if (group) group->Locked(txn);
+    }
     // What a killed run left is settled before anything else, and the user is told.
     for (Warning& w : txn.ClearLeftovers()) Warn(std::move(w));
     // Another run may have committed into the folder while this one waited: ask again.
     if (StampsOf(outputs) != asked && !ConfirmOverwrite(outputs)) return Outcome::Declined;
     res = txn.Open();
     if (res.m_bOK) res = RunConversion(txn);
-    res = RunLong([&] { return txn.Commit(res); });
+    res = RunLong([&] { return group ? group->Finish(txn, res) : txn.Commit(res); });
     if (!res.m_bOK) {
         FailRun(res);
         return Outcome::Failed;
     }
     ShowState();
-    m_host.ShowSuccess(msg::kSaved);
+    if (!group) m_host.ShowSuccess(msg::kSaved);
     return Outcome::Success;
 }
 
@@ -101,8 +127,7 @@ bool CVarduneDlg::ConfirmOverwrite(const paths::OutputPathSet& outputs)
 {
     std::string question;
     for (std::size_t i = 0; i < outputs.size(); ++i)
-        if (run::kFiles[i].asked && Writes(static_cast<run::File>(i)) && m_host.Exists(outputs[i]))
-            question += outputs[i] + "\n";
+        if (Writes(static_cast<run::File>(i)) && m_host.Exists(outputs[i])) question += outputs[i] + "\n";
     if (question.empty()) return true;
     question += msg::kOverwriteQuestion;
     return m_host.AskYesNo(question, msg::kConfirmCaption);

@@ -2,28 +2,18 @@
 #include <algorithm>
 
 #include "app/VarduneDlg.h"
-#include "platform/fs.h"
+#include "run/input_guard.h"
 #include "text/messages.h"
 
-// An input that is one of the outputs (through any link) would be emptied or replaced
-// by the run that reads it.
 bool CVarduneDlg::CheckInputsAreNotOutputs(const paths::OutputPathSet& outputs)
 {
-    std::vector<platform::FileId> written;
+    std::vector<std::string> written;
     for (std::size_t i = 0; i < outputs.size(); ++i)
-        if (Writes(static_cast<run::File>(i)))
-            if (const auto id = platform::IdentifyFile(outputs[i])) written.push_back(*id);
-    for (const std::string* input : {&m_fields.m_strSrcBmp, &m_fields.m_strPresetBmp, &m_fields.m_strFootingCsv}) {
-        const auto id = platform::IdentifyFile(*input);
-        if (!id) continue;
-        for (const platform::FileId& out : written) {
-            if (*id == out) {
-                Error(std::string(msg::kInputIsOutput) + "\n" + *input);
-                return false;
-            }
-        }
-    }
-    return true;
+        if (Writes(static_cast<run::File>(i))) written.push_back(outputs[i]);
+    const CRes res = ::CheckInputsAreNotOutputs(
+        {m_fields.m_strSrcBmp, m_fields.m_strPresetBmp, m_fields.m_strFootingCsv}, written);
+    if (!res.m_bOK) Error(res.m_strMsg);
+    return res.m_bOK;
 }
 
 void CVarduneDlg::PassWarnings()

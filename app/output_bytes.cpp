@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/footing_table.h"
 #include "output/annotation.h"
+#include "output/save_chip_and_map.h"
 #include "text/messages.h"
 
 namespace {
@@ -19,21 +19,6 @@ std::string WithBytes(const char* format, std::uint64_t bytes)
     return text.data();
 }
 
-// _pworld.csv: per row its codes as "%02d" joined by ", " and a CR LF.
-std::uint64_t CsvBytes(const ChipMaker& cm)
-{
-    const std::uint64_t w = static_cast<std::uint64_t>(std::max(cm.MapWidth(), 0));
-    const std::uint64_t h = static_cast<std::uint64_t>(std::max(cm.MapHeight(), 0));
-    const FootingTable table(cm.FootingMap());
-    const std::vector<BgMapEntry>& map = cm.BgMap();
-    std::uint64_t bytes = h * 2 + h * (w > 0 ? w - 1 : 0) * 2;
-    for (std::uint64_t k = 0; k < w * h; ++k) {
-        const BgMapEntry e = k < map.size() ? map[k] : BgMapEntry{};
-        bytes += std::max(table.Find(e), 0) >= 100 ? 3 : 2;
-    }
-    return bytes;
-}
-
 } // namespace
 
 std::uint64_t PlannedOutputBytes(const ChipMaker& cm, std::bitset<run::kFileCount> skipped)
@@ -45,7 +30,7 @@ std::uint64_t PlannedOutputBytes(const ChipMaker& cm, std::bitset<run::kFileCoun
     std::uint64_t bytes[run::kFileCount] = {};
     bytes[run::kMdt] = kMdtRecordBytes * cells;
     bytes[run::kPwm] = cells;
-    bytes[run::kCsv] = CsvBytes(cm);
+    bytes[run::kCsv] = FootingCsvBytes(cm.BgMap(), cm.MapWidth(), cm.MapHeight(), cm.FootingMap());
     if (chip.IsValid()) {
         bytes[run::kChip] = chip.EncodeBmp().size();
         bytes[run::kMask] = chip.EncodeMaskBmp().size();
@@ -63,9 +48,20 @@ std::string OutputBytesLine(const ChipMaker& cm, std::bitset<run::kFileCount> sk
     return WithBytes(msg::kOutputBytesLine, PlannedOutputBytes(cm, skipped));
 }
 
+std::uint64_t PlannedHeldBytes(const ChipMaker& cm, std::bitset<run::kFileCount> skipped)
+{
+    return cm.PlannedWorkingBytes(!skipped[run::kCode]);
+}
+
+std::optional<std::string> LargeRunQuestion(std::uint64_t outputBytes, std::uint64_t heldBytes)
+{
+    if (outputBytes > kLargeOutputBytes) return WithBytes(msg::kLargeOutputQuestion, outputBytes);
+    if (heldBytes > kLargeOutputBytes) return WithBytes(msg::kLargeMemoryQuestion, heldBytes);
+    return std::nullopt;
+}
+
 bool ConfirmLargeOutput(IDialogHost& host, const ChipMaker& cm, std::bitset<run::kFileCount> skipped)
 {
-    const std::uint64_t bytes = PlannedOutputBytes(cm, skipped);
-    return bytes <= kLargeOutputBytes
-           || host.AskYesNo(WithBytes(msg::kLargeOutputQuestion, bytes), msg::kConfirmCaption);
+    const auto question = LargeRunQuestion(PlannedOutputBytes(cm, skipped), PlannedHeldBytes(cm, skipped));
+    return !question || host.AskYesNo(*question, msg::kConfirmCaption);
 }

@@ -22,6 +22,50 @@ void Describe(CLI::App& app)
     app.set_help_flag("-h,--help", msg::kHelpHelp)->group(msg::kHelpOptionsLabel);
 }
 
+// An option that takes a value (not a flag, not an argument), by the word that names it.
+const CLI::Option* ValueOption(const CLI::App& app, const std::string& word)
+{
+    if (word.size() < 2 || word[0] != '-') return nullptr;
+    const CLI::Option* option = app.get_option_no_throw(word);
+    return option && !option->get_positional() && option->get_expected_min() > 0 ? option : nullptr;
+}
+
+// An option's value is exactly what follows "=", or the next word unless that is an
+// option: CLI11 alone would take "--force" after "--name" or after "--name=". The words
+// come back with each value as its own word, which CLI11 then takes as it stands.
+std::optional<std::vector<std::string>> SplitValues(const CLI::App& app, const std::vector<std::string>& args,
+                                                    std::string& error)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word == "--") { // the rest are arguments, a name starting with '-' too
+            out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        const std::size_t eq = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
+        if (eq != std::string::npos && ValueOption(app, word.substr(0, eq))) {
+            const std::string name = word.substr(0, eq);
+            // An empty footing CSV means no footing codes; any other option needs a value.
+            if (eq + 1 == word.size() && name != "--footing") {
+                error = msg::Format(msg::kCliEmptyValue, name.c_str());
+                return std::nullopt;
+            }
+            out.push_back(name);
+            out.push_back(word.substr(eq + 1));
+            continue;
+        }
+        out.push_back(word);
+        if (!ValueOption(app, word)) continue;
+        if (i + 1 == args.size() || args[i + 1].rfind('-', 0) == 0) {
+            error = msg::Format(msg::kCliMissingValue, word.c_str(), word.c_str());
+            return std::nullopt;
+        }
+        out.push_back(args[++i]);
+    }
+    return out;
+}
+
 } // namespace
 
 bool Given(const CLI::App& app, const char* name)
@@ -88,9 +132,13 @@ std::optional<CliArgs> ParseArgs(const std::vector<std::string>& args, std::stri
     }
     CLI::App app(out.command->help, "vardune-cli " + args[0]);
     Describe(app);
+    // Options are --name on every system: a path starting with '/' is an argument on Windows too.
+    app.allow_windows_style_options(false);
     out.command->options(app, out);
+    auto split = SplitValues(app, args, error);
+    if (!split) return std::nullopt;
     // CLI11 takes the words last first.
-    std::vector<std::string> words(args.rbegin(), args.rend() - 1);
+    std::vector<std::string> words(split->rbegin(), split->rend());
     try {
         app.parse(words);
     } catch (const CLI::CallForHelp&) {

@@ -33,8 +33,10 @@ struct CliArgs {
     bool force = false;
     bool strict = false; // warnings end the run as failures
     bool quiet = false;
-    bool json = false;                 // one JSON object on stdout instead of the texts
-    std::bitset<run::kFileCount> skip; // --skip: outputs the run leaves out
+    bool json = false;                  // one JSON object on stdout instead of the texts
+    std::optional<std::string> depfile; // convert, build: the make/ninja rule of the run
+    std::string setFile;                // build: the stage set file
+    std::bitset<run::kFileCount> skip;  // --skip: outputs the run leaves out
 
     std::string chip, map;                // reverse: the run's chip image and map file
     int columns = 0;                      // reverse: the map's width, from --columns
@@ -48,8 +50,8 @@ struct CliArgs {
 
     // The options' words as given, before they are checked and read into the fields above.
     struct Words {
-        std::string outDir, name, preset, footing, offset, skip, columns, widthFrom, output, palette, blank, maxBlocks,
-            indexedDir;
+        std::string outDir, name, preset, footing, offset, skip, columns, widthFrom, output, palette, depfile, blank,
+            maxBlocks, indexedDir;
     } words;
 };
 
@@ -61,6 +63,9 @@ std::optional<CliArgs> ParseArgs(const std::vector<std::string>& args, std::stri
 
 // A whole hexadecimal number 0-3FF ("C0", "0xC0", "$C0") as the offset field's three digits.
 std::optional<std::string> ParseOffset(const std::string& text);
+
+// --skip's list ("code,def", either name alone) into `skip`; false with the usage error.
+bool ParseSkip(const std::string& list, std::bitset<run::kFileCount>& skip, std::string& error);
 
 // True when the option or argument `name` appeared on the command line.
 bool Given(const CLI::App& app, const char* name);

@@ -7,6 +7,7 @@ namespace {
 const Command kCommands[] = {
     {"convert", msg::kHelpConvert, ConvertOptions, CheckConvert, RunConvert},
     {"info", msg::kHelpInfo, InfoOptions, CheckInfo, RunInfo},
+    {"build", msg::kHelpBuild, BuildOptions, CheckBuild, RunBuild},
     {"reverse", msg::kHelpReverse, ReverseOptions, CheckReverse, RunReverse},
     {"verify", msg::kHelpVerify, VerifyOptions, CheckVerify, RunVerify},
     {"palette", msg::kHelpPaletteCommand, PaletteOptions, CheckPalette, RunPalette},

@@ -39,6 +39,10 @@ std::string CheckInfo(const CLI::App& app, CliArgs& args);
 ExitStatus RunConvert(const CliArgs& args);
 ExitStatus RunInfo(const CliArgs& args);
 
+void BuildOptions(CLI::App& app, CliArgs& args);
+std::string CheckBuild(const CLI::App& app, CliArgs& args);
+ExitStatus RunBuild(const CliArgs& args);
+
 void ReverseOptions(CLI::App& app, CliArgs& args);
 std::string CheckReverse(const CLI::App& app, CliArgs& args);
 ExitStatus RunReverse(const CliArgs& args);

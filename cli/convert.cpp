@@ -3,8 +3,10 @@
 
 #include "app/VarduneDlg.h"
 #include "app/output_bytes.h"
+#include "app/paths.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
+#include "cli/depfile.h"
 #include "cli/report.h"
 #include "platform/console.h"
 #include "platform/fs.h"
@@ -17,6 +19,8 @@ const struct {
     const char* name;
     run::File file;
 } kSkippable[] = {{"code", run::kCode}, {"def", run::kDef}};
+
+} // namespace
 
 bool ParseSkip(const std::string& list, std::bitset<run::kFileCount>& skip, std::string& error)
 {
@@ -39,6 +43,8 @@ bool ParseSkip(const std::string& list, std::bitset<run::kFileCount>& skip, std:
     }
 }
 
+namespace {
+
 // convert and info share the reading options; the writing ones are convert's alone.
 void AddOptions(CLI::App& app, CliArgs& out, bool convert)
 {
@@ -58,6 +64,7 @@ void AddOptions(CLI::App& app, CliArgs& out, bool convert)
         app.add_flag("--force", out.force, msg::kHelpForce);
         app.add_flag("--quiet", out.quiet, msg::kHelpQuiet);
         app.add_option("--skip", w.skip, msg::kHelpSkip)->type_name("code,def");
+        app.add_option("--depfile", w.depfile, msg::kHelpDepfile)->type_name("FILE");
     }
     app.add_flag("--strict", out.strict, msg::kHelpStrict);
     app.add_flag("--json", out.json, msg::kHelpJson);
@@ -83,6 +90,22 @@ void FillFields(const CliArgs& args, DialogFields& f)
     if (args.footing) f.m_strFootingCsv = *args.footing;
 }
 
+// Every file the run wrote and every file it read, for make and ninja.
+ExitStatus WriteRunDepfile(const std::string& path, const CVarduneDlg& dlg, const std::optional<std::string>& palette,
+                           CliHost& host)
+{
+    const DialogFields& f = dlg.Fields();
+    const paths::OutputPathSet outputs = paths::ComposeOutputPaths(f.m_strOutDir, f.m_strOutName);
+    std::vector<std::string> written;
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (dlg.Writes(static_cast<run::File>(i))) written.push_back(outputs[i]);
+    const std::string failure = WriteDepfile(
+        path, written, {f.m_strSrcBmp, f.m_strPresetBmp, f.m_strFootingCsv, palette.value_or("")});
+    if (failure.empty()) return ExitStatus::Ok;
+    host.ShowMessage(failure, BoxKind::Error);
+    return ExitStatus::Failed;
+}
+
 // With --json the texts stay off stdout; the report is written once the road has ended.
 ExitStatus Finish(ExitStatus status, const std::string& report)
 {
@@ -105,6 +128,7 @@ std::string CheckConvert(const CLI::App& app, CliArgs& args)
     args.outDir = Taken(app, "--out-dir", args.words.outDir);
     args.name = Taken(app, "--name", args.words.name);
     args.footing = Taken(app, "--footing", args.words.footing);
+    args.depfile = Taken(app, "--depfile", args.words.depfile);
     // Without --auto the run has nowhere to write: a usage error, not a failed run.
     if (!args.autoSet)
         for (const char* name : {"--out-dir", "--name"})
@@ -130,6 +154,7 @@ ExitStatus RunConvert(const CliArgs& args)
     const std::string& footing = host.controls.m_strFootingCsv;
     if (status != ExitStatus::Ok && args.autoSet && !args.footing && !footing.empty() && !platform::Exists(footing))
         platform::WriteText(stderr, std::string(msg::kCliAutoNoFooting) + "\n");
+    if (status == ExitStatus::Ok && args.depfile) status = WriteRunDepfile(*args.depfile, dlg, args.palette, host);
     return args.json ? Finish(status, ConvertReport(dlg, host, static_cast<int>(status))) : status;
 }
 

@@ -15,6 +15,12 @@ void JsonWriter::Put(nlohmann::ordered_json value)
     if (container) m_open.push_back(placed);
 }
 
+JsonWriter& JsonWriter::Continue(const JsonWriter& other)
+{
+    Put(other.m_root);
+    return *this;
+}
+
 JsonWriter& JsonWriter::BeginObject()
 {
     Put(nlohmann::ordered_json::object());

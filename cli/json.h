@@ -22,6 +22,10 @@ public:
     // [x, y], the form of every position.
     JsonWriter& Pair(int x, int y) { return BeginArray().Int(x).Int(y).EndArray(); }
 
+    // Another writer's whole value in place of the next one, left open when it is an
+    // object or array, so more can be added before its End.
+    JsonWriter& Continue(const JsonWriter& other);
+
     std::string Text() const;
 
 private:

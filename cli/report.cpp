@@ -37,6 +37,9 @@ void WriteCounts(JsonWriter& j, const ChipMaker& cm)
         ++footing[std::max(table.Find(e), 0) & 0xFF];
     }
     j.Key("patterns").Int(cm.DefCount());
+    // For scripts that chain stages by hand: the next stage's --offset, and what was new.
+    j.Key("nextPattern").Int(cm.DefCount());
+    j.Key("new").Int(cm.DefCount() - cm.FirstNewPattern()).Key("kept").Int(cm.FirstNewPattern());
     j.Key("codeCounts").BeginObject();
     for (const auto& [code, n] : codes) j.Key(Hex2(code)).Int(n);
     j.EndObject();
@@ -44,6 +47,8 @@ void WriteCounts(JsonWriter& j, const ChipMaker& cm)
     for (const auto& [code, n] : footing) j.Key(Hex2(code)).Int(n);
     j.EndObject();
 }
+
+} // namespace
 
 // Each warning the run gave, as on stderr, with its cells where it has any; two kinds carry
 // their numbers as well.
@@ -67,6 +72,8 @@ void WriteWarnings(JsonWriter& j, const CVarduneDlg& dlg)
     }
     j.EndArray();
 }
+
+namespace {
 
 void WriteFiles(JsonWriter& j, const CVarduneDlg& dlg, bool written)
 {

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
+#include "run/input_guard.h"
 #include "text/messages.h"
 
 namespace {
@@ -42,16 +43,6 @@ CRes ColumnsFromSource(const std::string& path, const std::optional<std::string>
 
 bool EndsWith(const std::string& path, const char* ext) { return platform::ToUpperLetters(path).ends_with(ext); }
 bool WritesPng(const std::string& path) { return EndsWith(path, ".PNG"); }
-
-// Writing over an input (through any link to it) would destroy what the picture is drawn from.
-CRes CheckNotAnInput(const std::string& outPath, const std::vector<std::string>& inputs)
-{
-    const auto out = platform::IdentifyFile(outPath);
-    if (!out) return CRes::Success();
-    for (const std::string& input : inputs)
-        if (platform::IdentifyFile(input) == out) return CRes::Failure(msg::kInputIsOutput, input);
-    return CRes::Success();
-}
 
 } // namespace
 
@@ -91,7 +82,7 @@ ExitStatus RunReverse(const CliArgs& args)
     std::vector<std::string> inputs{args.chip, args.map};
     if (args.widthFrom) inputs.push_back(*args.widthFrom);
     if (args.palette) inputs.push_back(*args.palette);
-    if (const CRes res = CheckNotAnInput(outPath, inputs); !res.m_bOK) return Fail(res.m_strMsg);
+    if (const CRes res = CheckInputsAreNotOutputs(inputs, {outPath}); !res.m_bOK) return Fail(res.m_strMsg);
 
     int columns = args.columns;
     if (args.widthFrom)

@@ -3,9 +3,8 @@
 #include <cerrno>
 
 #include "convert/reverse.h"
-#include "engine/ChipMaker.h"
+#include "picture/input_picture.h"
 #include "picture/palette_file.h"
-#include "picture/palette_map.h"
 #include "platform/fs.h"
 #include "text/messages.h"
 
@@ -33,12 +32,7 @@ CRes LoadSourcePicture(const std::string& path, DibImage& out, const std::string
     PaletteFile file = ReadPaletteFile(palette);
     if (!file.result.m_bOK) return file.result;
     const PaletteMap map(std::move(file.colours));
-    int error = 0;
-    PaletteMiss miss;
-    PictureRead read = out.ReadPicture(path, map, miss, &error);
-    if (read == PictureRead::Ok && out.BitCount() > 8) read = PictureRead::NotIndexed;
-    if (read != PictureRead::Ok) out.Release();
-    return read == PictureRead::Ok ? CRes::Success() : PictureReadFailure(read, path, error, miss);
+    return ReadInputPicture(out, path, &map);
 }
 
 CRes ReadRunMap(const std::string& mapPath, int columns, reverse::StageMap& cells)
@@ -48,10 +42,16 @@ CRes ReadRunMap(const std::string& mapPath, int columns, reverse::StageMap& cell
     return reverse::ReadMap(map, columns, cells);
 }
 
+CRes ReadRunChip(const std::string& chipPath, DibImage& chip)
+{
+    const PictureRead read = chip.ReadPicture(chipPath);
+    if (read != PictureRead::Ok || chip.BitCount() > 8) return CRes::Failure(msg::kStageChipUnreadable, chipPath);
+    return CRes::Success();
+}
+
 CRes DrawRunOutputs(const std::string& chipPath, const reverse::StageMap& cells, DibImage& stage)
 {
     DibImage chip;
-    const PictureRead read = chip.ReadPicture(chipPath);
-    if (read != PictureRead::Ok || chip.BitCount() > 8) return CRes::Failure(msg::kStageChipUnreadable, chipPath);
-    return reverse::DrawStage(chip, cells, stage);
+    const CRes read = ReadRunChip(chipPath, chip);
+    return read.m_bOK ? reverse::DrawStage(chip, cells, stage) : read;
 }

@@ -25,7 +25,50 @@ set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME Vardune) # also the Start-menu folder's name
 set(CPACK_NSIS_DISPLAY_NAME "Vardune")
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# An older install is removed by the installer itself, not by CPack's start-up step: that
+# one runs the older uninstaller in its own folder, which leaves it behind, and a later run
+# of it removes the current install's entries. What the older install's entry names is
+# removed, wherever it is; a folder holding anything this installer did not put there is
+# refused before anything changes, so the uninstaller never removes a user's file.
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL OFF)
+set(uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vardune")
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "
+  ReadRegStr $R0 SHCTX \"${uninstall_key}\" \"UninstallString\"
+  StrCpy $R1 $R0 1
+  StrCmp $R1 '\"' 0 +2
+    StrCpy $R0 $R0 -1 1
+  StrCpy $R2 ''
+  StrCmp $R0 '' vardune_older_found
+    StrCpy $R2 $R0 -14
+  vardune_older_found:
+  FindFirst $R3 $R4 \"$INSTDIR\\*\"
+  vardune_check_next:
+    StrCmp $R4 '' vardune_check_done
+    StrCmp $R4 '.' vardune_check_skip
+    StrCmp $R4 '..' vardune_check_skip
+    StrCmp $INSTDIR $R2 0 vardune_foreign
+    StrCmp $R4 'vardune.exe' vardune_check_skip
+    StrCmp $R4 'vardune-cli.exe' vardune_check_skip
+    StrCmp $R4 'README.md' vardune_check_skip
+    StrCmp $R4 'LICENSE' vardune_check_skip
+    StrCmp $R4 'Uninstall.exe' vardune_check_skip
+  vardune_foreign:
+    FindClose $R3
+    MessageBox MB_OK|MB_ICONSTOP \"$INSTDIR holds files that Vardune did not install ($R4). Please choose an empty folder or a new one.\" /SD IDOK
+    SetErrorLevel 2
+    Quit
+  vardune_check_skip:
+    FindNext $R3 $R4
+    Goto vardune_check_next
+  vardune_check_done:
+  FindClose $R3
+  StrCmp $R2 '' vardune_no_older
+  IfFileExists \"$R2\\Uninstall.exe\" 0 vardune_no_older
+    ExecWait '\"$R2\\Uninstall.exe\" /S _?=$R2'
+    Delete \"$R2\\Uninstall.exe\"
+    RMDir \"$R2\"
+  vardune_no_older:
+  SetOutPath \"$INSTDIR\"")
 set(CPACK_NSIS_MODIFY_PATH OFF)
 # The Start-menu folder: the window when there is one, a command prompt in the program's
 # folder for vardune-cli, and the README in Notepad (.md has no program of its own there).

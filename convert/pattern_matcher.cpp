@@ -114,14 +114,14 @@ void PatternMatcher::Keep(int n)
     if (m_index) m_index->Add(n, m_patterns.back());
 }
 
-PatternMatcher::CellFacts PatternMatcher::Study(const IndexBlock& cell, bool matchBlock)
+PatternMatcher::CellFacts PatternMatcher::Study(const IndexBlock& cell) const
 {
     // MixesPaletteBlocks without stopping at the first odd pixel, which lets the compiler
     // test all 64 at once.
     const int ref = RefBlock(cell, ReferencePixel(cell));
     bool mixes = false;
     for (int v : cell) mixes |= (v != 0) & (PaletteBlockOf(v) != ref);
-    return {PatternIndex::MakeKey(cell, matchBlock), static_cast<std::uint8_t>(RowOrderBlock(cell)), mixes};
+    return {PatternIndex::MakeKey(cell, m_matchBlock), static_cast<std::uint8_t>(RowOrderBlock(cell)), mixes};
 }
 
 PatternMatcher::Outcome PatternMatcher::Find(const IndexBlock& cell) const

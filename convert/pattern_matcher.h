@@ -31,14 +31,15 @@ public:
     // defined from the cell; (cx, cy) names the cell in the log.
     Outcome MatchCell(const IndexBlock& cell, int cx, int cy, MismatchSet* mismatchSet, CLogFile* log);
 
-    // What matching a cell needs that depends on the cell alone: worked out ahead, on any
-    // thread, so that only the lookup and the definitions run in the cells' order.
+    // What matching a cell needs that depends on the cell and the build's rules alone: worked
+    // out ahead, on any thread (it reads nothing a match changes), so that only the lookup
+    // and the definitions run in the cells' order.
     struct CellFacts {
         PatternIndex::Key key; // for the indexed search
         std::uint8_t rowOrderBlock = 0;
         bool mixesBlocks = false; // MixesPaletteBlocks
     };
-    static CellFacts Study(const IndexBlock& cell, bool matchBlock);
+    CellFacts Study(const IndexBlock& cell) const;
     // MatchCell for a studied cell; `readCell` gives its block when the lookup alone cannot
     // answer (the plain scan, a new pattern).
     template <class ReadCell>

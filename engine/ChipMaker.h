@@ -21,10 +21,8 @@
 inline constexpr std::uint64_t kMaxCodeImageBytes = 0xFFFFFFFFull;
 bool CodeImageFits(int width, int height);
 
-// A loader's answer to a picture it could not take: the message, then the path (and the
-// system's reason where it gave one). A preset has its own text for a truecolour picture.
-CRes PictureReadFailure(PictureRead read, const std::string& path, int error, const PaletteMiss& miss,
-                        bool preset = false);
+// Bytes a build of a mapW x mapH map holds at once: the map and the cells' facts.
+std::uint64_t BuildWorkingBytes(int mapW, int mapH);
 
 // How a BG map is built: the first pattern number, whether the chip image keeps the
 // patterns it holds (a preset) and whether cells match only within their palette block;
@@ -69,6 +67,13 @@ public:
     // The code counts alone, for a run that leaves the code image out.
     void LogCodeCounts(CLogFile& log) const;
 
+    // Bytes a conversion of the loaded source holds at once beside its files: the pictures,
+    // the build's map and cell facts, and (codeImage) the code image's marks and bands.
+    std::uint64_t PlannedWorkingBytes(bool codeImage) const;
+    // The failure of a step whose own blocks would pass kMaxWorkingBytes, said before any
+    // of them is allocated: the build, and (codeImage) the code image too.
+    CRes CheckWorkingMemory(bool codeImage) const;
+
     // Output files
     CRes SaveChipAndMap(const MapSinks& sinks);
     CRes SaveDefinitionImage(platform::ByteSink& out);
@@ -79,6 +84,9 @@ public:
     const DibImage& Source() const { return m_srcImage; }
     const DibImage& Chip() const { return m_convImage; }
     int DefCount() const { return m_nDefCount; }
+    // The first number the last build could define: the numbers below it were kept
+    // (pattern 0 and, with a preset, the preset's); DefCount is the next free one.
+    int FirstNewPattern() const { return m_nFirstNew; }
     // Row-major, MapWidth() x MapHeight(); empty before the first build.
     const std::vector<BgMapEntry>& BgMap() const { return m_bgMap; }
     // Footing key -> footing code; and per code, its keys in the order the CSV gave them.
@@ -95,12 +103,13 @@ public:
 private:
     IndexBlock ReadCell(int cx, int cy) const;
     // A source or preset, through the palette when there is one; refusals release it.
-    CRes ReadInputPicture(DibImage& image, const std::string& path, bool preset);
+    CRes ReadInput(DibImage& image, const std::string& path, bool preset);
 
     DibImage m_srcImage;
     DibImage m_convImage;
     // The next free pattern number, which is also how many patterns the chip image holds.
     int m_nDefCount = 0;
+    int m_nFirstNew = 0;
     std::vector<BgMapEntry> m_bgMap;
     std::unordered_map<int, int> m_footingMap;
     std::array<std::vector<int>, 256> m_footingKeys;

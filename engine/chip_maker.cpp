@@ -10,6 +10,7 @@
 #include "output/code_image.h"
 #include "output/definition_image.h"
 #include "output/save_chip_and_map.h"
+#include "picture/input_picture.h"
 #include "platform/fs.h"
 #include "text/messages.h"
 
@@ -67,6 +68,7 @@ void ChipMaker::Init()
 {
     Reset();
     m_nDefCount = 0;
+    m_nFirstNew = 0;
 }
 
 void ChipMaker::Reset()
@@ -75,39 +77,12 @@ void ChipMaker::Reset()
     m_convImage.Release();
 }
 
-CRes PictureReadFailure(PictureRead read, const std::string& path, int error, const PaletteMiss& miss, bool preset)
+CRes ChipMaker::ReadInput(DibImage& image, const std::string& path, bool preset)
 {
-    switch (read) {
-    case PictureRead::Ok: return CRes::Success();
-    case PictureRead::NotInPalette: {
-        const std::string text = msg::Format(msg::kColourNotInPalette, miss.x, miss.y, miss.rgb) + "\n" + path;
-        const int x = static_cast<int>(miss.x), y = static_cast<int>(miss.y);
-        return CRes::FailureAt(text.c_str(), FailurePlace{x / 8, y / 8, x, y});
-    }
-    case PictureRead::NotIndexed:
-        return preset ? CRes::Failure(msg::kPresetNotIndexed, path)
-                      : CRes::Failure(msg::kTooManyColours, msg::kNotIndexedHint);
-    case PictureRead::TooLarge: return CRes::Failure(msg::kPictureTooLarge, path);
-    case PictureRead::Pixels64: return CRes::Failure(msg::kPicture64Bits, path);
-    case PictureRead::Unreadable: break;
-    }
-    // With where and why when the system gave a reason.
-    return error != 0 ? CRes::Failure(msg::kBitmapReadFailed, platform::ErrorDetail(path, error))
-                      : CRes::Failure(msg::kBitmapReadFailed);
-}
-
-CRes ChipMaker::ReadInputPicture(DibImage& image, const std::string& path, bool preset)
-{
-    int error = 0;
-    PaletteMiss miss;
-    PictureRead read = m_palette ? image.ReadPicture(path, *m_palette, miss, &error)
-                                 : image.ReadIndexedPicture(path, &error);
-    if (read == PictureRead::Ok && image.BitCount() > 8) read = PictureRead::NotIndexed;
+    PictureRead read = PictureRead::Ok;
+    const CRes res = ReadInputPicture(image, path, m_palette ? &*m_palette : nullptr, preset, &read);
     if (!preset) m_bSourceNeedsPalette = read == PictureRead::NotIndexed;
-    if (read != PictureRead::Ok) {
-        image.Release();
-        return PictureReadFailure(read, path, error, miss, preset);
-    }
+    if (!res.m_bOK) return res;
     // Read as it is: the palette is for truecolour pictures, but the user may have meant it.
     if (m_palette)
         if (const int at = FirstPaletteDifference(image, *m_palette); at >= 0)
@@ -118,7 +93,7 @@ CRes ChipMaker::ReadInputPicture(DibImage& image, const std::string& path, bool 
 
 CRes ChipMaker::LoadSourceBmp(const std::string& path)
 {
-    if (CRes res = ReadInputPicture(m_srcImage, path, false); !res.m_bOK) return res;
+    if (CRes res = ReadInput(m_srcImage, path, false); !res.m_bOK) return res;
     // Refused now, not after a long build: the code image must fit BMP's size fields.
     if (!CodeImageFits(m_srcImage.Width(), m_srcImage.Height())) {
         m_srcImage.Release();
@@ -139,7 +114,7 @@ CRes ChipMaker::LoadSourceBmp(const std::string& path)
 
 CRes ChipMaker::LoadPresetBmp(const std::string& path)
 {
-    if (CRes res = ReadInputPicture(m_convImage, path, true); !res.m_bOK) return res;
+    if (CRes res = ReadInput(m_convImage, path, true); !res.m_bOK) return res;
     if (m_convImage.Width() > 256 || m_convImage.Height() > 256) {
         m_convImage.Release();
         return CRes::Failure(msg::kPresetTooLarge);
@@ -153,6 +128,7 @@ CRes ChipMaker::LoadPresetBmp(const std::string& path)
 CRes ChipMaker::PrepareImages()
 {
     m_nDefCount = 0;
+    m_nFirstNew = 0;
     // 64 KiB: only a machine out of memory refuses it, and then no build can run.
     if (!m_convImage.Create(256, 256, 8)) return CRes::Failure(msg::kInitFailed);
     return CRes::Success();
@@ -182,8 +158,43 @@ CRes ChipMaker::LoadFootingCsv(const std::string& path, CLogFile* log)
     return read.result;
 }
 
+namespace {
+
+std::uint64_t CodeImageWorkingBytes(const DibImage& source, int mapW, int mapH)
+{
+    return annotation::DoubledWorkingBytes(source.Width(), source.Height(), annotation::DefaultCutting())
+           + static_cast<std::uint64_t>(mapW) * static_cast<std::uint64_t>(mapH);
+}
+
+CRes TooMuchMemory(std::uint64_t bytes)
+{
+    return CRes::Failure(msg::Format(msg::kWorkingMemoryTooLarge, std::to_string(bytes).c_str(),
+                                     std::to_string(kMaxWorkingBytes).c_str()));
+}
+
+} // namespace
+
+std::uint64_t ChipMaker::PlannedWorkingBytes(bool codeImage) const
+{
+    std::uint64_t bytes = m_srcImage.PixelBytes().size() + m_convImage.PixelBytes().size()
+                          + BuildWorkingBytes(MapWidth(), MapHeight());
+    if (codeImage) bytes += CodeImageWorkingBytes(m_srcImage, MapWidth(), MapHeight());
+    return bytes;
+}
+
+CRes ChipMaker::CheckWorkingMemory(bool codeImage) const
+{
+    if (const std::uint64_t b = BuildWorkingBytes(MapWidth(), MapHeight()); b > kMaxWorkingBytes)
+        return TooMuchMemory(b);
+    if (const std::uint64_t b = CodeImageWorkingBytes(m_srcImage, MapWidth(), MapHeight());
+        codeImage && b > kMaxWorkingBytes)
+        return TooMuchMemory(b);
+    return CRes::Success();
+}
+
 CRes ChipMaker::MakeCodeImage(platform::ByteSink& out, const MismatchSet* mismatchSet, CLogFile* log)
 {
+    if (CRes res = CheckWorkingMemory(true); !res.m_bOK) return res;
     return WriteCodeImage(m_srcImage, m_bgMap, m_footingMap, mismatchSet, out, log);
 }
 

@@ -49,7 +49,36 @@ bool WriteRows(platform::ByteSink& sink, const std::vector<BgMapEntry>& map, int
     return piece.empty() || sink.Write(piece);
 }
 
+// _pworld.csv: per row each cell's footing code as "%02d", joined by ", ", and a CR LF.
+bool WriteFootingCsv(platform::ByteSink& sink, const std::vector<BgMapEntry>& map, int mapW, int mapH,
+                     const FootingTable& footing)
+{
+    return WriteRows(
+        sink, map, mapW, mapH,
+        [&](std::string& row, int column, BgMapEntry e) { AppendCsvValue(row, column, std::max(footing.Find(e), 0)); },
+        "\r\n");
+}
+
+class CountingSink final : public platform::ByteSink {
+public:
+    using ByteSink::Write;
+    bool Write(const void*, std::size_t size) override
+    {
+        bytes += size;
+        return true;
+    }
+    std::uint64_t bytes = 0;
+};
+
 } // namespace
+
+std::uint64_t FootingCsvBytes(const std::vector<BgMapEntry>& map, int mapW, int mapH,
+                              const std::unordered_map<int, int>& footingMap)
+{
+    CountingSink counted;
+    (void)WriteFootingCsv(counted, map, mapW, mapH, FootingTable(footingMap));
+    return counted.bytes;
+}
 
 CRes WriteChipAndMap(const DibImage& chip, const std::vector<BgMapEntry>& map, int mapW, int mapH,
                      const std::unordered_map<int, int>& footingMap, const MapSinks& sinks)
@@ -67,9 +96,6 @@ CRes WriteChipAndMap(const DibImage& chip, const std::vector<BgMapEntry>& map, i
             row.push_back(static_cast<char>(footingCode(e) & 0xFF));
         }))
         return CRes::Failure(msg::kPwmOpenFailed);
-    if (!WriteRows(
-            sinks.csv, map, mapW, mapH,
-            [&](std::string& row, int column, BgMapEntry e) { AppendCsvValue(row, column, footingCode(e)); }, "\r\n"))
-        return CRes::Failure(msg::kCsvOpenFailed);
+    if (!WriteFootingCsv(sinks.csv, map, mapW, mapH, footing)) return CRes::Failure(msg::kCsvOpenFailed);
     return CRes::Success();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -20,3 +21,8 @@ struct MapSinks {
 // map (cells the map lacks are written as entry 0), with each cell's footing code.
 CRes WriteChipAndMap(const DibImage& chip, const std::vector<BgMapEntry>& map, int mapW, int mapH,
                      const std::unordered_map<int, int>& footingMap, const MapSinks& sinks);
+
+// The bytes of the _pworld.csv WriteChipAndMap writes for this map: its rows made by the same
+// rule and counted, not kept.
+std::uint64_t FootingCsvBytes(const std::vector<BgMapEntry>& map, int mapW, int mapH,
+                              const std::unordered_map<int, int>& footingMap);

@@ -142,8 +142,7 @@ bool DibImage::Create(int width, int height, int bits)
     Release();
     if (width < 0 || height < 0 || bits <= 0 || bits > 32) return false;
     const std::uint64_t size = RowBytesFor(width, bits) * static_cast<std::uint64_t>(height);
-    // The annotated pictures are twice the source's size; keep them within a sane bound.
-    if (size > kMaxPixelBytes * 4) return false;
+    if (size > kMaxWorkingBytes) return false;
     try {
         m_colorTable.assign(bits < 24 ? (std::size_t{1} << bits) : 0, RgbQuad{});
         m_bits.assign(static_cast<std::size_t>(size), 0);

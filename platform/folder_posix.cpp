@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include "platform/commit.h"
+#include "platform/fs_internal.h"
 
 namespace platform {
 
 bool SyncFolder(const std::string& folder, int& error)
 {
+    if ((error = InjectedFault(FileStep::Fsync, folder)) != 0) return false;
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         error = errno;

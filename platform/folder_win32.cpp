@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include "platform/commit.h"
+#include "platform/fs_internal.h"
 #include "platform/wide_win32.h"
 
 namespace platform {
 
-// Windows has no flush of a folder's entries: each move is made with MOVEFILE_WRITE_THROUGH.
-bool SyncFolder(const std::string&, int&) { return true; }
+// Windows has no flush of a folder's entries: each move is made with MOVEFILE_WRITE_THROUGH,
+// so only a test's fault fails here.
+bool SyncFolder(const std::string& folder, int& error) { return (error = InjectedFault(FileStep::Fsync, folder)) == 0; }
 
 FolderLock::~FolderLock()
 {

@@ -132,6 +132,8 @@ CRes RunTransaction::Commit(CRes res)
     }
     if (m_log.Failed() || !m_files[run::kLog].Finish()) {
         RollBack();
+        // A log that never opened has been told already: once is enough.
+        if (!res.m_bOK && m_failed == run::kLog) return res;
         return Both(res, FailureOf(run::kLog));
     }
     std::size_t failed = 0;
@@ -139,7 +141,9 @@ CRes RunTransaction::Commit(CRes res)
         const auto which = static_cast<run::File>(group[failed] - m_files.data());
         return Both(res, FailureOf(which));
     }
+    // Every file is in place; a folder that cannot be made durable is still told, never hidden.
     int error = 0;
-    platform::SyncFolder(m_folder, error);
+    if (!platform::SyncFolder(m_folder, error))
+        return Both(res, CRes::Failure(msg::kFolderSyncFailed, platform::ErrorDetail(m_folder, error)));
     return res;
 }

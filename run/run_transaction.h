@@ -53,6 +53,7 @@ public:
     const std::string& Folder() const { return m_folder; }
 
 private:
+    friend class RunGroup; // finishes the files of several runs, then moves them as one
     CRes FailureOf(run::File f);
     bool Writes(std::size_t f) const { return !m_skipped[f]; }
 

@@ -4,7 +4,9 @@
 # folder and uninstall entry; the installed vardune-cli.exe converts the example stage to
 # the same bytes as the Linux build (or, without one, as the build's own .exe, which the
 # golden runs tie to Linux); the installed window, when the installer holds one, shows
-# itself; a silent uninstall leaves none of it behind.
+# itself; installing again elsewhere removes the older install whole, a folder holding a
+# user's files is refused, and a silent uninstall leaves none of it behind and removes
+# nothing it did not install.
 # usage: scripts/check-windows-installer.sh BUILD-WINDOWS [LINUX-BUILD]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -91,12 +93,62 @@ if [ $window = 1 ]; then
   echo "a window named Vardune appeared"
 fi
 
+# Installs again into FOLDER (a Windows path under drive C:, without spaces: NSIS takes /D=
+# only unquoted, and Wine quotes an argument with a space) and checks the outcome: ok (the
+# older install is gone wherever it was, uninstaller included, and the entry names FOLDER)
+# or refused (exit status not 0, nothing changed: the folder's files, the current install).
+installed_at() { wine reg query "$uninstall_key" /v UninstallString </dev/null 2>/dev/null | tr -d '\r' \
+  | sed -n 's/.*REG_SZ *"\{0,1\}\([^"]*\)\\Uninstall.exe.*/\1/p'; }
+unix_path() { local p="${1#C:}"; echo "$WINEPREFIX/drive_c${p//\\//}"; }
+install_into() {
+  local folder="$1" expect="$2" before older status=0
+  older=$(installed_at)
+  before=$(cd "$(unix_path "$folder")" 2>/dev/null && find . -type f -exec md5sum {} + | sort || true)
+  wine "$setup" /S "/D=$folder" </dev/null || status=$?
+  wineserver -w
+  if [ "$expect" = refused ]; then
+    [ "$status" != 0 ] || fail "installing into $folder, which holds a user's files, did not fail"
+    [ "$(cd "$(unix_path "$folder")" && find . -type f -exec md5sum {} + | sort)" = "$before" ] \
+      || fail "refusing $folder changed its files"
+    [ "$(installed_at)" = "$older" ] || fail "a refused install changed the current install's entry"
+    [ -f "$(unix_path "$older")/Uninstall.exe" ] || fail "a refused install removed the current install"
+    return
+  fi
+  [ "$status" = 0 ] || fail "installing into $folder failed ($status)"
+  [ "$(installed_at)" = "$folder" ] || fail "the uninstall entry names $(installed_at), not $folder"
+  [ "$(cd "$(unix_path "$folder")" && find . -type f | sort)" = "$(printf '%s\n' "$contents" ./Uninstall.exe | sort)" ] \
+    || fail "installed files in $folder differ from the installer's"
+  if [ -n "$older" ] && [ "$older" != "$folder" ]; then
+    [ ! -e "$(unix_path "$older")" ] || fail "the older install is left: $(cd "$(unix_path "$older")" && find . | tr '\n' ' ')"
+  fi
+  [ -f "$menu/Uninstall.lnk" ] || fail "no Start-menu entry after installing into $folder"
+}
+
+echo "== installs over an older one: elsewhere, into a user's folder, in place"
+mkdir -p "$(unix_path 'C:\UsersFolder')"
+printf 'mine\n' >"$(unix_path 'C:\UsersFolder')/README.md"
+printf 'mine\n' >"$(unix_path 'C:\UsersFolder')/LICENSE"
+# case: folder, expected
+while read -r expect folder; do
+  install_into "$folder" "$expect"
+  echo "$expect: $folder"
+done <<'CASES'
+ok C:\Tools\VarduneElsewhere
+refused C:\UsersFolder
+ok C:\Tools\VarduneElsewhere
+CASES
+current="$(unix_path 'C:\Tools\VarduneElsewhere')"
+[ ! -e "$dir" ] || fail "the first install is left in $dir"
+
 echo "== silent uninstall"
-wine "$dir/Uninstall.exe" /S </dev/null
+printf 'notes\n' >"$current/notes.txt" # the user's, added after installing
+wine "$current/Uninstall.exe" /S </dev/null
 wineserver -w # the uninstaller runs from a copy of itself and returns at once
-[ ! -e "$dir" ] || fail "left behind: $(cd "$dir" && find . | tr '\n' ' ')"
+[ "$(cd "$current" && find . | sort | tr '\n' ' ')" = ". ./notes.txt " ] \
+  || fail "the uninstaller left or removed the wrong files: $(cd "$current" && find . | tr '\n' ' ')"
+rm -rf "$current" "$(unix_path 'C:\UsersFolder')"
 [ ! -e "$menu" ] || fail "the Start-menu folder is left"
 ! wine reg query "$uninstall_key" </dev/null >/dev/null 2>&1 || fail "the uninstall entry is left"
 ! wine reg query 'HKLM\Software\Classes\Applications\vardune.exe' </dev/null >/dev/null 2>&1 \
   || fail "the Open with entry is left"
-echo "check-windows-installer: installed silently, converted the example, uninstalled without a trace"
+echo "check-windows-installer: installed silently, converted the example, replaced an older install elsewhere, refused a user's folder, uninstalled only its own files"

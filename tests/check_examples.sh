@@ -11,6 +11,6 @@ status=0
 for f in cove/cove.bmp harbour/stage1.bmp harbour/stage2.bmp harbour/background.csv; do
   cmp -s "$scratch/$f" "examples/$f" || { echo "examples/$f differs from what make_examples draws" >&2; status=1; }
 done
-[ "$(cd "$scratch" && find . -type f | sort)" = "$(printf './cove/cove.bmp\n./harbour/background.csv\n./harbour/stage1.bmp\n./harbour/stage2.bmp')" ] ||
+[ "$(cd "$scratch" && find . -type f | LC_ALL=C sort)" = "$(printf './cove/cove.bmp\n./harbour/background.csv\n./harbour/stage1.bmp\n./harbour/stage2.bmp')" ] ||
   { echo "make_examples left other files" >&2; status=1; }
 exit $status

@@ -19,6 +19,9 @@ cp -r "$root/examples" "$scratch/"
 ln -s "$build" "$scratch/build"
 # The guide shows the English texts.
 export VARDUNE_LANG=en
+# The commands' own output (ls's order, sort's) is the C locale's whatever this machine's is.
+unset LANGUAGE
+export LC_ALL=C.UTF-8
 
 # shellcheck source=tests/doc_commands.sh
 . "$root/tests/doc_commands.sh"

@@ -18,6 +18,9 @@ unset DISPLAY WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=offscreen
 # The walkthrough shows the tool's own (Japanese) texts, whatever this machine's language.
 export VARDUNE_LANG=ja
+# The commands' own output (ls's order, sort's) is the C locale's whatever this machine's is.
+unset LANGUAGE
+export LC_ALL=C.UTF-8
 
 for target in run docs; do
   grep -q "scripts/$target.sh" "$root/Makefile" || { echo "Makefile: 'make $target' no longer runs scripts/$target.sh"; exit 1; }

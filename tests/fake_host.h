@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/DialogHost.h"
@@ -43,6 +44,15 @@ public:
     // What a waiting run said; cancel answers whether the user gave the wait up.
     std::vector<std::string> waits;
     std::function<bool()> cancel;
+
+    // Long steps run on a thread of their own, as the window runs them.
+    bool longStepsOnAThread = false;
+    void RunLongStep(const std::function<void()>& step) override
+    {
+        if (!longStepsOnAThread) return step();
+        std::thread worker(step);
+        worker.join();
+    }
 
     void ShowWaiting(const std::string& text) override
     {

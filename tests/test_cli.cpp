@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #ifndef _WIN32
@@ -102,7 +103,8 @@ TEST_F(Cli, EachCommandsHelpDescribesEveryOption)
     } commands[] = {
         {"convert",
          {"--out-dir", "--name", "--preset", "--footing", "--palette", "--offset", "--match-block", "--auto", "--force",
-          "--quiet", "--skip", "--strict", "--json"}},
+          "--quiet", "--skip", "--depfile", "--strict", "--json"}},
+        {"build", {"--out-dir", "--force", "--strict", "--quiet", "--json", "--depfile"}},
         {"info", {"--preset", "--palette", "--offset", "--match-block", "--strict", "--json"}},
         {"reverse", {"--columns", "--source", "--palette", "--output", "--force"}},
         {"verify", {"--out-dir", "--name", "--preset", "--palette", "--offset", "--match-block", "--json"}},
@@ -186,7 +188,13 @@ TEST_F(Cli, OffsetIsAWholeHexadecimalNumber)
     }
     EXPECT_EQ(Run({"info", "src.bmp", "--offset=3ff"}).status, 0);
     for (const char* refused : {"zz", "400", "1000", "", "0x", "$", "-1", "+C0", " C0", "C0h", "0x0x1"}) {
-        const CliRun r = Run({"convert", "src.bmp", "--out-dir", "out", "--name", "st", "--offset", refused});
+        // A word starting with '-' is never the next option's value: "-1" is tried after '='.
+        const std::vector<std::string> value = *refused == '-'
+                                                   ? std::vector<std::string>{std::string("--offset=") + refused}
+                                                   : std::vector<std::string>{"--offset", refused};
+        std::vector<std::string> args{"convert", "src.bmp", "--out-dir", "out", "--name", "st"};
+        args.insert(args.end(), value.begin(), value.end());
+        const CliRun r = Run(args);
         EXPECT_EQ(r.status, 2) << refused;
         EXPECT_NE(r.err.find(msg::Format(msg::kCliBadOffset, refused)), std::string::npos) << refused << r.err;
         EXPECT_EQ(r.out, "") << refused;
@@ -286,6 +294,71 @@ TEST_F(Cli, ArgumentsAreTakenAsTheyAre)
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(std::filesystem::exists(out + "/" + name + ".mdt"));
     EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+}
+
+// A value is exactly what follows '=', or the next word unless that is an option; '--'
+// ends the options. "out" holds the files the case may write.
+TEST_F(Cli, OptionValuesNeverTakeTheNextOption)
+{
+    std::filesystem::copy_file(dir / "src.bmp", dir / "-s.bmp");
+    // A path rooted at '/' is an argument on every system (on Windows: the current drive's root).
+    std::string rooted = dir / "src.bmp";
+#ifdef _WIN32
+    rooted = rooted.substr(2);
+    std::replace(rooted.begin(), rooted.end(), '\\', '/');
+#endif
+    const std::vector<std::string> convert{"convert", "src.bmp", "--out-dir", "out"};
+    struct Case {
+        std::vector<std::string> args; // after convert's first four words when they start with "+"
+        int status;
+        const char* errHas;  // "" : nothing on stderr
+        const char* written; // a file the run writes, or ""
+        bool quiet;          // stdout stays empty
+    };
+    const Case cases[] = {
+        {{"+", "--name=", "--force"}, 2, "--name=", "", true},
+        {{"+", "--name", "--force"}, 2, "--name", "", true},
+        {{"+", "--name", "st", "--footing", "--quiet"}, 2, "--footing", "", true},
+        {{"+", "--name", "st", "--offset="}, 2, "--offset=", "", true},
+        {{"+", "--name", "st", "--preset=", "--quiet"}, 2, "--preset=", "", true},
+        {{"+", "--name", "st", "--skip", "-q"}, 2, "--skip", "", true},
+        {{"verify", "src.bmp", "--out-dir", "out", "--name=", "--json"}, 2, "--name=", "", true},
+        {{"reverse", "c.bmp", "m.mdt", "--columns", "2", "-o", "--force"}, 2, "-o", "", true},
+        // An empty footing CSV after '=' is no footing codes, as --footing '' is.
+        {{"+", "--name", "st", "--footing=", "--quiet"}, 0, "", "st.pwm", true},
+        // Written after '=', a value may start with '-'.
+        {{"+", "--name=--force", "--quiet"}, 0, "", "--force.mdt", true},
+        {{"convert", "--out-dir", "out", "--name", "st", "--quiet", "--", "-s.bmp"}, 0, "", "st.mdt", true},
+        {{"info", "--", "-s.bmp"}, 0, "", "", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (args[0] == "+") {
+            args.erase(args.begin());
+            args.insert(args.begin(), convert.begin(), convert.end());
+        }
+        std::string label;
+        for (const std::string& a : args) label += a + " ";
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directory(out);
+        const CliRun r = Run(args);
+        EXPECT_EQ(r.status, c.status) << label << r.err;
+        if (*c.errHas) EXPECT_NE(r.err.find(c.errHas), std::string::npos) << label << r.err;
+        else EXPECT_EQ(r.err, "") << label;
+        if (c.quiet) EXPECT_EQ(r.out, "") << label;
+        else EXPECT_NE(r.out, "") << label;
+        if (*c.written) EXPECT_TRUE(std::filesystem::exists(out + "/" + c.written)) << label;
+        else EXPECT_TRUE(Snap(out).empty()) << label;
+    }
+    // A path starting with '/' goes to the reader, never to the option parser.
+    const CliRun r = Run({"info", rooted});
+#ifdef _WIN32
+    // Wine takes a '/' path as its host's, where the picture may not be: only the parse is tested.
+    EXPECT_NE(r.status, 2) << r.err;
+    EXPECT_EQ(r.err.find(msg::kCliUsage), std::string::npos) << r.err;
+#else
+    EXPECT_EQ(r.status, 0) << r.err;
+#endif
 }
 
 TEST_F(Cli, JapaneseNamesWithSpacesConvertAndAreOverwrittenWhenForced)

@@ -30,7 +30,6 @@ void WriteBasicDrawnBack(const TempDir& dir, const std::string& to)
     const CliRun r = RunCli({"reverse", "b.bmp", "b.mdt", "--source", "source.bmp", "-o", "back.bmp"}, scratch);
     ASSERT_EQ(r.status, 0) << r.err;
     fs::copy_file(scratch + "/back.bmp", to);
-    fs::remove_all(scratch);
 }
 
 // b8_basic (or the drawn-back b8_basic) converted into dir/out, and the report of that run.
@@ -366,6 +365,24 @@ TEST(CliReverse, DrawsTheStageAsBmpOrPngWithTheChipImagesTable)
     for (int y = 0; y < 56; ++y)
         for (int x = 0; x < 72; ++x)
             ASSERT_EQ(bmp.GetPixelIndex(x, y) & 15, source.GetPixelIndex(x, y) & 15) << x << "," << y;
+}
+
+// convert refuses a truecolour source without a palette; reverse needs only its width,
+// which the headers give, so it goes on to the map (here one whose bytes do not fit it).
+TEST(CliReverse, TakesATruecolourSourcesWidthFromItsHeaders)
+{
+    TempDir dir;
+    ConvertBasic(dir);
+    testsupport::WriteBmp(dir / "rgb.bmp", 16, 16, 24, std::vector<std::uint32_t>(256, 0x123456));
+    const std::string refusal = std::string(msg::kTooManyColours) + "\n" + msg::kNotIndexedHint + "\n";
+    const CliRun convert = RunCli({"convert", "rgb.bmp", "--out-dir", "out", "--name", "rgb"}, dir.str());
+    const CliRun reverse = RunCli({"reverse", "out/st.bmp", "out/st.mdt", "--source", "rgb.bmp", "-o", "back.bmp"},
+                                  dir.str());
+    EXPECT_EQ(convert.status, 1);
+    EXPECT_EQ(convert.err, refusal);
+    EXPECT_EQ(reverse.status, 1);
+    EXPECT_EQ(reverse.err, msg::Format(msg::kStageMapNotWholeRows, "126", 2) + "\n");
+    EXPECT_FALSE(fs::exists(dir / "back.bmp"));
 }
 
 TEST(CliReverse, RefusesWhatItCannotDraw)

@@ -248,6 +248,11 @@ TEST(ComparePattern, ReportsNoFitAndSeesMissingChipPixelsAsIndexMinusOne)
 // one block or several.
 TEST(PatternMatcherStudy, FactsAreThoseOfTheRules)
 {
+    DibImage chip;
+    ASSERT_TRUE(chip.Create(256, 256, 8));
+    chip.BeginEdit();
+    const PatternMatcher byLowerBits(chip, 1, false, PatternSearch::Indexed);
+    const PatternMatcher byBlock(chip, 1, true, PatternSearch::Indexed);
     std::mt19937 rng(77);
     const int values[] = {0, 0, -1, 15, 16, 0x21, 0x2F, 0x30, 0x51, 0xF0, 0xFF};
     for (int round = 0; round < 2000; ++round) {
@@ -256,7 +261,7 @@ TEST(PatternMatcherStudy, FactsAreThoseOfTheRules)
         std::vector<int> pick;
         for (int k = 0; k < kinds; ++k) pick.push_back(values[rng() % std::size(values)]);
         for (int& v : cell) v = pick[rng() % pick.size()];
-        const PatternMatcher::CellFacts facts = PatternMatcher::Study(cell, round % 2 == 0);
+        const PatternMatcher::CellFacts facts = (round % 2 == 0 ? byBlock : byLowerBits).Study(cell);
         ASSERT_EQ(facts.mixesBlocks, MixesPaletteBlocks(cell)) << round;
         const BgMapEntry self = PatternMatcher::ComparePattern(cell, cell, 1, false);
         ASSERT_EQ(facts.rowOrderBlock, self.palBlock()) << round;

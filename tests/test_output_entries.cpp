@@ -12,6 +12,7 @@
 #endif
 
 #include "dialog_fixture.h"
+#include "platform/encoding.h"
 #include "platform/fs.h"
 #include "run/run_files.h"
 #include "text/messages.h"
@@ -149,6 +150,37 @@ TEST_F(OutputEntries, AReplacedOutputKeepsItsReadOnlyAttribute)
     ::SetFileAttributesW(mdt.c_str(), FILE_ATTRIBUTE_NORMAL); // so the folder can go
 }
 #endif
+
+// A mixed set a killed commit left, built by hand: st.bmp replaced (its new file has its
+// name, the older one is kept aside), st.mdt not yet (its older file has a second link,
+// its new one waits under the temporary name). A run that then fails puts the older set
+// back first, its log says so, and the window is told.
+TEST_F(OutputEntries, AMixedSetOfAKilledCommitIsPutBackAndTheWindowIsTold)
+{
+    const std::string chipTemp = platform::TempNameFor(Output(run::kChip), "k1ll");
+    const std::string mdtTemp = platform::TempNameFor(Output(run::kMdt), "k2ll");
+    testsupport::WriteAll(Output(run::kChip), "killed run's chip image");
+    testsupport::WriteAll(chipTemp + "-old", "older chip image");
+    testsupport::WriteAll(Output(run::kMdt), "older map");
+    fs::create_hard_link(testsupport::U8Path(Output(run::kMdt)), testsupport::U8Path(mdtTemp + "-old"));
+    testsupport::WriteAll(mdtTemp, "killed run's map");
+    platform::SetFaultHook([&](platform::FileStep s, const std::string& path) {
+        return s == platform::FileStep::Write && path == Output(run::kDef) ? ENOSPC : 0;
+    });
+    Convert();
+    platform::SetFaultHook(nullptr);
+    ASSERT_FALSE(host.boxes.empty());
+    EXPECT_EQ(testsupport::Headline(host.boxes.back().text), msg::kDefinitionImageSaveFailed);
+    const Snapshot now = Snap(out);
+    EXPECT_EQ(now.at("st.bmp"), "older chip image");
+    EXPECT_EQ(now.at("st.mdt"), "older map");
+    EXPECT_EQ(now.size(), 3u) << "st.bmp, st.mdt and the failed run's log";
+    ASSERT_FALSE(dlg.Warnings().empty());
+    EXPECT_EQ(dlg.Warnings()[0].kind, "older-outputs-restored");
+    EXPECT_EQ(host.warnings.at(0), dlg.Warnings()[0].text);
+    const std::string lead = msg::ja::kWarnOlderOutputsRestored;
+    EXPECT_NE(now.at("st.log").find(platform::Utf8ToCp932(lead.substr(0, lead.find("%s")))), std::string::npos);
+}
 
 // Only regular files of ours with our temporary names are acted on; anything else that
 // looks like a leftover of this run's files stays as it is and is named in one warning.

@@ -44,14 +44,12 @@ TEST(PathCompose, JoinsWithOneSeparatorThenCleans)
 #endif
 }
 
-TEST(PathCompose, EightOutputsInQuestionOrderWithTheMaskByItsRule)
+TEST(PathCompose, EightOutputsInQuestionOrder)
 {
     const paths::OutputPathSet set = paths::ComposeOutputPaths(N("/o"), "n");
     const paths::OutputPathSet want{N("/o/n.bmp"),      N("/o/n_a.bmp"),   N("/o/n.mdt"), N("/o/n.log"),
                                     N("/o/n_code.bmp"), N("/o/n_def.bmp"), N("/o/n.pwm"), N("/o/n_pworld.csv")};
     EXPECT_EQ(set, want);
-    // The suffix in the table and the rule for a chip image named by its path agree.
-    EXPECT_EQ(set[run::kMask], run::MaskPathOf(set[run::kChip]));
 }
 
 TEST(PathCut, NativeDirectoryAndFileName)

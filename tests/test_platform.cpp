@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "platform/encoding.h"
-#include "platform/file_open.h"
 #include "platform/fs.h"
 #include "test_support.h"
 
@@ -145,11 +144,6 @@ TEST(FileSystem, JapaneseNamesWithSpacesReachTheSystemWhole)
     std::string out;
     EXPECT_TRUE(platform::ReadFileBytes(path, out, 10));
     EXPECT_EQ(out, "abc");
-    std::FILE* fp = platform::OpenFile(path, "ab");
-    ASSERT_NE(fp, nullptr);
-    std::fputs("d", fp);
-    std::fclose(fp);
-    EXPECT_EQ(ReadAll(path), "abcd");
 }
 
 #ifdef _WIN32

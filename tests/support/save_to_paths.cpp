@@ -1,10 +1,19 @@
 #include "tests/support/save_to_paths.h"
 
 #include "platform/fs.h"
-#include "run/run_files.h"
 #include "text/messages.h"
 
 namespace testsupport {
+
+namespace {
+
+// As a run names its mask: the chip image's path with its ".bmp" replaced by "_a.bmp".
+std::string MaskPathOf(const std::string& chipPath)
+{
+    return chipPath.substr(0, chipPath.size() < 4 ? 0 : chipPath.size() - 4) + "_a.bmp";
+}
+
+} // namespace
 
 CRes SaveChipAndMap(ChipMaker& cm, const std::string& chipPath, const std::string& mdtPath, const std::string& pwmPath,
                     const std::string& csvPath)
@@ -15,7 +24,7 @@ CRes SaveChipAndMap(ChipMaker& cm, const std::string& chipPath, const std::strin
         platform::AtomicFile file;
     };
     Output outputs[] = {
-        {chipPath, msg::kChipSaveFailed, {}}, {run::MaskPathOf(chipPath), msg::kChipSaveFailed, {}},
+        {chipPath, msg::kChipSaveFailed, {}}, {MaskPathOf(chipPath), msg::kChipSaveFailed, {}},
         {mdtPath, msg::kMdtOpenFailed, {}},   {pwmPath, msg::kPwmOpenFailed, {}},
         {csvPath, msg::kCsvOpenFailed, {}},
     };
