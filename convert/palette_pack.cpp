@@ -261,6 +261,62 @@ std::vector<Block> Solve(const Problem& p, std::size_t colours)
     return best;
 }
 
+// The maximal sets, largest first (a subset fits wherever its superset does), and each
+// colour's weight: 1 over the sets it is in.
+Problem MakeProblem(const std::vector<Bits>& all, const std::vector<ColourSet>& sets, std::size_t colours, int capacity,
+                    int limit)
+{
+    std::vector<std::size_t> byColours(all.size());
+    std::iota(byColours.begin(), byColours.end(), 0);
+    std::stable_sort(byColours.begin(), byColours.end(), [&](std::size_t a, std::size_t b) {
+        return sets[a].size() != sets[b].size() ? sets[a].size() > sets[b].size() : all[a] < all[b];
+    });
+    Problem p;
+    p.capacity = capacity;
+    p.most = static_cast<std::size_t>(4 * std::max(limit, 1));
+    // Dropping subsets compares every pair: left to the placing (a subset adds nothing to
+    // its superset's block) when there are very many sets.
+    const bool dropSubsets = all.size() <= 20000;
+    for (std::size_t i : byColours) {
+        bool within = false;
+        for (std::size_t k = 0; dropSubsets && k < p.sets.size() && !within; ++k) within = all[i].Within(p.sets[k]);
+        if (within) continue;
+        p.sets.push_back(all[i]);
+        p.sizes.push_back(static_cast<int>(sets[i].size()));
+    }
+    p.weight.assign(colours, 0);
+    for (const Bits& set : p.sets) {
+        std::vector<std::size_t> m;
+        set.ForEachShared(set, [&](std::size_t c) {
+            m.push_back(c);
+            p.weight[c] += 1;
+        });
+        p.members.push_back(std::move(m));
+    }
+    for (double& w : p.weight) w = w > 0 ? 1 / w : 0;
+    return p;
+}
+
+Packing Unpack(const std::vector<Block>& blocks, const std::vector<Bits>& all,
+               const std::vector<std::uint32_t>& colourOf)
+{
+    Packing out;
+    for (const Block& b : blocks) {
+        ColourSet colours;
+        b.colours.ForEachShared(b.colours, [&](std::size_t n) { colours.push_back(colourOf[n]); });
+        out.blocks.push_back(std::move(colours));
+    }
+    out.complete = true;
+    for (const Bits& s : all) {
+        int at = -1;
+        for (std::size_t b = 0; b < blocks.size() && at < 0; ++b)
+            if (s.Within(blocks[b].colours)) at = static_cast<int>(b);
+        out.blockOf.push_back(at);
+        out.complete = out.complete && at >= 0;
+    }
+    return out;
+}
+
 } // namespace
 
 Packing PackColourSets(const std::vector<ColourSet>& sets, int capacity, int limit)
@@ -281,55 +337,6 @@ Packing PackColourSets(const std::vector<ColourSet>& sets, int capacity, int lim
         for (std::uint32_t c : s) b.Set(number[c]);
         all.push_back(std::move(b));
     }
-
-    // The maximal sets, largest first: a subset fits wherever its superset does.
-    std::vector<std::size_t> byColours(all.size());
-    std::iota(byColours.begin(), byColours.end(), 0);
-    std::stable_sort(byColours.begin(), byColours.end(), [&](std::size_t a, std::size_t b) {
-        return sets[a].size() != sets[b].size() ? sets[a].size() > sets[b].size() : all[a] < all[b];
-    });
-    Problem p;
-    p.capacity = capacity;
-    p.most = static_cast<std::size_t>(4 * std::max(limit, 1));
-    // Dropping subsets compares every pair: left to the placing (a subset adds nothing to
-    // its superset's block) when there are very many sets.
-    const bool dropSubsets = all.size() <= 20000;
-    for (std::size_t i : byColours) {
-        bool within = false;
-        for (std::size_t k = 0; dropSubsets && k < p.sets.size() && !within; ++k) within = all[i].Within(p.sets[k]);
-        if (within) continue;
-        p.sets.push_back(all[i]);
-        p.sizes.push_back(static_cast<int>(sets[i].size()));
-    }
-
-    p.weight.assign(colourOf.size(), 0);
-    for (const Bits& s : p.sets) {
-        std::vector<std::size_t> m;
-        for (std::size_t c = 0; c < colourOf.size(); ++c)
-            if (s.Has(c)) m.push_back(c), p.weight[c] += 1;
-        p.members.push_back(std::move(m));
-    }
-    for (double& w : p.weight) w = 1 / w;
-    const std::vector<Block> blocks = Solve(p, colourOf.size());
-    Packing out;
-    std::vector<Bits> held;
-    for (const Block& b : blocks) {
-        ColourSet colours;
-        for (std::size_t n = 0; n < colourOf.size(); ++n) {
-            Bits one(words);
-            one.Set(n);
-            if (one.Within(b.colours)) colours.push_back(colourOf[n]);
-        }
-        out.blocks.push_back(std::move(colours));
-        held.push_back(b.colours);
-    }
-    out.complete = true;
-    for (const Bits& s : all) {
-        int at = -1;
-        for (std::size_t b = 0; b < held.size() && at < 0; ++b)
-            if (s.Within(held[b])) at = static_cast<int>(b);
-        out.blockOf.push_back(at);
-        out.complete = out.complete && at >= 0;
-    }
-    return out;
+    const Problem p = MakeProblem(all, sets, colourOf.size(), capacity, limit);
+    return Unpack(Solve(p, colourOf.size()), all, colourOf);
 }
