@@ -45,6 +45,8 @@ public:
     // Steps of OnLoad up to the preview: read the fields, check and load the pictures.
     // False when a message ended the road; keepPatterns tells whether a preset was loaded.
     bool LoadInputs(bool& keepPatterns);
+    // Each road that loads or converts answers a machine out of memory with one box and
+    // Failed (LoadInputs: false): what it had half-built is dropped, nothing is written.
 
     // Convert and save
     Outcome OnConvertAndSave() { return ConvertAndSave(nullptr); }
@@ -107,10 +109,20 @@ private:
     CRes LoadPreset();
     // The palette of m_strPalette into the engine; false when its box ended the road.
     bool LoadPalette();
+    // For a truecolour source without a palette: asks, builds one beside the source and
+    // takes it. Declined leaves the source's own failure to be shown.
+    enum class Offer { Declined, Failed, Taken };
+    Offer OfferPalette();
     // The engine's source line, and the palette's name when one is set.
     std::string SourceStatus() const;
-    // An engine step through the host's RunLongStep; its result comes back here.
+    // An engine step through the host's RunLongStep; its result comes back here, and a
+    // std::bad_alloc it threw on whatever thread is thrown again here.
     CRes RunLong(const std::function<CRes()>& step);
+    // The roads without their answer to std::bad_alloc, and that answer.
+    Outcome Load();
+    bool ReadInputs(bool& keepPatterns);
+    Outcome ConvertAndSaveUnguarded(RunGroup* group);
+    void OutOfMemory();
 
     // A strict road's end once every warning is known: the one place --strict applies.
     CRes StrictResult() const;

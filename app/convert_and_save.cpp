@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cerrno>
+#include <new>
 #include <optional>
 
 #include "app/VarduneDlg.h"
@@ -14,6 +15,19 @@
 #include "text/messages.h"
 
 Outcome CVarduneDlg::ConvertAndSave(RunGroup* group)
+{
+    try {
+        return ConvertAndSaveUnguarded(group);
+    } catch (const std::bad_alloc&) {
+        // A run alone dropped its files, its log too, as the exception left it; a group's
+        // runs are the group's, and none of them may commit now.
+        if (group) group->RollBack();
+        OutOfMemory();
+        return Outcome::Failed;
+    }
+}
+
+Outcome CVarduneDlg::ConvertAndSaveUnguarded(RunGroup* group)
 {
     UpdateData(true);
     if (!CheckConvertInputs()) return Outcome::Refused;
@@ -27,6 +41,12 @@ Outcome CVarduneDlg::ConvertAndSave(RunGroup* group)
         return Outcome::Refused;
     }
     if (!CheckInputsAreNotOutputs(outputs)) return Outcome::Refused;
+    // A picture whose working blocks could not be held is refused before anything is written.
+    res = m_chipMaker.CheckWorkingMemory(Writes(run::kCode));
+    if (!res.m_bOK) {
+        FailRun(res);
+        return Outcome::Refused;
+    }
     if (!ConfirmLargeOutput(m_host, m_chipMaker, m_options.skip)) return Outcome::Declined;
     const OutputStamps asked = StampsOf(outputs);
     if (!ConfirmOverwrite(outputs)) return Outcome::Declined;

@@ -1,6 +1,7 @@
 // Input pickers, auto-set, the pattern offset reader and the load road.
 #include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "app/VarduneDlg.h"
 #include "app/paths.h"
@@ -112,6 +113,16 @@ std::string CVarduneDlg::SourceStatus() const
 
 bool CVarduneDlg::LoadInputs(bool& keepPatterns)
 {
+    try {
+        return ReadInputs(keepPatterns);
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+        return false;
+    }
+}
+
+bool CVarduneDlg::ReadInputs(bool& keepPatterns)
+{
     keepPatterns = false;
     m_warnings.clear();
     UpdateData(true);
@@ -125,6 +136,11 @@ bool CVarduneDlg::LoadInputs(bool& keepPatterns)
     }
     if (!LoadPalette()) return false;
     CRes res = LoadSource();
+    if (!res.m_bOK && m_chipMaker.SourceNeedsPalette() && m_host.OffersToBuildPalettes()) {
+        const Offer offer = OfferPalette();
+        if (offer == Offer::Failed) return false;
+        if (offer == Offer::Taken) res = LoadSource();
+    }
     PassWarnings();
     if (!res.m_bOK) {
         Fail(res); // a colour the palette lacks has its place
@@ -148,8 +164,18 @@ bool CVarduneDlg::LoadInputs(bool& keepPatterns)
 
 Outcome CVarduneDlg::OnLoad()
 {
+    try {
+        return Load();
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+        return Outcome::Failed;
+    }
+}
+
+Outcome CVarduneDlg::Load()
+{
     bool keepPatterns = false;
-    if (!LoadInputs(keepPatterns)) {
+    if (!ReadInputs(keepPatterns)) {
         ShowState(); // a refused picture is no longer loaded: the status lines say so
         return Outcome::Refused;
     }

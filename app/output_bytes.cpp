@@ -48,9 +48,20 @@ std::string OutputBytesLine(const ChipMaker& cm, std::bitset<run::kFileCount> sk
     return WithBytes(msg::kOutputBytesLine, PlannedOutputBytes(cm, skipped));
 }
 
+std::uint64_t PlannedHeldBytes(const ChipMaker& cm, std::bitset<run::kFileCount> skipped)
+{
+    return cm.PlannedWorkingBytes(!skipped[run::kCode]);
+}
+
+std::optional<std::string> LargeRunQuestion(std::uint64_t outputBytes, std::uint64_t heldBytes)
+{
+    if (outputBytes > kLargeOutputBytes) return WithBytes(msg::kLargeOutputQuestion, outputBytes);
+    if (heldBytes > kLargeOutputBytes) return WithBytes(msg::kLargeMemoryQuestion, heldBytes);
+    return std::nullopt;
+}
+
 bool ConfirmLargeOutput(IDialogHost& host, const ChipMaker& cm, std::bitset<run::kFileCount> skipped)
 {
-    const std::uint64_t bytes = PlannedOutputBytes(cm, skipped);
-    return bytes <= kLargeOutputBytes
-           || host.AskYesNo(WithBytes(msg::kLargeOutputQuestion, bytes), msg::kConfirmCaption);
+    const auto question = LargeRunQuestion(PlannedOutputBytes(cm, skipped), PlannedHeldBytes(cm, skipped));
+    return !question || host.AskYesNo(*question, msg::kConfirmCaption);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/DialogHost.h"
@@ -19,5 +20,12 @@ std::uint64_t PlannedOutputBytes(const ChipMaker& cm, std::bitset<run::kFileCoun
 // The status line that states them.
 std::string OutputBytesLine(const ChipMaker& cm, std::bitset<run::kFileCount> skipped = {});
 
-// Asks above the limit; true when the run may go on.
+// What the run will hold in memory at once beside its files, less what skipped files need.
+std::uint64_t PlannedHeldBytes(const ChipMaker& cm, std::bitset<run::kFileCount> skipped = {});
+
+// The one question a run of these sizes asks: about its outputs when they pass
+// kLargeOutputBytes, else about the memory it holds when that does; nullopt: none.
+std::optional<std::string> LargeRunQuestion(std::uint64_t outputBytes, std::uint64_t heldBytes);
+
+// Asks LargeRunQuestion; true when the run may go on.
 bool ConfirmLargeOutput(IDialogHost& host, const ChipMaker& cm, std::bitset<run::kFileCount> skipped);

@@ -1,6 +1,8 @@
 // Start-up, painting, closing and the message boxes of the main dialog.
 #include "app/VarduneDlg.h"
 
+#include <new>
+
 #include "app/views.h"
 #include "text/messages.h"
 
@@ -36,13 +38,36 @@ void CVarduneDlg::Error(const std::string& text) { m_host.ShowMessage(text, BoxK
 CRes CVarduneDlg::RunLong(const std::function<CRes()>& step)
 {
     CRes res;
-    m_host.RunLongStep([&res, &step] { res = step(); });
+    bool outOfMemory = false;
+    m_host.RunLongStep([&res, &step, &outOfMemory] {
+        try {
+            res = step();
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true; // answered on this thread, where the road can
+        }
+    });
+    if (outOfMemory) throw std::bad_alloc();
     return res;
+}
+
+void CVarduneDlg::OutOfMemory()
+{
+    m_chipMaker.Reset();
+    Error(msg::kOutOfMemory);
+    ShowState();
 }
 
 views::Targets CVarduneDlg::Views() { return {m_srcView, m_convView, m_palView}; }
 
-void CVarduneDlg::RenderViews() { views::Render(m_chipMaker, Views()); }
+void CVarduneDlg::RenderViews()
+{
+    try {
+        views::Render(m_chipMaker, Views());
+    } catch (const std::bad_alloc&) {
+        // Views are only shown: one that cannot be held stays empty, and the road goes on.
+        for (platform::Surface* view : {&m_srcView, &m_convView, &m_palView}) *view = platform::Surface();
+    }
+}
 
 void CVarduneDlg::ShowState()
 {

@@ -67,7 +67,7 @@ void CliHost::Warn(const std::string& text)
 // The window's Japanese status line has a command-line counterpart that says how to stop.
 void CliHost::ShowWaiting(const std::string&)
 {
-    if (!m_silent) PrintLine(stderr, msg::kWaitingForFolderCli);
+    if (!m_silent && !m_quiet) PrintLine(stderr, msg::kWaitingForFolderCli);
 }
 
 bool CliHost::AskYesNo(const std::string& text, const std::string&)

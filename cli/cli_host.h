@@ -22,7 +22,7 @@ public:
     std::optional<std::string> PickFolder(const std::string&) override { return std::nullopt; }
     bool OpenPath(const std::string&, ShowMode) override { return false; }
     void Warn(const std::string& text) override;
-    // On stderr at once; Ctrl-C ends the wait as it ends any run.
+    // On stderr at once, unless quiet; Ctrl-C ends the wait as it ends any run.
     void ShowWaiting(const std::string& text) override;
 
     // Prints the two status lines the controls show.

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,21 @@
 #include "platform/console.h"
 #include "platform/std_streams.h"
 #include "text/language.h"
+#include "text/messages.h"
 
 namespace {
+
+// The dialog's roads answer a machine out of memory themselves; what the other commands
+// (reverse, verify's drawing back) could not hold is said here, once, without an abort.
+ExitStatus RunCommand(const CliArgs& args)
+{
+    try {
+        return args.command->run(args);
+    } catch (const std::bad_alloc&) {
+        platform::WriteText(stderr, std::string(msg::kOutOfMemory) + "\n");
+        return ExitStatus::Failed;
+    }
+}
 
 ExitStatus Run(int argc, char** argv)
 {
@@ -27,7 +41,7 @@ ExitStatus Run(int argc, char** argv)
         platform::WriteText(stdout, args->helpText.empty() ? std::string(kUsage) : args->helpText);
         return ExitStatus::Ok;
     case CliArgs::Action::Version: platform::WriteText(stdout, std::string(kVersion) + "\n"); return ExitStatus::Ok;
-    case CliArgs::Action::Run: return args->command->run(*args);
+    case CliArgs::Action::Run: return RunCommand(*args);
     }
     return ExitStatus::Usage;
 }

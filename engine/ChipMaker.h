@@ -21,6 +21,9 @@
 inline constexpr std::uint64_t kMaxCodeImageBytes = 0xFFFFFFFFull;
 bool CodeImageFits(int width, int height);
 
+// Bytes a build of a mapW x mapH map holds at once: the map and the cells' facts.
+std::uint64_t BuildWorkingBytes(int mapW, int mapH);
+
 // How a BG map is built: the first pattern number, whether the chip image keeps the
 // patterns it holds (a preset) and whether cells match only within their palette block;
 // and where the build reports (either may be null): the patterns defined from cells
@@ -64,6 +67,13 @@ public:
     // The code counts alone, for a run that leaves the code image out.
     void LogCodeCounts(CLogFile& log) const;
 
+    // Bytes a conversion of the loaded source holds at once beside its files: the pictures,
+    // the build's map and cell facts, and (codeImage) the code image's marks and bands.
+    std::uint64_t PlannedWorkingBytes(bool codeImage) const;
+    // The failure of a step whose own blocks would pass kMaxWorkingBytes, said before any
+    // of them is allocated: the build, and (codeImage) the code image too.
+    CRes CheckWorkingMemory(bool codeImage) const;
+
     // Output files
     CRes SaveChipAndMap(const MapSinks& sinks);
     CRes SaveDefinitionImage(platform::ByteSink& out);
@@ -87,6 +97,8 @@ public:
     std::vector<Warning> TakeWarnings() { return std::exchange(m_warnings, {}); }
     // Cells of the last build whose pixels lie in more than one palette block.
     int MixedCells() const { return m_nMixedCells; }
+    // The last source refused was truecolour and no palette was given to read it through.
+    bool SourceNeedsPalette() const { return m_bSourceNeedsPalette && !m_palette; }
 
 private:
     IndexBlock ReadCell(int cx, int cy) const;
@@ -103,6 +115,7 @@ private:
     std::array<std::vector<int>, 256> m_footingKeys;
     std::vector<Warning> m_warnings;
     int m_nMixedCells = 0;
+    bool m_bSourceNeedsPalette = false;
     std::vector<CellAt> m_mixedCells;
     PatternSearch m_search = PatternSearch::Indexed;
     std::optional<PaletteMap> m_palette;

@@ -105,6 +105,13 @@ void StudyAhead(int mapW, int mapH, const Study& study, const Use& use)
 
 } // namespace
 
+std::uint64_t BuildWorkingBytes(int mapW, int mapH)
+{
+    const auto cells = static_cast<std::uint64_t>(std::max(mapW, 0)) * static_cast<std::uint64_t>(std::max(mapH, 0));
+    const std::uint64_t slots = StudyThreads() > 0 ? 2 * static_cast<std::uint64_t>(StudyThreads()) : 1;
+    return slots * kPieceCells * sizeof(PatternMatcher::CellFacts) + cells * sizeof(BgMapEntry);
+}
+
 IndexBlock ChipMaker::ReadCell(int cx, int cy) const
 {
     if (m_srcImage.BitCount() > 8) return PatternMatcher::ReadBlock(m_srcImage, 8 * cx, 8 * cy);
@@ -119,6 +126,7 @@ IndexBlock ChipMaker::ReadCell(int cx, int cy) const
 
 CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
 {
+    if (CRes res = CheckWorkingMemory(false); !res.m_bOK) return res;
     CLogFile* const log = options.log;
     if (!options.keepPatterns) {
         CRes res = PrepareImages();

@@ -79,7 +79,10 @@ void ChipMaker::Reset()
 
 CRes ChipMaker::ReadInput(DibImage& image, const std::string& path, bool preset)
 {
-    if (CRes res = ReadInputPicture(image, path, m_palette ? &*m_palette : nullptr, preset); !res.m_bOK) return res;
+    PictureRead read = PictureRead::Ok;
+    const CRes res = ReadInputPicture(image, path, m_palette ? &*m_palette : nullptr, preset, &read);
+    if (!preset) m_bSourceNeedsPalette = read == PictureRead::NotIndexed;
+    if (!res.m_bOK) return res;
     // Read as it is: the palette is for truecolour pictures, but the user may have meant it.
     if (m_palette)
         if (const int at = FirstPaletteDifference(image, *m_palette); at >= 0)
@@ -155,8 +158,43 @@ CRes ChipMaker::LoadFootingCsv(const std::string& path, CLogFile* log)
     return read.result;
 }
 
+namespace {
+
+std::uint64_t CodeImageWorkingBytes(const DibImage& source, int mapW, int mapH)
+{
+    return annotation::DoubledWorkingBytes(source.Width(), source.Height(), annotation::DefaultCutting())
+           + static_cast<std::uint64_t>(mapW) * static_cast<std::uint64_t>(mapH);
+}
+
+CRes TooMuchMemory(std::uint64_t bytes)
+{
+    return CRes::Failure(msg::Format(msg::kWorkingMemoryTooLarge, std::to_string(bytes).c_str(),
+                                     std::to_string(kMaxWorkingBytes).c_str()));
+}
+
+} // namespace
+
+std::uint64_t ChipMaker::PlannedWorkingBytes(bool codeImage) const
+{
+    std::uint64_t bytes = m_srcImage.PixelBytes().size() + m_convImage.PixelBytes().size()
+                          + BuildWorkingBytes(MapWidth(), MapHeight());
+    if (codeImage) bytes += CodeImageWorkingBytes(m_srcImage, MapWidth(), MapHeight());
+    return bytes;
+}
+
+CRes ChipMaker::CheckWorkingMemory(bool codeImage) const
+{
+    if (const std::uint64_t b = BuildWorkingBytes(MapWidth(), MapHeight()); b > kMaxWorkingBytes)
+        return TooMuchMemory(b);
+    if (const std::uint64_t b = CodeImageWorkingBytes(m_srcImage, MapWidth(), MapHeight());
+        codeImage && b > kMaxWorkingBytes)
+        return TooMuchMemory(b);
+    return CRes::Success();
+}
+
 CRes ChipMaker::MakeCodeImage(platform::ByteSink& out, const MismatchSet* mismatchSet, CLogFile* log)
 {
+    if (CRes res = CheckWorkingMemory(true); !res.m_bOK) return res;
     return WriteCodeImage(m_srcImage, m_bgMap, m_footingMap, mismatchSet, out, log);
 }
 

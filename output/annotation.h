@@ -81,6 +81,8 @@ struct Cutting {
 };
 // Drawers for the cores this process may use (none on one core), pieces for a few MiB in all.
 Cutting DefaultCutting();
+// Bytes WriteDoubled holds at once for a w x h picture cut so.
+std::uint64_t DoubledWorkingBytes(int w, int h, const Cutting& cutting);
 
 // Hexadecimal digit (digit & 15) with its top-left pixel at (x, y), clipped to the piece.
 // Transparent glyph pixels leave the piece as it is.
@@ -100,5 +102,9 @@ bool WriteDoubled(const DibImage& from, platform::ByteSink& out, const DrawLabel
 
 // Bytes of the file WriteDoubled makes of a w x h picture; above 0xFFFFFFFF it cannot be made.
 std::uint64_t DoubledFileBytes(int w, int h);
+
+// Bytes WriteDoubled holds at once for a picture w pixels wide, whatever the cores; above
+// kMaxWorkingBytes it refuses before allocating them.
+std::uint64_t DoubledWorkingBytes(int w);
 
 } // namespace annotation

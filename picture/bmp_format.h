@@ -53,6 +53,9 @@ inline constexpr std::uint32_t kBiBitfields = 3;
 
 // Largest pixel array a picture may have; bigger headers are refused before any allocation.
 inline constexpr std::uint64_t kMaxPixelBytes = 256ull << 20;
+// Largest block one step may allocate for a picture beside its pixel array (the annotated
+// pictures, a stage's working rows); checked before it is allocated.
+inline constexpr std::uint64_t kMaxWorkingBytes = 4 * kMaxPixelBytes;
 
 // 4-bit rows hold the left pixel of each pair in the high nibble.
 inline std::uint8_t NibbleAt(const std::uint8_t* row, std::int64_t x)

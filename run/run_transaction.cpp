@@ -132,6 +132,8 @@ CRes RunTransaction::Commit(CRes res)
     }
     if (m_log.Failed() || !m_files[run::kLog].Finish()) {
         RollBack();
+        // A log that never opened has been told already: once is enough.
+        if (!res.m_bOK && m_failed == run::kLog) return res;
         return Both(res, FailureOf(run::kLog));
     }
     std::size_t failed = 0;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/DialogHost.h"
@@ -30,7 +31,9 @@ public:
     std::vector<std::string> pickerExtensions;
     std::vector<std::string> folderInitialDirs;
     std::vector<std::string> fileStartFolders;
-    bool openWorks = true; // what the desktop's open action answers
+    bool openWorks = true;       // what the desktop's open action answers
+    bool offersPalettes = false; // as a window does
+    bool OffersToBuildPalettes() const override { return offersPalettes; }
     std::vector<std::pair<std::string, ShowMode>> opened;
     std::vector<std::string> existsQueries;
     std::vector<std::string> warnings;
@@ -41,6 +44,15 @@ public:
     // What a waiting run said; cancel answers whether the user gave the wait up.
     std::vector<std::string> waits;
     std::function<bool()> cancel;
+
+    // Long steps run on a thread of their own, as the window runs them.
+    bool longStepsOnAThread = false;
+    void RunLongStep(const std::function<void()>& step) override
+    {
+        if (!longStepsOnAThread) return step();
+        std::thread worker(step);
+        worker.join();
+    }
 
     void ShowWaiting(const std::string& text) override
     {

@@ -627,3 +627,112 @@ TEST(BmpReaderDeep, DeepFilesReadWithRawRows)
 }
 
 } // namespace
+
+// ---- Truecolour files read through a palette ----
+
+namespace {
+
+// A 2x1 16-bit BI_BITFIELDS picture: red then blue in 5-6-5, masks after the 40-byte header.
+BmpBuilder Masked16(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+{
+    BmpBuilder b;
+    b.width = 2;
+    b.height = 1;
+    b.bits = 16;
+    b.compression = kBiBitfields;
+    for (std::uint32_t mask : {red, green, blue}) AppendU32(b.gap, mask);
+    b.pixels = std::string("\x00\xF8\x1F\x00", 4);
+    return b;
+}
+
+PictureRead ReadThroughPalette(const std::string& bytes, DecodedPicture& out, PaletteMiss& miss)
+{
+    const PaletteMap palette({RgbQuad{0, 0, 0, 0}, RgbQuad{0, 0, 0xFF, 0}, RgbQuad{0xFF, 0, 0, 0}});
+    platform::MemorySource source(bytes);
+    return DecodeBmp(source, out, palette, miss);
+}
+
+} // namespace
+
+// The truecolour reader refuses what the indexed reader refuses: masks that are missing,
+// outside the pixel, overlapping or holed, and pixel data that starts inside the headers,
+// masks or table, or past the end.
+TEST(BmpTruecolourRefuses, DamagedMasksAndPixelStarts)
+{
+    DecodedPicture out;
+    PaletteMiss miss;
+    ASSERT_EQ(ReadThroughPalette(Masked16(0xF800, 0x07E0, 0x001F).Bytes(), out, miss), PictureRead::Ok);
+    EXPECT_EQ(out.bits[0], 1); // red
+    EXPECT_EQ(out.bits[1], 2); // blue
+    auto with = [](BmpBuilder b, auto change) {
+        change(b);
+        return b.Bytes();
+    };
+    const BmpBuilder good = Masked16(0xF800, 0x07E0, 0x001F);
+    BmpBuilder rgb24;
+    rgb24.bits = 24;
+    rgb24.pixels = std::string("\x00\x00\xFF\x00", 4);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"all masks zero", Masked16(0, 0, 0).Bytes()},
+        {"blue mask zero", Masked16(0xFF00, 0x00FF, 0).Bytes()},
+        {"red mask past 16 bits", Masked16(0x1F0000, 0x07E0, 0x001F).Bytes()},
+        {"green overlaps red", Masked16(0xF800, 0x0FE0, 0x001F).Bytes()},
+        {"blue overlaps green", Masked16(0xF800, 0x07E0, 0x003F).Bytes()},
+        {"a mask with a hole", Masked16(0xF800, 0x07A0, 0x001F).Bytes()},
+        {"masks cut off by bfOffBits", with(good, [](BmpBuilder& b) { b.offBits = 54 + 8; })},
+        {"bfOffBits 0", with(good, [](BmpBuilder& b) { b.offBits = 0; })},
+        {"bfOffBits 0 at 24 bits", with(rgb24, [](BmpBuilder& b) { b.offBits = 0; })},
+        {"bfOffBits inside the header", with(rgb24, [](BmpBuilder& b) { b.offBits = 30; })},
+        {"bfOffBits inside the table", with(rgb24,
+                                            [](BmpBuilder& b) {
+                                                b.clrUsed = 4;
+                                                b.colours.assign(4, 0);
+                                                b.offBits = 54 + 8;
+                                            })},
+        {"bfOffBits past the end", WithOffBits(rgb24.Bytes(), static_cast<std::uint32_t>(rgb24.Bytes().size() + 1))},
+        {"BITFIELDS at 24 bits", with(rgb24, [](BmpBuilder& b) { b.compression = kBiBitfields; })},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadThroughPalette(c.bytes, out, miss), PictureRead::Unreadable) << c.what;
+        EXPECT_TRUE(out.bits.empty()) << c.what;
+    }
+}
+
+// Rows are read and mapped in pieces: a row far wider than a piece maps every pixel, names
+// the first one the palette lacks exactly, and a file cut inside a row keeps what it has.
+TEST(BmpTruecolourPieces, WideRowsMapAcrossPieces)
+{
+    constexpr int kWidth = 10000;
+    BmpBuilder b;
+    b.width = kWidth;
+    b.height = 2;
+    b.bits = 24;
+    std::vector<std::uint32_t> px(2 * kWidth, 0xFF0000); // red; the palette's index 1
+    px[5000] = 0x0000FF;                                 // top row: blue, index 2
+    b.pixels = bmptest::PackPixels(kWidth, 2, 24, px);
+    DecodedPicture out;
+    PaletteMiss miss;
+    ASSERT_EQ(ReadThroughPalette(b.Bytes(), out, miss), PictureRead::Ok);
+    const std::size_t rowBytes = RowBytesFor(kWidth, 8);
+    const std::uint8_t* top = out.bits.data() + rowBytes; // bottom-up
+    EXPECT_EQ(top[4999], 1);
+    EXPECT_EQ(top[5000], 2);
+    EXPECT_EQ(top[kWidth - 1], 1);
+    EXPECT_FALSE(out.truncated);
+
+    px[9000 + kWidth] = 0x00FF00; // bottom row: a colour the palette lacks
+    b.pixels = bmptest::PackPixels(kWidth, 2, 24, px);
+    EXPECT_EQ(ReadThroughPalette(b.Bytes(), out, miss), PictureRead::NotInPalette);
+    EXPECT_EQ(miss, (PaletteMiss{9000, 1, 0x00FF00}));
+
+    px[9000 + kWidth] = 0xFF0000;
+    b.pixels = bmptest::PackPixels(kWidth, 2, 24, px).substr(0, 3 * 6000); // the bottom row, cut
+    ASSERT_EQ(ReadThroughPalette(b.Bytes(), out, miss), PictureRead::Ok);
+    EXPECT_TRUE(out.truncated);
+    EXPECT_EQ(out.bits[5999], 1);
+    EXPECT_EQ(out.bits[6000], 0);
+    EXPECT_EQ(out.bits[rowBytes + 5000], 0); // the top row is not in the file
+}

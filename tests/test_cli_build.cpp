@@ -151,6 +151,10 @@ TEST_F(Build, SetFileErrorsNameTheFileAndLine)
         {stage + "\n" + stage, msg::Format(msg::kSetTwoNames, "F", 5, "ST1", 1)},
         {"[[stage]]\nsource = \"\"\nname = \"ST1\"\n", msg::Format(msg::kSetEmptyValue, "F", 2, "source")},
         {"out-dir = \"gfx\"\n\nname = = 1\n", msg::Format(msg::kSetNotToml, "F", 3, "")},
+        // A stage named ST1_a would write ST1_a.bmp, the mask of ST1.
+        {stage + "[[stage]]\nsource = \"s2.bmp\"\nname = \"ST1_a\"\n",
+         msg::Format(msg::kSetSameOutput, "F", 4, "ST1_a", (set.substr(0, set.size() - 11) + "ST1_a.bmp").c_str(),
+                     "ST1")},
         {stage + "[[stage]]\nsource = \"s2.bmp\"\nname = \"ST2\"\noffset = \"1\"\n",
          msg::Format(msg::kSetOffsetBelow, "F", 7, "ST2", "001", next)},
     };

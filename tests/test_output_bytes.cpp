@@ -123,6 +123,60 @@ TEST_F(OutputBytesDialog, SkippedOutputsAreNotCounted)
     EXPECT_FALSE(fs::exists(fs::path(out) / "st_code.bmp"));
 }
 
+// One question at most: about the outputs when they pass 1 GiB, else about the memory the
+// run holds when that does.
+TEST(LargeRunQuestion, AsksAboutOutputsElseAboutMemory)
+{
+    constexpr std::uint64_t kOver = kLargeOutputBytes + 1;
+    const std::string memory = "変換中に一度に" + std::to_string(kOver)
+                               + "バイトのメモリを使います（1GiB超）。変換しますか？";
+    const struct {
+        std::uint64_t output, held;
+        std::optional<std::string> question;
+    } cases[] = {
+        {0, 0, std::nullopt},
+        {kLargeOutputBytes, kLargeOutputBytes, std::nullopt},
+        {kOver, 0, LargeQuestion(kOver)},
+        {0, kOver, memory},
+        {kOver, 2 * kOver, LargeQuestion(kOver)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LargeRunQuestion(c.output, c.held), c.question) << c.output << " " << c.held;
+}
+
+// Headers of very wide pictures, a few bytes each: the run is bounded (no question about its
+// memory), or refused with the bytes it would need before anything is written; never an abort.
+TEST_F(OutputBytesDialog, VeryWideHeadersAreBoundedOrRefusedWithTheirNumbers)
+{
+    const struct {
+        std::size_t fileBytes;
+        int width, height, bits;
+    } cases[] = {{62, 89000000, 1, 1}, {1078, 4000000, 8, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        bmptest::BmpBuilder b;
+        b.width = c.width;
+        b.height = c.height;
+        b.bits = static_cast<std::uint16_t>(c.bits);
+        b.colours.assign(std::size_t{1} << c.bits, 0);
+        ASSERT_EQ(b.Bytes().size(), c.fileBytes);
+        testsupport::WriteAll(dir / "wide.bmp", b.Bytes());
+        host.controls.m_strSrcBmp = dir / "wide.bmp";
+        bool keep = false;
+        ASSERT_TRUE(dlg.LoadInputs(keep));
+        const CRes fits = dlg.Engine().CheckWorkingMemory(true);
+        if (fits.m_bOK) {
+            EXPECT_LE(dlg.Engine().PlannedWorkingBytes(true), kLargeOutputBytes);
+            continue;
+        }
+        EXPECT_NE(fits.m_strMsg.find(std::to_string(kMaxWorkingBytes)), std::string::npos) << fits.m_strMsg;
+        host.boxes.clear();
+        host.answers = {true, true};
+        EXPECT_EQ(dlg.OnConvertAndSave(), Outcome::Refused);
+        EXPECT_EQ(host.boxes, (std::vector<RecordedBox>{{fits.m_strMsg, msg::kErrorCaption, false}}));
+        EXPECT_TRUE(Snap(out).empty());
+    }
+}
+
 // The command line needs --force for it: without a terminal the answer is No, and --json
 // says why.
 TEST_F(OutputBytesDialog, TheCommandLineRefusesOverOneGibWithoutForce)

@@ -158,6 +158,8 @@ TEST(PaletteFile, EachFormatGivesItsColoursInOrder)
         {"gpl", "GIMP Palette\nName: stage\nColumns: 16\n# comment\n  0   0   0\tBlank\n255 160 0 Orange\n0 16 255\n",
          three, ""},
         {"gpl CR LF, no final line end", "GIMP Palette\r\n0 0 0\r\n255 160 0\r\n\r\n0 16 255", three, ""},
+        {"gpl with CR alone ending its lines", "GIMP Palette\rName: x\r0 0 0\r255 160 0\r\r0 16 255\r", three, ""},
+        {"pal with CR alone ending its lines", "JASC-PAL\r0100\r3\r0 0 0\r255 160 0\r0 16 255", three, ""},
         {"pal", "JASC-PAL\r\n0100\r\n3\r\n0 0 0\r\n255 160 0\r\n0 16 255\r\n", three, ""},
         {"indexed bmp: the entries the file holds", PlainBmp(2, 2, 8, {0, 1, 2, 1}, table, 3), three, ""},
         {"gpl: a value above 255", "GIMP Palette\n0 0 0\n256 0 0\n", {}, msg::Format(msg::kPaletteBadLine, 3)},
@@ -177,11 +179,33 @@ TEST(PaletteFile, EachFormatGivesItsColoursInOrder)
     std::string many = "GIMP Palette\n";
     for (int i = 0; i < 257; ++i) many += "1 2 3\n";
     cases.push_back({"257 colours", many, {}, msg::Format(msg::kPaletteTooManyColours, 258)});
+    // The table is taken without the pixels: pixel data that would not decode does not matter,
+    // nor does a pixel array of the largest size (a 62-byte header).
+    BmpBuilder brokenRle;
+    brokenRle.width = 4;
+    brokenRle.height = 2;
+    brokenRle.compression = kBiRle8;
+    brokenRle.clrUsed = 3;
+    brokenRle.colours = table;
+    brokenRle.pixels = std::string("\x05\x07", 2); // a run past the row's end
+    cases.push_back({"indexed bmp whose pixels would not decode", brokenRle.Bytes(), three, ""});
+    BmpBuilder wide;
+    wide.width = 0x7FFFFFFF;
+    wide.bits = 1;
+    wide.colours = {0x000000, 0xFFA000};
+    cases.push_back({"62-byte header of a 2^31-pixel row", wide.Bytes(), Colours({0x000000, 0xFFA000}), ""});
+    wide.height = 2;
+    cases.push_back({"a header past the pixel limit", wide.Bytes(), {}, msg::kPictureTooLarge});
 #if VARDUNE_WITH_PNG
     PngPicture png = pngtest::Packed(2, 1, 4, 3, {0, 2});
     png.palette = three;
     const std::string file = pngtest::Encode(png);
     cases.push_back({"indexed png: its PLTE", file, three, ""});
+    std::string badData = file;
+    const std::size_t idat = pngtest::FindChunk(badData, "IDAT");
+    badData[idat + 8] = 0x7F; // not a deflate header: the rows would not decode
+    pngtest::FixCrc(badData, idat);
+    cases.push_back({"indexed png whose rows would not decode", badData, three, ""});
     // 16384 x 16384 by its header, a few bytes of rows: the table is read, no row decoded.
     std::string huge = file;
     const std::size_t ihdr = pngtest::FindChunk(huge, "IHDR");

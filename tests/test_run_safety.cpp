@@ -119,6 +119,59 @@ TEST_F(RunSafety, AFailureAtAnyStepOfAnyFileReplacesNoOlderOutput)
     EXPECT_NE(now.at("st.mdt"), older.at("st.mdt"));
 }
 
+// A machine out of memory while any file of a run is written, on the thread the window
+// runs the step on: one box says so, the road fails, what the engine had half-built is
+// dropped, and no file of the run is written or replaced, its log neither.
+TEST_F(RunSafety, OutOfMemoryWhileAnyFileIsWrittenLeavesEveryFileAsItWas)
+{
+    Convert("000");
+    const Snapshot older = Snap(out);
+    ASSERT_EQ(older.size(), 8u);
+    host.longStepsOnAThread = true;
+    for (const FileFault& f : kFiles) {
+        platform::SetFaultHook([&, fired = false](platform::FileStep s, const std::string& path) mutable {
+            if (fired || s != platform::FileStep::Write || fs::path(path).filename() != f.file) return 0;
+            fired = true;
+            throw std::bad_alloc();
+        });
+        host.boxes.clear();
+        host.answers.assign(1, true);
+        host.controls.m_strPatternOffset = "010";
+        ASSERT_EQ(dlg.OnLoad(), Outcome::Success) << f.file;
+        EXPECT_EQ(dlg.OnConvertAndSave(), Outcome::Failed) << f.file;
+        platform::SetFaultHook(nullptr);
+        ASSERT_EQ(host.boxes.size(), 2u) << f.file; // the overwrite question, then the failure
+        EXPECT_EQ(host.boxes[1].text, msg::kOutOfMemory) << f.file;
+        EXPECT_EQ(host.boxes[1].caption, msg::kErrorCaption) << f.file;
+        EXPECT_EQ(Snap(out), older) << f.file;
+        EXPECT_FALSE(HasTempFiles(out)) << f.file;
+        EXPECT_FALSE(dlg.Engine().Source().IsValid()) << f.file;
+    }
+}
+
+// The same through the command line: exit status 1, the message once, no abort.
+TEST(RunSafetyCli, OutOfMemoryExitsOneSaysSoOnceAndWritesNothing)
+{
+    testsupport::TempDir dir;
+    WriteSmallSource(dir / "src.bmp");
+    const std::string out = dir / "out";
+    fs::create_directory(out);
+    for (const char* file : {"st.mdt", "st_code.bmp", "st.log"}) {
+        const CliRun r = RunCli({"convert", dir / "src.bmp", "--out-dir", out, "--name", "st", "--force"}, dir.str(),
+                                {"VARDUNE_TEST_FAULT=oom-write:" + std::string(file)}, VARDUNE_CLI_FAULTS);
+        EXPECT_EQ(r.status, 1) << file;
+        EXPECT_EQ(r.err, std::string(msg::kOutOfMemory) + "\n") << file;
+        EXPECT_TRUE(fs::is_empty(out)) << file;
+    }
+    // A command that is not one of the dialog's roads, too.
+    ASSERT_EQ(RunCli({"convert", dir / "src.bmp", "--out-dir", out, "--name", "st"}, dir.str()).status, 0);
+    const CliRun r = RunCli({"reverse", out + "/st.bmp", out + "/st.mdt", "--columns", "2", "-o", dir / "back.bmp"},
+                            dir.str(), {"VARDUNE_TEST_FAULT=oom-write:back.bmp"}, VARDUNE_CLI_FAULTS);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string(msg::kOutOfMemory) + "\n");
+    EXPECT_FALSE(fs::exists(dir / "back.bmp"));
+}
+
 // Where the file system refuses a second link (FAT, exFAT, some shares, another user's file
 // under protected hard links) an older file is moved aside instead: a later failed move
 // still puts every older file back.
@@ -190,7 +243,8 @@ TEST_F(RunSafety, AFolderThatCannotBeSyncedIsReported)
     });
     Convert("000");
     platform::SetFaultHook(nullptr);
-    ASSERT_TRUE(fs::equivalent(folder, out)) << folder;
+    // The folder as the run names it, with its separator at the end.
+    ASSERT_EQ(fs::path(folder), fs::path(out + platform::kSeparator)) << folder;
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0],
               (RecordedBox{std::string(msg::kFolderSyncFailed) + "\n" + platform::ErrorDetail(folder, EIO),
@@ -319,6 +373,8 @@ TEST(RunSafetyCli, AFailureAtAnyStepOfAnyFileExitsOneAndReplacesNoOlderOutput)
             EXPECT_NE(r.err.find(f.message), std::string::npos) << where << r.err;
             EXPECT_NE(r.err.find(std::string(f.file) + ": " + std::strerror(ENOSPC)), std::string::npos)
                 << where << r.err;
+            // Told once, the log that could not be opened too.
+            EXPECT_EQ(r.err.find(f.message), r.err.rfind(f.message)) << where << r.err;
             EXPECT_EQ(r.out.find(msg::kSaved), std::string::npos) << where;
             Snapshot now = Snap(out);
             const bool logCommitted = std::string(f.file) != "st.log" && kSteps[k] != platform::FileStep::Rename;
@@ -436,31 +492,39 @@ TEST(RunSafetyCli, ConcurrentRunsIntoOneFolderTakeTurns)
 }
 
 // Runs into one folder by two spellings (--out-dir d --name sub/st, --out-dir d/sub --name st)
-// take turns: the lock is on the folder the files go to. The waiting run says so at once.
+// take turns: the lock is on the folder the files go to. The waiting run says so at once,
+// unless --quiet, which silences the waiting line too.
 TEST(RunSafetyCli, TheLockIsOnTheFolderTheFilesGoToAndAWaitingRunSaysSo)
 {
-    testsupport::TempDir dir;
-    WriteSmallSource(dir / "src.bmp");
-    fs::create_directories(dir / "d/sub");
-    auto other = std::make_unique<platform::FolderLock>(); // another run into d/sub
-    bool busy = false;
-    int error = 0;
-    ASSERT_TRUE(other->TryLock(dir / "d/sub", busy, error));
-    CliRun run;
-    const std::string errFile = dir / "stderr";
-    std::thread t([&] {
-        run = RunCli({"convert", dir / "src.bmp", "--out-dir", dir / "d", "--name", "sub/st", "--force", "--quiet"},
-                     dir.str(), {}, VARDUNE_CLI, errFile);
-    });
-    // However slowly the child starts (a loaded machine, Wine), it says it waits before the lock goes.
-    for (int i = 0; i < 600 && testsupport::ReadAll(errFile).find(msg::kWaitingForFolderCli) == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(fs::exists(dir / "d/sub/st.bmp")); // still waiting
-    other.reset();
-    t.join();
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find(msg::kWaitingForFolderCli), std::string::npos) << run.err;
-    EXPECT_TRUE(fs::exists(dir / "d/sub/st.bmp"));
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "--quiet" : "not quiet");
+        testsupport::TempDir dir;
+        WriteSmallSource(dir / "src.bmp");
+        fs::create_directories(dir / "d/sub");
+        auto other = std::make_unique<platform::FolderLock>(); // another run into d/sub
+        bool busy = false;
+        int error = 0;
+        ASSERT_TRUE(other->TryLock(dir / "d/sub", busy, error));
+        CliRun run;
+        const std::string errFile = dir / "stderr";
+        std::vector<std::string> args{"convert", dir / "src.bmp", "--out-dir", dir / "d",
+                                      "--name",  "sub/st",        "--force"};
+        if (quiet) args.push_back("--quiet");
+        std::thread t([&] { run = RunCli(args, dir.str(), {}, VARDUNE_CLI, errFile); });
+        // However slowly the child starts (a loaded machine, Wine), it says it waits before the
+        // lock goes; a quiet one is given a few seconds to have said nothing.
+        for (int i = 0; i < (quiet ? 30 : 600)
+                        && testsupport::ReadAll(errFile).find(msg::kWaitingForFolderCli) == std::string::npos;
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(fs::exists(dir / "d/sub/st.bmp")); // still waiting
+        other.reset();
+        t.join();
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find(msg::kWaitingForFolderCli) != std::string::npos, !quiet) << run.err;
+        if (quiet) EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(fs::exists(dir / "d/sub/st.bmp"));
+    }
 }
 
 // What another run committed while this one waited is asked about again: without

@@ -1,13 +1,18 @@
 #include "app/qt/log_viewer.h"
 
+#include <memory>
+#include <optional>
+
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 
-#include "platform/encoding.h"
-#include "platform/fs.h"
+#include "app/log_view.h"
+
 #include "text/messages.h"
 
 CLogViewer::CLogViewer(const std::string& path, Opener open, QWidget* parent) : QDialog(parent), m_path(path)
@@ -15,6 +20,10 @@ CLogViewer::CLogViewer(const std::string& path, Opener open, QWidget* parent) : 
     setObjectName(QStringLiteral("logViewer"));
     setWindowTitle(QString::fromStdString(msg::Format(msg::kLogViewerTitle, path.c_str())));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("logNote"));
+    m_note->setWordWrap(true);
+    m_note->hide();
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("logText"));
     m_text->setReadOnly(true);
@@ -28,17 +37,31 @@ CLogViewer::CLogViewer(const std::string& path, Opener open, QWidget* parent) : 
     connect(openButton, &QPushButton::clicked, this, [this, open] { open(m_path); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_note);
     layout->addWidget(m_text);
     layout->addWidget(buttons);
     resize(640, 420);
 }
 
-bool CLogViewer::Reload()
+CLogViewer::~CLogViewer()
 {
-    // Far above any real log; a larger file is left to the desktop's program.
-    constexpr std::uint64_t kMaxLogBytes = 64u << 20;
-    std::string bytes;
-    if (!platform::ReadFileBytes(m_path, bytes, kMaxLogBytes)) return false;
-    m_text->setPlainText(QString::fromStdString(platform::Cp932ToUtf8(bytes)));
-    return true;
+    if (m_reader) m_reader->wait();
+}
+
+void CLogViewer::Reload(std::function<void(bool)> done)
+{
+    if (m_reader) m_reader->wait(); // one read at a time; the later one wins
+    auto view = std::make_shared<std::optional<LogView>>();
+    QThread* reader = QThread::create([view, path = m_path] { *view = ReadLogView(path); });
+    m_reader = reader;
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    connect(reader, &QThread::finished, this, [this, view, done] {
+        if (*view) {
+            m_note->setText(QString::fromStdString((*view)->note));
+            m_note->setVisible(!(*view)->note.empty());
+            m_text->setPlainText(QString::fromStdString((*view)->text));
+        }
+        done(view->has_value());
+    });
+    reader->start();
 }

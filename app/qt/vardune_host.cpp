@@ -122,12 +122,15 @@ bool CVarduneWindow::ShowLog(const std::string& path)
             },
             this);
     }
-    if (!m_logViewer->Reload()) {
-        ShowMessage(msg::kLogReadFailed, BoxKind::Error);
-        return true; // said already: no second box
-    }
-    m_logViewer->show();
-    m_logViewer->raise();
-    m_logViewer->activateWindow();
+    // Read off the UI thread; the viewer shows when its text is there.
+    m_logViewer->Reload([this](bool read) {
+        if (!read) {
+            ShowMessage(msg::kLogReadFailed, BoxKind::Error);
+            return; // said already: no second box
+        }
+        m_logViewer->show();
+        m_logViewer->raise();
+        m_logViewer->activateWindow();
+    });
     return true;
 }

@@ -2,11 +2,13 @@
 // layer's fault seam, set from VARDUNE_TEST_FAULT=<step>:<file name>[,<step>:<file name>...],
 // so tests see the exit status a script would get. The first such call on that file fails
 // with ENOSPC; a file name of * makes every such call fail. A step written kill-<step> ends
-// the process there at once, as SIGKILL would: nothing is cleaned up.
+// the process there at once, as SIGKILL would: nothing is cleaned up; one written
+// oom-<step> throws std::bad_alloc there, as a machine out of memory would.
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ struct Fault {
     platform::FileStep step{};
     std::string file;
     bool kill = false;
+    bool outOfMemory = false;
     bool fired = false;
 };
 
@@ -51,6 +54,8 @@ std::vector<Fault> Parse(const std::string& text)
         std::string step = colon == std::string::npos ? std::string() : one.substr(0, colon);
         f.kill = step.rfind("kill-", 0) == 0;
         if (f.kill) step = step.substr(5);
+        f.outOfMemory = step.rfind("oom-", 0) == 0;
+        if (f.outOfMemory) step = step.substr(4);
         if (colon == std::string::npos || !StepNamed(step, f.step)) std::abort();
         f.file = one.substr(colon + 1);
         faults.push_back(f);
@@ -69,6 +74,7 @@ bool InstallFromEnvironment()
             if (s != f.step || (!any && (f.fired || std::filesystem::path(path).filename() != f.file))) continue;
             if (f.kill) std::_Exit(137);
             f.fired = true;
+            if (f.outOfMemory) throw std::bad_alloc();
             return ENOSPC;
         }
         return 0;

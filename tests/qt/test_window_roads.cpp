@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -59,6 +60,7 @@ private slots:
     void zoomIsWholeAndSharp();
     void failedLoadShowsWhatIsLoaded();
     void logViewerShowsTheLogDecoded();
+    void logViewerShowsTheEndOfALongLog();
     void pickersFillTheirFields();
     void keysAndCloseButton();
 
@@ -355,17 +357,47 @@ void TestWindowRoads::logViewerShowsTheLogDecoded()
     SetText(*w, "m_strOutDir", m_outDir.toStdString());
     SetText(*w, "m_strOutName", "BG_ST1");
     Click(*w, "OnViewLog");
-    QVERIFY(m_script.messages.empty());
     auto* viewer = w->findChild<QDialog*>(QStringLiteral("logViewer"));
-    QVERIFY(viewer && viewer->isVisible());
+    QVERIFY(viewer);
+    QTRY_VERIFY(viewer->isVisible()); // read off the UI thread
+    QVERIFY(m_script.messages.empty());
     auto* text = viewer->findChild<QPlainTextEdit*>(QStringLiteral("logText"));
     QVERIFY(text->isReadOnly());
     QCOMPARE(text->toPlainText().trimmed(), QStringLiteral("変換開始"));
+    QVERIFY(viewer->findChild<QLabel*>(QStringLiteral("logNote"))->isHidden());
 
     m_script.openWorks = false;
     viewer->findChild<QPushButton*>(QStringLiteral("openLog"))->click();
     QCOMPARE(m_script.opened.back().path, log.toStdString());
     QVERIFY(m_script.messages == (std::vector<Box>{{log.toStdString() + "を開けませんでした。", "Error"}}));
+}
+
+// A long log is shown from its last 4 MiB, from a whole line, under a note that says so.
+void TestWindowRoads::logViewerShowsTheEndOfALongLog()
+{
+    QDir().mkpath(m_outDir);
+    const QString log = m_outDir + QStringLiteral("/BG_ST1.log");
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray line("0123456789abcdef0123456789abcdef0123456789abcdef012345678\r\n"); // 60 bytes
+    for (int i = 0; i < 100000; ++i) f.write(line);                                         // 6,000,000 bytes
+    f.write("last line\r\n");
+    f.close();
+    auto w = NewWindow();
+    SetText(*w, "m_strOutDir", m_outDir.toStdString());
+    SetText(*w, "m_strOutName", "BG_ST1");
+    Click(*w, "OnViewLog");
+    auto* viewer = w->findChild<QDialog*>(QStringLiteral("logViewer"));
+    QVERIFY(viewer);
+    QTRY_VERIFY(viewer->isVisible());
+    const QString text = viewer->findChild<QPlainTextEdit*>(QStringLiteral("logText"))->toPlainText();
+    // The last 4 MiB start 17 bytes into a line: the 71089 whole lines after it, then the last.
+    QCOMPARE(text.count(QString::fromLatin1(line.left(57))), 71089);
+    QVERIFY(text.startsWith(QString::fromLatin1(line.left(57))));
+    QVERIFY(text.trimmed().endsWith(QStringLiteral("last line")));
+    auto* note = viewer->findChild<QLabel*>(QStringLiteral("logNote"));
+    QVERIFY(!note->isHidden());
+    QVERIFY(note->text().contains(QStringLiteral("5900011")));
 }
 
 void TestWindowRoads::pickersFillTheirFields()
