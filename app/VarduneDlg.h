@@ -121,7 +121,7 @@ private:
     // The roads without their answer to std::bad_alloc, and that answer.
     Outcome Load();
     bool ReadInputs(bool& keepPatterns);
-    Outcome ConvertAndSaveUnguarded(RunGroup* group);
+    Outcome ConvertAndSaveRun(RunGroup* group);
     void OutOfMemory();
 
     // A strict road's end once every warning is known: the one place --strict applies.

@@ -17,7 +17,7 @@
 Outcome CVarduneDlg::ConvertAndSave(RunGroup* group)
 {
     try {
-        return ConvertAndSaveUnguarded(group);
+        return ConvertAndSaveRun(group);
     } catch (const std::bad_alloc&) {
         // A run alone dropped its files, its log too, as the exception left it; a group's
         // runs are the group's, and none of them may commit now.
@@ -27,7 +27,7 @@ Outcome CVarduneDlg::ConvertAndSave(RunGroup* group)
     }
 }
 
-Outcome CVarduneDlg::ConvertAndSaveUnguarded(RunGroup* group)
+Outcome CVarduneDlg::ConvertAndSaveRun(RunGroup* group)
 {
     UpdateData(true);
     if (!CheckConvertInputs()) return Outcome::Refused;

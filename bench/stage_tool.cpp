@@ -1,6 +1,6 @@
 // The stage benchmark's measuring tool, driven by bench/run:
-//   stage_tool make SIDE FILE          a SIDE x SIDE 8-bit stage of ~1000 unique tiles
-//   stage_tool make WxH FILE           the same, W x H (a picture of any shape)
+//   stage_tool make SIDE FILE [TILES]  a SIDE x SIDE 8-bit stage of TILES (1000) random tiles
+//   stage_tool make WxH FILE [TILES]   the same, W x H (a picture of any shape)
 //   stage_tool build FILE plain|indexed  seconds of one BG map construction
 //   stage_tool preview FILE            seconds of the load road's preview (load, build, views)
 //   stage_tool floor FILE DIR BYTES    seconds to read FILE once and write BYTES into DIR with fsync
@@ -25,14 +25,13 @@
 
 namespace {
 
-constexpr int kDistinctTiles = 1000;
-
-// Every cell one of 1000 random tiles (lower bits 1-15, so no two meet by chance), with a
+// Every cell one of `distinctTiles` random tiles (lower bits 1-15, so no two meet by chance), with a
 // random flip and a random palette block.
-std::string StageBmp(int width, int height)
+std::string StageBmp(int width, int height, int distinctTiles)
 {
     std::mt19937 rng(42);
-    std::vector<std::vector<std::uint8_t>> tiles(kDistinctTiles, std::vector<std::uint8_t>(64));
+    std::vector<std::vector<std::uint8_t>> tiles(static_cast<std::size_t>(distinctTiles),
+                                                 std::vector<std::uint8_t>(64));
     for (auto& t : tiles)
         for (auto& v : t) v = static_cast<std::uint8_t>(1 + rng() % 15);
     const std::size_t rowBytes = (static_cast<std::size_t>(width) + 3) / 4 * 4;
@@ -66,14 +65,15 @@ int Fail(const char* what)
 }
 
 // SIDE or WxH.
-int Make(const std::string& size, const std::string& path)
+int Make(const std::string& size, const std::string& path, int tiles)
 {
+    if (tiles < 1) return Fail("bad tile count");
     char* end = nullptr;
     const long w = std::strtol(size.c_str(), &end, 10);
     const long h = *end == 'x' ? std::strtol(end + 1, nullptr, 10) : w;
     if (w <= 0 || h <= 0 || w > (1L << 30) || h > (1L << 30)) return Fail("bad stage size");
     platform::AtomicFile out;
-    return out.Open(path) && out.Write(StageBmp(static_cast<int>(w), static_cast<int>(h))) && out.Commit()
+    return out.Open(path) && out.Write(StageBmp(static_cast<int>(w), static_cast<int>(h), tiles)) && out.Commit()
                ? 0
                : Fail("cannot write the stage");
 }
@@ -168,11 +168,13 @@ int Pngs(const std::string& stage, const std::string& indexedPath, const std::st
 int main(int argc, char** argv)
 {
     const std::vector<std::string> a(argv + 1, argv + argc);
-    if (a.size() == 3 && a[0] == "make") return Make(a[1], a[2]);
+    if ((a.size() == 3 || a.size() == 4) && a[0] == "make")
+        return Make(a[1], a[2], a.size() == 4 ? std::atoi(a[3].c_str()) : 1000);
     if (a.size() == 3 && a[0] == "build") return Build(a[1], a[2] == "plain");
     if (a.size() == 2 && a[0] == "preview") return Preview(a[1]);
     if (a.size() == 4 && a[0] == "floor") return Floor(a[1], a[2], std::strtoull(a[3].c_str(), nullptr, 10));
     if (a.size() == 4 && a[0] == "pngs") return Pngs(a[1], a[2], a[3]);
-    return Fail("usage: make SIDE|WxH FILE | build FILE plain|indexed | preview FILE | floor FILE DIR BYTES | pngs "
-                "FILE INDEXED RGB");
+    return Fail(
+        "usage: make SIDE|WxH FILE [TILES] | build FILE plain|indexed | preview FILE | floor FILE DIR BYTES | pngs "
+        "FILE INDEXED RGB");
 }
