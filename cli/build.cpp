@@ -1,6 +1,7 @@
 // vardune-cli build: the stages of a set file converted in order, each later one taking
 // the chip image of the one before as its preset, all committed as one transaction.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/VarduneDlg.h"
@@ -102,6 +103,21 @@ void Describe(StageResult& r, const CVarduneDlg& dlg)
     WriteWarnings(j, dlg);
 }
 
+// Two stages may not write one file ("X" writes X_a.bmp, the mask, and so does "X_a"):
+// the later would replace the earlier's in the same commit.
+bool OwnOutputs(SetRun& run, const StageSpec& stage, const paths::OutputPathSet& outputs, bool& told)
+{
+    for (const StageResult& earlier : run.done)
+        for (const std::string& path : outputs)
+            if (std::find(earlier.files.begin(), earlier.files.end(), path) != earlier.files.end()) {
+                run.message = msg::Format(msg::kSetSameOutput, run.set.path.c_str(), stage.line, stage.name.c_str(),
+                                          path.c_str(), earlier.spec->name.c_str());
+                told = false;
+                return false;
+            }
+    return true;
+}
+
 // One stage through the dialog's own roads, as `convert` runs it; false when it failed.
 bool RunStage(SetRun& run, const StageSpec& stage, bool& told)
 {
@@ -131,6 +147,7 @@ bool RunStage(SetRun& run, const StageSpec& stage, bool& told)
         return false;
     }
     const paths::OutputPathSet outputs = paths::ComposeOutputPaths(f.m_strOutDir, f.m_strOutName);
+    if (!OwnOutputs(run, stage, outputs, told)) return false;
     r.label = paths::ComposeOutputPath(f.m_strOutDir, f.m_strOutName, "");
     for (std::size_t i = 0; i < outputs.size(); ++i)
         if (dlg.Writes(static_cast<run::File>(i))) r.files.push_back(outputs[i]);

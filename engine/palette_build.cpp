@@ -52,10 +52,13 @@ CRes TooManyBlocks(const PaletteBuild& build, const CellColours& cells, const Pa
 {
     std::vector<std::string> left;
     int more = 0;
+    // The first cell of each colour set left out, then how many other cells are.
     for (std::size_t i = 0; i < cells.Sets().size(); ++i) {
         if (packing.blockOf[i] < build.maxBlocks) continue;
-        if (left.size() < 5) left.push_back(CellName(build, cells.Sets()[i].first));
-        else more += 1;
+        const CellColours::Set& set = cells.Sets()[i];
+        const bool named = left.size() < 5;
+        if (named) left.push_back(CellName(build, set.first));
+        more += set.cells - (named ? 1 : 0);
     }
     std::string list;
     for (const std::string& s : left) list += (list.empty() ? "" : ", ") + s;

@@ -23,9 +23,6 @@ bool IsPngSignature(platform::ByteSource& file);
 // The file is read as the decoder needs it and rows go straight into the pixel array.
 PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out);
 PictureRead DecodePng(std::string_view file, DecodedPicture& out);
-// A palette PNG's PLTE entries (as DecodePng gives them: at most 2^depth), under every chunk
-// rule but without decoding a row, so a palette file costs no more than its own bytes.
-PictureRead ReadPngTable(platform::ByteSource& file, std::vector<RgbQuad>& table);
 // With a palette, a PNG without one of its own (grey, RGB, with or without alpha, any
 // depth) is read into an 8-bit picture whose table is the palette, each pixel the index of
 // its colour (16-bit samples rounded to 8 bits; a fully transparent pixel, and one of a grey

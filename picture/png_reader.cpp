@@ -155,19 +155,6 @@ PictureRead DecodePng(std::string_view file, DecodedPicture& out)
     return result;
 }
 
-PictureRead ReadPngTable(platform::ByteSource& file, std::vector<RgbQuad>& table)
-{
-    table.clear();
-    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
-    std::size_t got = 0;
-    if (!file.ReadAt(0, bytes.data(), bytes.size(), got)) return PictureRead::Unreadable;
-    bytes.resize(got);
-    PngLayout l;
-    const PictureRead read = ReadPngLayout(bytes, l);
-    if (read == PictureRead::Ok) table = std::move(l.palette);
-    return read;
-}
-
 // A PNG's rows are compressed, so its bytes (bounded when the file was opened) are read
 // whole and decoded from memory.
 PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out)

@@ -6,8 +6,6 @@ PictureRead DecodePng(std::string_view, DecodedPicture&) { return PictureRead::U
 
 PictureRead DecodePng(platform::ByteSource&, DecodedPicture&) { return PictureRead::Unreadable; }
 
-PictureRead ReadPngTable(platform::ByteSource&, std::vector<RgbQuad>&) { return PictureRead::Unreadable; }
-
 PictureRead DecodePng(platform::ByteSource&, DecodedPicture&, const PaletteMap&, PaletteMiss&)
 {
     return PictureRead::Unreadable;

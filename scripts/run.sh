@@ -14,7 +14,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$window" ]; then
   exec "$window"
 elif [ -x "$window" ]; then
   echo "No display here. To open the window on a desktop: $window"
-  echo "(fill in examples/harbour/stage1.bmp as the source BMP, press 読み込み, then 変換して保存)"
+  echo "(fill in examples/harbour/stage1.bmp as the source BMP, press 読み込み (Load), then 変換して保存 (Convert and save))"
 else
   echo "The window was not built (it needs Qt 6 Widgets); once built, open it with: $window"
 fi

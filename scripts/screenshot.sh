@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png: the real window under Xvfb with the harbour's first stage
-# loaded and converted (outputs in out/screenshot/), grabbed by the window itself.
+# Makes docs/screenshot.png (Japanese) and docs/screenshot-en.png (English): the real window
+# under Xvfb with the harbour's first stage loaded and converted (outputs in out/screenshot/),
+# grabbed by the window itself.
 # Usage: scripts/screenshot.sh [build-dir]   (default: build)
 # VARDUNE_SHOT_SOURCE / VARDUNE_SHOT_FOOTING override the example's source and footing CSV.
 set -euo pipefail
@@ -25,7 +26,11 @@ rm -rf "$out" && mkdir -p "$out" docs
 . "$root/scripts/xvfb.sh"
 xvfb_start || exit 1
 
-QT_QPA_PLATFORM=xcb \
-  VARDUNE_SHOT_FILE=docs/screenshot.png VARDUNE_SHOT_SOURCE="$source_bmp" VARDUNE_SHOT_FOOTING="$footing" \
-  VARDUNE_SHOT_OUTDIR="$out" VARDUNE_SHOT_NAME=BG_ST1 "$exe"
-echo "screenshot: docs/screenshot.png (outputs in $out/)"
+# The window in Japanese, the tool's own language, and in English, for the walkthrough.
+for shot in "ja docs/screenshot.png" "en docs/screenshot-en.png"; do
+  read -r lang file <<<"$shot"
+  VARDUNE_LANG=$lang QT_QPA_PLATFORM=xcb \
+    VARDUNE_SHOT_FILE=$file VARDUNE_SHOT_SOURCE="$source_bmp" VARDUNE_SHOT_FOOTING="$footing" \
+    VARDUNE_SHOT_OUTDIR="$out" VARDUNE_SHOT_NAME=BG_ST1 "$exe"
+  echo "screenshot: $file (outputs in $out/)"
+done

@@ -330,7 +330,6 @@ TEST_F(Cli, OptionValuesNeverTakeTheNextOption)
         {{"+", "--name=--force", "--quiet"}, 0, "", "--force.mdt", true},
         {{"convert", "--out-dir", "out", "--name", "st", "--quiet", "--", "-s.bmp"}, 0, "", "st.mdt", true},
         {{"info", "--", "-s.bmp"}, 0, "", "", false},
-        {{"info", rooted}, 0, "", "", false},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -351,6 +350,15 @@ TEST_F(Cli, OptionValuesNeverTakeTheNextOption)
         if (*c.written) EXPECT_TRUE(std::filesystem::exists(out + "/" + c.written)) << label;
         else EXPECT_TRUE(Snap(out).empty()) << label;
     }
+    // A path starting with '/' goes to the reader, never to the option parser.
+    const CliRun r = Run({"info", rooted});
+#ifdef _WIN32
+    // Wine takes a '/' path as its host's, where the picture may not be: only the parse is tested.
+    EXPECT_NE(r.status, 2) << r.err;
+    EXPECT_EQ(r.err.find(msg::kCliUsage), std::string::npos) << r.err;
+#else
+    EXPECT_EQ(r.status, 0) << r.err;
+#endif
 }
 
 TEST_F(Cli, JapaneseNamesWithSpacesConvertAndAreOverwrittenWhenForced)

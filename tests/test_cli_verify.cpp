@@ -367,7 +367,6 @@ TEST(CliReverse, DrawsTheStageAsBmpOrPngWithTheChipImagesTable)
             ASSERT_EQ(bmp.GetPixelIndex(x, y) & 15, source.GetPixelIndex(x, y) & 15) << x << "," << y;
 }
 
-// A truecolour picture is refused with the same words whichever road reads it.
 // convert refuses a truecolour source without a palette; reverse needs only its width,
 // which the headers give, so it goes on to the map (here one whose bytes do not fit it).
 TEST(CliReverse, TakesATruecolourSourcesWidthFromItsHeaders)
