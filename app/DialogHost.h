@@ -59,6 +59,9 @@ public:
     virtual void ShowWaiting(const std::string& text) { (void)text; }
     // Asked from the worker during a wait: true when the user gave the run up (closed the window).
     virtual bool CancelRequested() { return false; }
+    // A window offers to build a palette for a truecolour source that has none; a command
+    // line, which has `vardune-cli palette`, does not.
+    virtual bool OffersToBuildPalettes() const { return false; }
     // An input was read as it stands but maybe not as meant; the log says so too.
     virtual void Warn(const std::string& text) { (void)text; }
 };

@@ -109,6 +109,10 @@ private:
     CRes LoadPreset();
     // The palette of m_strPalette into the engine; false when its box ended the road.
     bool LoadPalette();
+    // For a truecolour source without a palette: asks, builds one beside the source and
+    // takes it. Declined leaves the source's own failure to be shown.
+    enum class Offer { Declined, Failed, Taken };
+    Offer OfferPalette();
     // The engine's source line, and the palette's name when one is set.
     std::string SourceStatus() const;
     // An engine step through the host's RunLongStep; its result comes back here, and a

@@ -19,7 +19,9 @@ Outcome CVarduneDlg::ConvertAndSave(RunGroup* group)
     try {
         return ConvertAndSaveRun(group);
     } catch (const std::bad_alloc&) {
-        // The run's files, its log too, were dropped as the exception left the road.
+        // A run alone dropped its files, its log too, as the exception left it; a group's
+        // runs are the group's, and none of them may commit now.
+        if (group) group->RollBack();
         OutOfMemory();
         return Outcome::Failed;
     }

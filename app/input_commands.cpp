@@ -136,6 +136,11 @@ bool CVarduneDlg::ReadInputs(bool& keepPatterns)
     }
     if (!LoadPalette()) return false;
     CRes res = LoadSource();
+    if (!res.m_bOK && m_chipMaker.SourceNeedsPalette() && m_host.OffersToBuildPalettes()) {
+        const Offer offer = OfferPalette();
+        if (offer == Offer::Failed) return false;
+        if (offer == Offer::Taken) res = LoadSource();
+    }
     PassWarnings();
     if (!res.m_bOK) {
         Fail(res); // a colour the palette lacks has its place

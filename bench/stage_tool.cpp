@@ -1,9 +1,10 @@
 // The stage benchmark's measuring tool, driven by bench/run:
-//   stage_tool make SIDE FILE          a SIDE x SIDE 8-bit stage of ~1000 unique tiles
-//   stage_tool make WxH FILE           the same, W x H (a picture of any shape)
+//   stage_tool make SIDE FILE [TILES]  a SIDE x SIDE 8-bit stage of TILES (1000) random tiles
+//   stage_tool make WxH FILE [TILES]   the same, W x H (a picture of any shape)
 //   stage_tool build FILE plain|indexed  seconds of one BG map construction
-//   stage_tool pngs FILE INDEXED RGB   the stage as an indexed PNG and as a truecolour one
+//   stage_tool preview FILE            seconds of the load road's preview (load, build, views)
 //   stage_tool floor FILE DIR BYTES    seconds to read FILE once and write BYTES into DIR with fsync
+//   stage_tool pngs FILE INDEXED RGB   the stage as an indexed PNG and as a truecolour one
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,22 +15,23 @@
 #include <string>
 #include <vector>
 
+#include "app/views.h"
 #include "core/bg_map.h"
 #include "engine/ChipMaker.h"
 #include "picture/png_format.h"
 #include "platform/fs.h"
+#include "platform/surface.h"
 #include "stage_bmp.h"
 
 namespace {
 
-constexpr int kDistinctTiles = 1000;
-
-// Every cell one of 1000 random tiles (lower bits 1-15, so no two meet by chance), with a
+// Every cell one of `distinctTiles` random tiles (lower bits 1-15, so no two meet by chance), with a
 // random flip and a random palette block.
-std::string StageBmp(int width, int height)
+std::string StageBmp(int width, int height, int distinctTiles)
 {
     std::mt19937 rng(42);
-    std::vector<std::vector<std::uint8_t>> tiles(kDistinctTiles, std::vector<std::uint8_t>(64));
+    std::vector<std::vector<std::uint8_t>> tiles(static_cast<std::size_t>(distinctTiles),
+                                                 std::vector<std::uint8_t>(64));
     for (auto& t : tiles)
         for (auto& v : t) v = static_cast<std::uint8_t>(1 + rng() % 15);
     const std::size_t rowBytes = (static_cast<std::size_t>(width) + 3) / 4 * 4;
@@ -63,14 +65,15 @@ int Fail(const char* what)
 }
 
 // SIDE or WxH.
-int Make(const std::string& size, const std::string& path)
+int Make(const std::string& size, const std::string& path, int tiles)
 {
+    if (tiles < 1) return Fail("bad tile count");
     char* end = nullptr;
     const long w = std::strtol(size.c_str(), &end, 10);
     const long h = *end == 'x' ? std::strtol(end + 1, nullptr, 10) : w;
     if (w <= 0 || h <= 0 || w > (1L << 30) || h > (1L << 30)) return Fail("bad stage size");
     platform::AtomicFile out;
-    return out.Open(path) && out.Write(StageBmp(static_cast<int>(w), static_cast<int>(h))) && out.Commit()
+    return out.Open(path) && out.Write(StageBmp(static_cast<int>(w), static_cast<int>(h), tiles)) && out.Commit()
                ? 0
                : Fail("cannot write the stage");
 }
@@ -85,6 +88,45 @@ int Build(const std::string& path, bool plain)
     const double s = Seconds(start);
     if (!res.m_bOK) return Fail("build failed");
     std::printf("%.4f %d\n", s, cm.DefCount());
+    return 0;
+}
+
+// What "読み込み" does before the window shows the result, with the window's view sizes.
+int Preview(const std::string& path)
+{
+    platform::Surface src(400, 400);
+    platform::Surface conv(256, 256);
+    platform::Surface pal(128, 120);
+    ChipMaker cm;
+    const views::Targets targets{src, conv, pal};
+    const auto start = std::chrono::steady_clock::now();
+    if (!views::LoadSource(cm, path, targets).m_bOK) return Fail("cannot load the stage");
+    if (!cm.BuildBgMap({}).m_bOK) return Fail("build failed");
+    views::Render(cm, targets);
+    std::printf("%.4f\n", Seconds(start));
+    return 0;
+}
+
+// The least any converter must do: read the source once and put as many bytes on disk.
+int Floor(const std::string& source, const std::string& dir, std::uint64_t bytes)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::string in;
+    if (!platform::ReadFileBytes(source, in, std::uint64_t{1} << 32)) return Fail("cannot read the source");
+    const std::string path = dir + "/io-floor.bin";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return Fail("cannot write into the folder");
+    std::vector<char> chunk(std::size_t{4} << 20, 'x');
+    for (std::uint64_t left = bytes; left > 0;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
+        if (::write(fd, chunk.data(), n) != static_cast<ssize_t>(n)) return Fail("write failed");
+        left -= n;
+    }
+    ::fsync(fd);
+    ::close(fd);
+    const double s = Seconds(start);
+    ::unlink(path.c_str());
+    std::printf("%.4f\n", s);
     return 0;
 }
 
@@ -121,37 +163,18 @@ int Pngs(const std::string& stage, const std::string& indexedPath, const std::st
     return WritePng(indexed, indexedPath) != 0 ? 1 : WritePng(rgb, rgbPath);
 }
 
-// The least any converter must do: read the source once and put as many bytes on disk.
-int Floor(const std::string& source, const std::string& dir, std::uint64_t bytes)
-{
-    const auto start = std::chrono::steady_clock::now();
-    std::string in;
-    if (!platform::ReadFileBytes(source, in, std::uint64_t{1} << 32)) return Fail("cannot read the source");
-    const std::string path = dir + "/io-floor.bin";
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return Fail("cannot write into the folder");
-    std::vector<char> chunk(std::size_t{4} << 20, 'x');
-    for (std::uint64_t left = bytes; left > 0;) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
-        if (::write(fd, chunk.data(), n) != static_cast<ssize_t>(n)) return Fail("write failed");
-        left -= n;
-    }
-    ::fsync(fd);
-    ::close(fd);
-    const double s = Seconds(start);
-    ::unlink(path.c_str());
-    std::printf("%.4f\n", s);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string> a(argv + 1, argv + argc);
-    if (a.size() == 3 && a[0] == "make") return Make(a[1], a[2]);
+    if ((a.size() == 3 || a.size() == 4) && a[0] == "make")
+        return Make(a[1], a[2], a.size() == 4 ? std::atoi(a[3].c_str()) : 1000);
     if (a.size() == 3 && a[0] == "build") return Build(a[1], a[2] == "plain");
-    if (a.size() == 4 && a[0] == "pngs") return Pngs(a[1], a[2], a[3]);
+    if (a.size() == 2 && a[0] == "preview") return Preview(a[1]);
     if (a.size() == 4 && a[0] == "floor") return Floor(a[1], a[2], std::strtoull(a[3].c_str(), nullptr, 10));
-    return Fail("usage: make SIDE|WxH FILE | build FILE plain|indexed | pngs FILE INDEXED RGB | floor FILE DIR BYTES");
+    if (a.size() == 4 && a[0] == "pngs") return Pngs(a[1], a[2], a[3]);
+    return Fail(
+        "usage: make SIDE|WxH FILE [TILES] | build FILE plain|indexed | preview FILE | floor FILE DIR BYTES | pngs "
+        "FILE INDEXED RGB");
 }

@@ -41,11 +41,17 @@ struct CliArgs {
     std::string chip, map;                // reverse: the run's chip image and map file
     int columns = 0;                      // reverse: the map's width, from --columns
     std::optional<std::string> widthFrom; // reverse: or from this picture (--source)
-    std::string output;                   // reverse: -o
+    std::string output;                   // reverse, palette: -o
+
+    std::vector<std::string> pictures;     // palette: the pictures that share it
+    std::optional<std::uint32_t> blank;    // palette: --blank
+    int maxBlocks = 16;                    // palette: --max-blocks
+    std::optional<std::string> indexedDir; // palette: --indexed-dir
 
     // The options' words as given, before they are checked and read into the fields above.
     struct Words {
-        std::string outDir, name, preset, footing, offset, skip, columns, widthFrom, output, palette, depfile;
+        std::string outDir, name, preset, footing, offset, skip, columns, widthFrom, output, palette, depfile, blank,
+            maxBlocks, indexedDir;
     } words;
 };
 

@@ -10,6 +10,7 @@ const Command kCommands[] = {
     {"build", msg::kHelpBuild, BuildOptions, CheckBuild, RunBuild},
     {"reverse", msg::kHelpReverse, ReverseOptions, CheckReverse, RunReverse},
     {"verify", msg::kHelpVerify, VerifyOptions, CheckVerify, RunVerify},
+    {"palette", msg::kHelpPaletteCommand, PaletteOptions, CheckPalette, RunPalette},
 };
 
 } // namespace

@@ -51,5 +51,9 @@ void VerifyOptions(CLI::App& app, CliArgs& args);
 std::string CheckVerify(const CLI::App& app, CliArgs& args);
 ExitStatus RunVerify(const CliArgs& args);
 
+void PaletteOptions(CLI::App& app, CliArgs& args);
+std::string CheckPalette(const CLI::App& app, CliArgs& args);
+ExitStatus RunPalette(const CliArgs& args);
+
 // A command's failure: its message on stderr, exit status 1.
 ExitStatus Fail(const std::string& message);

@@ -42,10 +42,16 @@ CRes ReadRunMap(const std::string& mapPath, int columns, reverse::StageMap& cell
     return reverse::ReadMap(map, columns, cells);
 }
 
+CRes ReadRunChip(const std::string& chipPath, DibImage& chip)
+{
+    const PictureRead read = chip.ReadPicture(chipPath);
+    if (read != PictureRead::Ok || chip.BitCount() > 8) return CRes::Failure(msg::kStageChipUnreadable, chipPath);
+    return CRes::Success();
+}
+
 CRes DrawRunOutputs(const std::string& chipPath, const reverse::StageMap& cells, DibImage& stage)
 {
     DibImage chip;
-    const PictureRead read = chip.ReadPicture(chipPath);
-    if (read != PictureRead::Ok || chip.BitCount() > 8) return CRes::Failure(msg::kStageChipUnreadable, chipPath);
-    return reverse::DrawStage(chip, cells, stage);
+    const CRes read = ReadRunChip(chipPath, chip);
+    return read.m_bOK ? reverse::DrawStage(chip, cells, stage) : read;
 }

@@ -13,5 +13,8 @@ CRes LoadSourcePicture(const std::string& path, DibImage& out, const std::string
 // A run's map file, read as a map `columns` cells wide.
 CRes ReadRunMap(const std::string& mapPath, int columns, reverse::StageMap& cells);
 
+// A run's chip image, indexed as the stage needs it.
+CRes ReadRunChip(const std::string& chipPath, DibImage& chip);
+
 // A run's chip image and its map, drawn back into the stage picture.
 CRes DrawRunOutputs(const std::string& chipPath, const reverse::StageMap& cells, DibImage& stage);

@@ -79,15 +79,16 @@ Result Compare(const ChipMaker& engine, bool built, const CliArgs& args)
     if (columns == 0 || rows == 0) {
         r.message = CheckNoCells(chipPath, mapPath);
     } else {
-        DibImage stage;
+        // Compared cell by cell from the chip image: no stage picture beside the source.
+        DibImage chip;
         CRes res = ReadRunMap(mapPath, columns, cells);
-        if (res.m_bOK) res = DrawRunOutputs(chipPath, cells, stage);
+        if (res.m_bOK) res = ReadRunChip(chipPath, chip);
         if (!res.m_bOK) r.message = res.m_strMsg;
         else if (cells.rows != rows) r.message = msg::Format(msg::kVerifyRowsDiffer, cells.rows, rows);
         else {
-            r.comparison = reverse::CompareStage(source, stage);
+            r.comparison = reverse::CompareStage(source, chip, cells);
             r.sourceTable = Colours(source);
-            r.drawnTable = Colours(stage);
+            r.drawnTable = Colours(chip);
         }
     }
     if (!r.message.empty()) return r;

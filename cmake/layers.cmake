@@ -17,3 +17,11 @@ set(VARDUNE_HOSTS app/qt app/win32 cli)
 # Folders that are no layer and may include from anything: tests, benchmarks, generators,
 # the programs' resource scripts.
 set(VARDUNE_OUTSIDE_LAYERS tests bench examples docs res)
+# The system's own headers and the window toolkit's, by name, and the only folders of the
+# layers that may include them: every other folder reaches the system through platform/,
+# and nothing below the Qt host sees Qt.
+set(VARDUNE_OS_HEADERS
+    "^(windows|shellapi|shlobj|shobjidl|commctrl|commdlg|objbase|wincodec|io|unistd|fcntl|dirent|sched|poll|pty|iconv|pthread|dlfcn|termios)\\.h$|^sys/")
+set(VARDUNE_OS_FOLDERS platform app/win32)
+set(VARDUNE_QT_HEADERS "^Q[A-Za-z]*$|^Qt[A-Za-z]*/")
+set(VARDUNE_QT_FOLDERS app/qt)

@@ -27,6 +27,14 @@ CRes ReadMap(std::string_view bytes, int columns, StageMap& out)
     return CRes::Success();
 }
 
+int StagePixel(const DibImage& chip, BgMapEntry e, int x, int y)
+{
+    const SlotOrigin slot = PatternSlot(e.code());
+    // Outside a small chip image the pixel is missing, as the matcher sees it (lower bits 15).
+    const int lower = LowerBitsOf(chip.GetPixelIndex(slot.x + FlippedX(e.flip(), x), slot.y + FlippedY(e.flip(), y)));
+    return IndexOf(e.palBlock(), lower);
+}
+
 CRes DrawStage(const DibImage& chip, const StageMap& map, DibImage& out)
 {
     if (!chip.IsValid() || chip.BitCount() > 8) return CRes::Failure(msg::kStageChipNotIndexed);
@@ -39,16 +47,8 @@ CRes DrawStage(const DibImage& chip, const StageMap& map, DibImage& out)
     for (int cy = 0; cy < map.rows; ++cy) {
         for (int cx = 0; cx < map.columns; ++cx) {
             const BgMapEntry e = map.cells[static_cast<std::size_t>(cy) * map.columns + cx];
-            const SlotOrigin slot = PatternSlot(e.code());
-            for (int y = 0; y < 8; ++y) {
-                for (int x = 0; x < 8; ++x) {
-                    const int X = FlippedX(e.flip(), x);
-                    const int Y = FlippedY(e.flip(), y);
-                    // Outside a small chip image the pixel is missing, as the matcher sees it (lower bits 15).
-                    const int lower = LowerBitsOf(chip.GetPixelIndex(slot.x + X, slot.y + Y));
-                    out.SetPixelIndex(8 * cx + x, 8 * cy + y, IndexOf(e.palBlock(), lower));
-                }
-            }
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) out.SetPixelIndex(8 * cx + x, 8 * cy + y, StagePixel(chip, e, x, y));
         }
     }
     out.EndEdit();

@@ -27,6 +27,8 @@ CRes ReadMap(std::string_view bytes, int columns, StageMap& out);
 // all the map keeps) with its flips, each index the cell's block times 16 plus the
 // pattern pixel's lower four bits.
 CRes DrawStage(const DibImage& chip, const StageMap& map, DibImage& out);
+// Pixel (x, y) of the cell DrawStage draws with entry e from an indexed chip image.
+int StagePixel(const DibImage& chip, BgMapEntry e, int x, int y);
 
 // A cell that does not come back: its first differing pixel and how many differ.
 struct CellDifference {
@@ -57,5 +59,8 @@ struct Comparison {
 // colour table against the source's, black past its end. The source's margins past the
 // last whole cell are not part of the map.
 Comparison CompareStage(const DibImage& source, const DibImage& drawn);
+// The same against the stage DrawStage would draw from an indexed chip image and a map,
+// cell by cell, so no second picture the size of the source is held.
+Comparison CompareStage(const DibImage& source, const DibImage& chip, const StageMap& map);
 
 } // namespace reverse

@@ -36,13 +36,36 @@ void CompareTables(const DibImage& source, const DibImage& drawn, Comparison& c)
     }
 }
 
-bool Same(const DibImage& source, const DibImage& drawn, int s, int d, bool byColour)
+bool Same(const DibImage& source, const DibImage& table, int s, int d, bool byColour)
 {
-    return byColour ? EntryOf(source, s) == EntryOf(drawn, d) : s == d;
+    return byColour ? EntryOf(source, s) == EntryOf(table, d) : s == d;
 }
 
+// The stage as a picture, or drawn cell by cell from a chip image and a map; `Table()` is
+// the picture whose colour table the stage has.
+struct DrawnPicture {
+    const DibImage& picture;
+    int Columns() const { return picture.Width() / 8; }
+    int Rows() const { return picture.Height() / 8; }
+    int Pixel(int cx, int cy, int x, int y) const { return picture.GetPixelIndex(8 * cx + x, 8 * cy + y); }
+    const DibImage& Table() const { return picture; }
+};
+
+struct DrawnFromChip {
+    const DibImage& chip;
+    const StageMap& map;
+    int Columns() const { return map.columns; }
+    int Rows() const { return map.rows; }
+    int Pixel(int cx, int cy, int x, int y) const
+    {
+        return StagePixel(chip, map.cells[static_cast<std::size_t>(cy) * map.columns + cx], x, y);
+    }
+    const DibImage& Table() const { return chip; }
+};
+
 // The cell at (cx, cy): nothing when it comes back.
-std::optional<CellDifference> CompareCell(const DibImage& source, const DibImage& drawn, int cx, int cy, bool byColour)
+template <class Drawn>
+std::optional<CellDifference> CompareCell(const DibImage& source, const Drawn& drawn, int cx, int cy, bool byColour)
 {
     std::optional<CellDifference> diff;
     for (int y = 0; y < 8; ++y) {
@@ -50,8 +73,8 @@ std::optional<CellDifference> CompareCell(const DibImage& source, const DibImage
             const int px = 8 * cx + x;
             const int py = 8 * cy + y;
             const int s = source.GetPixelIndex(px, py);
-            const int d = drawn.GetPixelIndex(px, py);
-            if (Same(source, drawn, s, d, byColour)) continue;
+            const int d = drawn.Pixel(cx, cy, x, y);
+            if (Same(source, drawn.Table(), s, d, byColour)) continue;
             if (!diff) diff = CellDifference{cx, cy, px, py, s, d, 0, MixesBlocks(source, 8 * cx, 8 * cy)};
             ++diff->pixels;
         }
@@ -59,17 +82,14 @@ std::optional<CellDifference> CompareCell(const DibImage& source, const DibImage
     return diff;
 }
 
-} // namespace
-
-Comparison CompareStage(const DibImage& source, const DibImage& drawn)
+template <class Drawn>
+Comparison CompareCells(const DibImage& source, const Drawn& drawn)
 {
     Comparison c;
     c.byColour = source.IsFromColours();
-    CompareTables(source, drawn, c);
-    const int columns = drawn.Width() / 8;
-    const int rows = drawn.Height() / 8;
-    for (int cy = 0; cy < rows; ++cy) {
-        for (int cx = 0; cx < columns; ++cx) {
+    CompareTables(source, drawn.Table(), c);
+    for (int cy = 0; cy < drawn.Rows(); ++cy) {
+        for (int cx = 0; cx < drawn.Columns(); ++cx) {
             ++c.cells;
             const std::optional<CellDifference> d = CompareCell(source, drawn, cx, cy, c.byColour);
             if (!d) continue;
@@ -79,6 +99,18 @@ Comparison CompareStage(const DibImage& source, const DibImage& drawn)
         }
     }
     return c;
+}
+
+} // namespace
+
+Comparison CompareStage(const DibImage& source, const DibImage& drawn)
+{
+    return CompareCells(source, DrawnPicture{drawn});
+}
+
+Comparison CompareStage(const DibImage& source, const DibImage& chip, const StageMap& map)
+{
+    return CompareCells(source, DrawnFromChip{chip, map});
 }
 
 } // namespace reverse

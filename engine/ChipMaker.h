@@ -97,6 +97,8 @@ public:
     std::vector<Warning> TakeWarnings() { return std::exchange(m_warnings, {}); }
     // Cells of the last build whose pixels lie in more than one palette block.
     int MixedCells() const { return m_nMixedCells; }
+    // The last source refused was truecolour and no palette was given to read it through.
+    bool SourceNeedsPalette() const { return m_bSourceNeedsPalette && !m_palette; }
 
 private:
     IndexBlock ReadCell(int cx, int cy) const;
@@ -113,6 +115,7 @@ private:
     std::array<std::vector<int>, 256> m_footingKeys;
     std::vector<Warning> m_warnings;
     int m_nMixedCells = 0;
+    bool m_bSourceNeedsPalette = false;
     std::vector<CellAt> m_mixedCells;
     PatternSearch m_search = PatternSearch::Indexed;
     std::optional<PaletteMap> m_palette;

@@ -79,7 +79,10 @@ void ChipMaker::Reset()
 
 CRes ChipMaker::ReadInput(DibImage& image, const std::string& path, bool preset)
 {
-    if (CRes res = ReadInputPicture(image, path, m_palette ? &*m_palette : nullptr, preset); !res.m_bOK) return res;
+    PictureRead read = PictureRead::Ok;
+    const CRes res = ReadInputPicture(image, path, m_palette ? &*m_palette : nullptr, preset, &read);
+    if (!preset) m_bSourceNeedsPalette = read == PictureRead::NotIndexed;
+    if (!res.m_bOK) return res;
     // Read as it is: the palette is for truecolour pictures, but the user may have meant it.
     if (m_palette)
         if (const int at = FirstPaletteDifference(image, *m_palette); at >= 0)

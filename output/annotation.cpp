@@ -57,15 +57,16 @@ const Glyphs& CompiledGlyphs()
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-// Colour of every index as the file stores a pixel: blue, green, red.
-using ColourLut = std::array<std::array<std::uint8_t, 3>, 256>;
+// Every index's colour as the file stores a doubled pixel (blue, green, red twice), in the
+// first 6 of 8 bytes, so a pixel pair is one 8-byte store.
+using ColourLut = std::array<std::array<std::uint8_t, 8>, 256>;
 
 ColourLut ColourLookup(const DibImage& from)
 {
     ColourLut lut{};
     for (std::size_t i = 0; i < lut.size() && i < from.ColorTable().size(); ++i) {
         const RgbQuad q = from.ColorTable()[i];
-        lut[i] = {q.rgbBlue, q.rgbGreen, q.rgbRed};
+        lut[i] = {q.rgbBlue, q.rgbGreen, q.rgbRed, q.rgbBlue, q.rgbGreen, q.rgbRed, 0, 0};
     }
     return lut;
 }
@@ -75,20 +76,19 @@ ColourLut ColourLookup(const DibImage& from)
 void FillDoubledRow(const DibImage& from, int sy, int sx, int count, std::uint8_t* indices, const ColourLut& lut,
                     std::uint8_t* row)
 {
+    if (count <= 0) return;
     if (from.BitCount() <= 8) {
         from.ReadIndices(sx, sy, count, indices);
-        for (int x = 0; x < count; ++x) {
-            const auto& c = lut[indices[x]];
-            std::memcpy(row + 6 * static_cast<std::size_t>(x), c.data(), 3);
-            std::memcpy(row + 6 * static_cast<std::size_t>(x) + 3, c.data(), 3);
-        }
+        // Each store reaches 2 bytes past its pair, into the next pair; the last is exact.
+        for (int x = 0; x + 1 < count; ++x)
+            std::memcpy(row + 6 * static_cast<std::size_t>(x), lut[indices[x]].data(), 8);
+        std::memcpy(row + 6 * static_cast<std::size_t>(count - 1), lut[indices[count - 1]].data(), 6);
         return;
     }
     for (int x = 0; x < count; ++x) {
         const RgbQuad q = from.GetPixelColor(sx + x, sy);
-        const std::uint8_t c[3] = {q.rgbBlue, q.rgbGreen, q.rgbRed};
-        std::memcpy(row + 6 * static_cast<std::size_t>(x), c, 3);
-        std::memcpy(row + 6 * static_cast<std::size_t>(x) + 3, c, 3);
+        const std::uint8_t c[6] = {q.rgbBlue, q.rgbGreen, q.rgbRed, q.rgbBlue, q.rgbGreen, q.rgbRed};
+        std::memcpy(row + 6 * static_cast<std::size_t>(x), c, 6);
     }
 }
 
@@ -121,8 +121,12 @@ void DrawDigit(Band& band, int x, int y, int digit, std::uint32_t colour)
 {
     const Glyphs& glyphs = CompiledGlyphs();
     const std::size_t d = static_cast<std::size_t>(digit & 15);
-    if (!band.HoldsBox(x, y, 8, 8)) {
-        for (int r = 0; r < 8; ++r)
+    // Pieces are cut across rows anywhere but across columns only between cells, so a
+    // glyph loses whole rows to a piece's edge.
+    const int r0 = std::clamp(band.Top() - y, 0, 8);
+    const int r1 = std::clamp(band.Top() + band.Rows() - y, r0, 8);
+    if (x < band.Left() || x + 8 > band.Left() + band.Cols()) {
+        for (int r = r0; r < r1; ++r)
             for (int c = 0; c < 8; ++c)
                 if (const Ink ink = glyphs.inks[d][static_cast<std::size_t>(8 * r + c)]; ink != Ink::None)
                     band.SetClipped(x + c, y + r, ink == Ink::White ? kWhite : colour);
@@ -138,13 +142,14 @@ void DrawDigit(Band& band, int x, int y, int digit, std::uint32_t colour)
     RowWords stroke;
     std::memcpy(stroke.data(), strokeBytes.data(), sizeof stroke);
     const GlyphMasks& m = glyphs.masks[d];
-    for (std::size_t r = 0; r < 8; ++r) {
-        std::uint8_t* p = band.Row(y + static_cast<int>(r)) + 3 * static_cast<std::size_t>(x - band.Left());
+    for (int r = r0; r < r1; ++r) {
+        const std::size_t k = static_cast<std::size_t>(r);
+        std::uint8_t* p = band.Row(y + r) + 3 * static_cast<std::size_t>(x - band.Left());
         RowWords row;
         std::memcpy(row.data(), p, sizeof row);
         for (std::size_t i = 0; i < 3; ++i) {
-            const std::uint64_t w = m.white[r][i];
-            const std::uint64_t s = m.stroke[r][i];
+            const std::uint64_t w = m.white[k][i];
+            const std::uint64_t s = m.stroke[k][i];
             row[i] = (row[i] & ~(w | s)) | w | (stroke[i] & s);
         }
         std::memcpy(p, row.data(), sizeof row);

@@ -54,15 +54,18 @@ std::vector<CellMarks> DecideMarks(const std::vector<BgMapEntry>& map, int mapW,
     return marks;
 }
 
+// Two pixels wide along each edge. A piece holds a cell's columns whole and any of its rows.
 void DrawFrame(annotation::Band& band, int x0, int y0, std::uint32_t rgb)
 {
-    const bool whole = band.HoldsBox(x0, y0, 16, 16);
-    const auto set = [&](int x, int y) { whole ? band.Set(x, y, rgb) : band.SetClipped(x, y, rgb); };
-    for (int t = 0; t < 16; ++t) {
-        for (int edge : {0, 15, 1, 14}) {
-            set(x0 + t, y0 + edge);
-            set(x0 + edge, y0 + t);
+    const int from = std::max(y0, band.Top());
+    const int to = std::min(y0 + 16, band.Top() + band.Rows());
+    for (int y = from; y < to; ++y) {
+        const int r = y - y0;
+        if (r < 2 || r >= 14) {
+            for (int t = 0; t < 16; ++t) band.Set(x0 + t, y, rgb);
+            continue;
         }
+        for (int edge : {0, 1, 14, 15}) band.Set(x0 + edge, y, rgb);
     }
 }
 

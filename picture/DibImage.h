@@ -7,6 +7,8 @@
 #include "picture/bmp_format.h"
 #include "picture/png_format.h"
 
+class ColourRows;
+
 // In-memory device-independent picture: headers, colour table and pixel array.
 // Pixels change only in edit mode. The window renders its views from these blocks
 // when a command has changed them.
@@ -25,6 +27,9 @@ public:
     // indexed picture is read as it is. NotInPalette sets `miss`.
     PictureRead ReadPicture(const std::string& path, const PaletteMap& palette, PaletteMiss& miss,
                             int* error = nullptr);
+    // The same, a truecolour picture's rows handed to `rows` (the picture is left all index 0
+    // with a black table); an indexed picture is read as it is.
+    PictureRead ReadPicture(const std::string& path, ColourRows& rows, int* error = nullptr);
     // The same for a road that takes only indexed pictures: a truecolour one is refused by
     // its headers, its pixels unread.
     PictureRead ReadIndexedPicture(const std::string& path, int* error = nullptr);
@@ -87,6 +92,5 @@ private:
     std::vector<RgbQuad> m_colorTable;
     std::vector<std::uint8_t> m_bits;
 
-    PictureRead Read(const std::string& path, const PaletteMap* palette, PaletteMiss* miss, int* error,
-                     bool indexedOnly = false);
+    PictureRead Read(const std::string& path, ColourRows* rows, int* error, bool indexedOnly = false);
 };

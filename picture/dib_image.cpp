@@ -34,16 +34,28 @@ void DibImage::Release()
     m_bEditing = false; // a later picture must not start out writable
 }
 
-PictureRead DibImage::ReadPicture(const std::string& path, int* error) { return Read(path, nullptr, nullptr, error); }
+PictureRead DibImage::ReadPicture(const std::string& path, int* error) { return Read(path, nullptr, error); }
 
 PictureRead DibImage::ReadPicture(const std::string& path, const PaletteMap& palette, PaletteMiss& miss, int* error)
 {
-    return Read(path, &palette, &miss, error);
+    BlockMapper mapper(palette);
+    const PictureRead read = Read(path, &mapper, error);
+    if (read == PictureRead::NotInPalette) miss = mapper.Miss();
+    if (read == PictureRead::Ok && mapper.Started()) {
+        m_colorTable = palette.Table();
+        m_nColors = static_cast<int>(palette.Colours().size());
+    }
+    return read;
+}
+
+PictureRead DibImage::ReadPicture(const std::string& path, ColourRows& rows, int* error)
+{
+    return Read(path, &rows, error);
 }
 
 PictureRead DibImage::ReadIndexedPicture(const std::string& path, int* error)
 {
-    return Read(path, nullptr, nullptr, error, true);
+    return Read(path, nullptr, error, true);
 }
 
 PictureRead DibImage::ReadSize(const std::string& path, int& width, int& height, int* error)
@@ -76,8 +88,7 @@ PictureRead DibImage::ReadSize(const std::string& path, int& width, int& height,
     return PictureRead::Ok;
 }
 
-PictureRead DibImage::Read(const std::string& path, const PaletteMap* palette, PaletteMiss* miss, int* error,
-                           bool indexedOnly)
+PictureRead DibImage::Read(const std::string& path, ColourRows* rows, int* error, bool indexedOnly)
 {
     Release();
     // Read where the decoders need it, so the file's bytes are never held beside the pixels.
@@ -87,7 +98,7 @@ PictureRead DibImage::Read(const std::string& path, const PaletteMap* palette, P
     PictureRead read = PictureRead::Unreadable;
     try {
         const bool png = IsPngSignature(file);
-        if (palette) read = png ? DecodePng(file, decoded, *palette, *miss) : DecodeBmp(file, decoded, *palette, *miss);
+        if (rows) read = png ? DecodePng(file, decoded, *rows) : DecodeBmp(file, decoded, *rows);
         else if (png) read = DecodePng(file, decoded);
         else if (indexedOnly) read = DecodeIndexedBmp(file, decoded);
         else if (DecodeBmp(file, decoded)) read = PictureRead::Ok;

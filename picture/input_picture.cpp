@@ -24,13 +24,15 @@ CRes PictureReadFailure(PictureRead read, const std::string& path, int error, co
                       : CRes::Failure(msg::kBitmapReadFailed);
 }
 
-CRes ReadInputPicture(DibImage& image, const std::string& path, const PaletteMap* palette, bool preset)
+CRes ReadInputPicture(DibImage& image, const std::string& path, const PaletteMap* palette, bool preset,
+                      PictureRead* how)
 {
     int error = 0;
     PaletteMiss miss;
     PictureRead read = palette ? image.ReadPicture(path, *palette, miss, &error)
                                : image.ReadIndexedPicture(path, &error);
     if (read == PictureRead::Ok && image.BitCount() > 8) read = PictureRead::NotIndexed;
+    if (how) *how = read;
     if (read == PictureRead::Ok) return CRes::Success();
     image.Release();
     return PictureReadFailure(read, path, error, miss, preset);

@@ -13,5 +13,7 @@ CRes PictureReadFailure(PictureRead read, const std::string& path, int error, co
 
 // A picture read as the input of a road (the source, a preset, reverse's --source).
 // palette: truecolour pictures are read through it; nullptr: they are refused by their
-// headers, their pixels unread. Refusals release the picture.
-CRes ReadInputPicture(DibImage& image, const std::string& path, const PaletteMap* palette, bool preset = false);
+// headers, their pixels unread. Refusals release the picture. `how`, when given, gets what
+// the read found (NotIndexed for a truecolour picture without a palette).
+CRes ReadInputPicture(DibImage& image, const std::string& path, const PaletteMap* palette, bool preset = false,
+                      PictureRead* how = nullptr);

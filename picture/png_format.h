@@ -25,7 +25,8 @@ PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out);
 PictureRead DecodePng(std::string_view file, DecodedPicture& out);
 // With a palette, a PNG without one of its own (grey, RGB, with or without alpha, any
 // depth) is read into an 8-bit picture whose table is the palette, each pixel the index of
-// its exact colour (16-bit samples scaled to 8 bits; a fully transparent pixel is index 0);
+// its colour (16-bit samples rounded to 8 bits; a fully transparent pixel, and one of a grey
+// or RGB picture's tRNS colour, is the blank);
 // a palette PNG is read as above. NotInPalette sets `miss`, the first such pixel in reading
 // order. Rows are mapped one at a time into the pixel array.
 PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss);

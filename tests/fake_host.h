@@ -31,7 +31,9 @@ public:
     std::vector<std::string> pickerExtensions;
     std::vector<std::string> folderInitialDirs;
     std::vector<std::string> fileStartFolders;
-    bool openWorks = true; // what the desktop's open action answers
+    bool openWorks = true;       // what the desktop's open action answers
+    bool offersPalettes = false; // as a window does
+    bool OffersToBuildPalettes() const override { return offersPalettes; }
     std::vector<std::pair<std::string, ShowMode>> opened;
     std::vector<std::string> existsQueries;
     std::vector<std::string> warnings;

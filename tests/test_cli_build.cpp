@@ -113,7 +113,10 @@ TEST_F(Build, AFailingThirdStageLeavesEveryOlderFileOfAllThree)
     const struct {
         const char* third;
         const char* fault;
-    } cases[] = {{"missing.bmp", ""}, {"s3.bmp", "write:ST3.mdt"}, {"s3.bmp", "rename:ST3.pwm"}};
+    } cases[] = {{"missing.bmp", ""},
+                 {"s3.bmp", "write:ST3.mdt"},
+                 {"s3.bmp", "rename:ST3.pwm"},
+                 {"s3.bmp", "oom-write:ST3.mdt"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.third) + " " + c.fault);
         testsupport::WriteAll(set, ThreeStageSet(c.third));
@@ -124,6 +127,10 @@ TEST_F(Build, AFailingThirdStageLeavesEveryOlderFileOfAllThree)
         if (!*c.fault || std::string(c.fault).rfind("write", 0) == 0)
             EXPECT_NE(r.err.find(msg::Format(msg::kSetStageFailed, set.c_str(), 14, "ST3")), std::string::npos)
                 << r.err;
+        if (std::string(c.fault).rfind("oom", 0) == 0) { // said once, and the group commits nothing
+            EXPECT_NE(r.err.find(msg::kOutOfMemory), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find(msg::kOutOfMemory), r.err.rfind(msg::kOutOfMemory)) << r.err;
+        }
         EXPECT_EQ(Snap(dir / "set/gfx"), before) << r.err;
         EXPECT_EQ(r.out, "");
     }

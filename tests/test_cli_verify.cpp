@@ -30,7 +30,6 @@ void WriteBasicDrawnBack(const TempDir& dir, const std::string& to)
     const CliRun r = RunCli({"reverse", "b.bmp", "b.mdt", "--source", "source.bmp", "-o", "back.bmp"}, scratch);
     ASSERT_EQ(r.status, 0) << r.err;
     fs::copy_file(scratch + "/back.bmp", to);
-    fs::remove_all(scratch);
 }
 
 // b8_basic (or the drawn-back b8_basic) converted into dir/out, and the report of that run.
@@ -368,7 +367,6 @@ TEST(CliReverse, DrawsTheStageAsBmpOrPngWithTheChipImagesTable)
             ASSERT_EQ(bmp.GetPixelIndex(x, y) & 15, source.GetPixelIndex(x, y) & 15) << x << "," << y;
 }
 
-// A truecolour picture is refused with the same words whichever road reads it.
 // convert refuses a truecolour source without a palette; reverse needs only its width,
 // which the headers give, so it goes on to the map (here one whose bytes do not fit it).
 TEST(CliReverse, TakesATruecolourSourcesWidthFromItsHeaders)

@@ -199,12 +199,23 @@ TEST(PaletteFile, EachFormatGivesItsColoursInOrder)
 #if VARDUNE_WITH_PNG
     PngPicture png = pngtest::Packed(2, 1, 4, 3, {0, 2});
     png.palette = three;
-    cases.push_back({"indexed png: its PLTE", pngtest::Encode(png), three, ""});
-    std::string badData = pngtest::Encode(png);
+    const std::string file = pngtest::Encode(png);
+    cases.push_back({"indexed png: its PLTE", file, three, ""});
+    std::string badData = file;
     const std::size_t idat = pngtest::FindChunk(badData, "IDAT");
     badData[idat + 8] = 0x7F; // not a deflate header: the rows would not decode
     pngtest::FixCrc(badData, idat);
     cases.push_back({"indexed png whose rows would not decode", badData, three, ""});
+    // 16384 x 16384 by its header, a few bytes of rows: the table is read, no row decoded.
+    std::string huge = file;
+    const std::size_t ihdr = pngtest::FindChunk(huge, "IHDR");
+    for (const std::size_t at : {ihdr + 8, ihdr + 12}) huge.replace(at, 4, std::string("\0\0\x40\0", 4));
+    pngtest::FixCrc(huge, ihdr);
+    cases.push_back({"indexed png: the table without its rows", huge, three, ""});
+    std::string badCrc = file;
+    badCrc[pngtest::FindChunk(badCrc, "IDAT") + 8] ^= 1;
+    cases.push_back({"indexed png: a chunk's CRC wrong", badCrc, {}, msg::kPaletteReadFailed});
+    cases.push_back({"grey png", pngtest::Encode(pngtest::Packed(2, 1, 8, 0, {0, 9})), {}, msg::kPaletteNotIndexed});
 #endif
     testsupport::TempDir dir;
     for (const PaletteFileCase& c : cases) {

@@ -92,22 +92,27 @@ Rgba CellsPicture(const std::vector<CellCase>& cases, int& columns)
     return p;
 }
 
-void ExpectCells(const std::vector<CellCase>& cases, Form form)
+void ExpectCellsIn(const std::string& file, const std::vector<CellCase>& cases, const std::string& what)
 {
     testsupport::TempDir dir;
     int columns = 0;
     const Rgba picture = CellsPicture(cases, columns);
-    testsupport::WriteAll(dir / "pic", Encode(picture, form));
+    testsupport::WriteAll(dir / "pic", file);
     DibImage d;
     PaletteMiss miss;
-    ASSERT_EQ(d.ReadPicture(dir / "pic", PaletteMap(SharedPalette()), miss), PictureRead::Ok) << FormName(form);
+    ASSERT_EQ(d.ReadPicture(dir / "pic", PaletteMap(SharedPalette()), miss), PictureRead::Ok) << what;
     for (int y = 0; y < picture.h; ++y)
         for (int x = 0; x < picture.w; ++x) {
             const CellCase& c = cases[static_cast<std::size_t>((x / 8 + y / 8) % columns)];
             const std::size_t k = static_cast<std::size_t>(x + 3 * y) % c.colours.size();
-            ASSERT_EQ(d.GetPixelIndex(x, y), c.indices[k])
-                << FormName(form) << ": " << c.what << " at " << x << "," << y;
+            ASSERT_EQ(d.GetPixelIndex(x, y), c.indices[k]) << what << ": " << c.what << " at " << x << "," << y;
         }
+}
+
+void ExpectCells(const std::vector<CellCase>& cases, Form form)
+{
+    int columns = 0;
+    ExpectCellsIn(Encode(CellsPicture(cases, columns), form), cases, FormName(form));
 }
 
 TEST(PaletteBlocks, EachCellTakesTheLowestBlockHoldingAllItsColours)
@@ -123,6 +128,23 @@ TEST(PaletteBlocks, TransparentPixelsAreTheBlankOfTheirCellsBlock)
         std::vector<CellCase> both = OpaqueCells();
         both.insert(both.end(), TransparentCells().begin(), TransparentCells().end());
         ExpectCells(both, form);
+    }
+}
+
+// An RGB PNG's tRNS colour is transparent: the blank of its cell's block, like alpha 0.
+TEST(PaletteBlocks, ThePngsTransparentColourIsTheBlankToo)
+{
+    int columns = 0;
+    Rgba p = CellsPicture(TransparentCells(), columns);
+    for (std::uint32_t& c : p.px)
+        if ((c >> 24) == 0) c = Opaque(kClear);
+    for (bool sixteen : {false, true}) {
+        std::string file = Encode(p, sixteen ? Form::PngRgb16 : Form::PngRgb);
+        // At 16 bits the key is the sample v * 257 the picture was written with.
+        const std::string key = sixteen ? std::string("\xAB\xAB\xCD\xCD\xEF\xEF", 6)
+                                        : std::string("\0\xAB\0\xCD\0\xEF", 6);
+        file.insert(pngtest::FindChunk(file, "IDAT"), pngtest::ChunkBytes("tRNS", key));
+        ExpectCellsIn(file, TransparentCells(), sixteen ? "rgb16 tRNS" : "rgb8 tRNS");
     }
 }
 #endif

@@ -5,6 +5,7 @@
 #include "app/drop_routing.h"
 #include "bmp_builder.h"
 #include "dialog_fixture.h"
+#include "picture/palette_file.h"
 #include "text/messages.h"
 
 namespace {
@@ -61,6 +62,45 @@ TEST_F(PaletteDialog, ABrokenPaletteEndsTheLoadWithItsLine)
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, msg::Format(msg::kPaletteBadLine, 5) + "\n" + (dir / "bad.pal"));
     EXPECT_EQ(host.boxes[0].caption, msg::kErrorCaption);
+}
+
+// A window offers to build the palette of a truecolour source that has none: written
+// beside it as NAME.gpl and taken at once. Declined, the source's own failure is shown.
+TEST_F(PaletteDialog, ATruecolourSourceWithoutPaletteIsOfferedOne)
+{
+    WriteTruecolourSource();
+    host.offersPalettes = true;
+    host.controls.m_strSrcBmp = dir / "rgb.bmp";
+    const std::string question = msg::Format(msg::kBuildPaletteQuestion, (dir / "rgb.gpl").c_str());
+
+    host.answers = {false};
+    EXPECT_EQ(dlg.OnLoad(), Outcome::Refused);
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[0], (RecordedBox{question, msg::kBuildPaletteCaption, true}));
+    EXPECT_EQ(host.boxes[1].text, std::string(msg::kTooManyColours) + "\n" + msg::kNotIndexedHint);
+    EXPECT_FALSE(platform::Exists(dir / "rgb.gpl"));
+
+    host.boxes.clear();
+    host.answers = {true};
+    ASSERT_EQ(dlg.OnLoad(), Outcome::Success) << host.boxes.back().text;
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(dlg.Options().palette, dir / "rgb.gpl");
+    EXPECT_EQ(ReadPaletteFile(dir / "rgb.gpl").colours.size() % 16, 0u);
+    EXPECT_EQ(host.controls.m_strSrcStatus, dlg.Engine().GetInfoText() + msg::Format(msg::kStatusPalette, "rgb.gpl"));
+    // Each cell's colours in one block: the picture reads back as drawn.
+    DibImage rgb;
+    ASSERT_EQ(rgb.ReadPicture(dir / "src.bmp"), PictureRead::Ok);
+    for (int y = 0; y < rgb.Height(); ++y)
+        for (int x = 0; x < rgb.Width(); ++x)
+            ASSERT_EQ(ToRgb(dlg.Engine().Source().GetPixelColor(x, y)), ToRgb(rgb.GetPixelColor(x, y)));
+
+    // A host without the offer (the command line) gets the failure alone.
+    host.offersPalettes = false;
+    host.boxes.clear();
+    dlg.UsePalette("");
+    EXPECT_EQ(dlg.OnLoad(), Outcome::Refused);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_FALSE(host.boxes[0].question);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
 
+#include "convert/reverse.h"
 #include "engine/ChipMaker.h"
 #include "run_cli.h"
 #include "test_engine_helpers.h"
@@ -154,6 +156,70 @@ TEST_P(RoundTrip, EachCellIsItsPatternDrawnWithItsFlipAndBlock)
     EXPECT_EQ(report["cells"], notBack);
     EXPECT_EQ(report["mixedCells"], mixed);
     EXPECT_EQ(v.status, notBack.empty() ? 0 : 1) << v.out << v.err;
+}
+
+// verify compares from the chip image and the map, cell by cell, without drawing the
+// stage: it must find what the drawn stage shows, damaged records, chip pixels and colour
+// table entries included.
+TEST(CompareStage, FromTheChipImageAsFromTheDrawnStage)
+{
+    const Generated g = Generate(4, false);
+    TempDir dir;
+    ChipMaker cm;
+    LoadSource(cm, dir, g.source);
+    ASSERT_TRUE(cm.BuildBgMap({}).m_bOK);
+    DibImage chip;
+    ASSERT_TRUE(chip.Create(256, 256, 8));
+    chip.BeginEdit();
+    for (int i = 0; i < 256; ++i) chip.SetTableEntry(i, cm.Chip().ColorTable()[static_cast<std::size_t>(i)]);
+    chip.EndEdit();
+    for (int n = 0; n < cm.DefCount(); ++n) PutChipBlock(chip, n, ChipBlock(cm.Chip(), n));
+    reverse::StageMap map{12, 10, cm.BgMap()};
+    std::vector<std::size_t> whole; // cells that come back before any damage
+    for (int damaged : {0, 1, 2, 3}) {
+        SCOPED_TRACE(damaged);
+        if (damaged == 1) {
+            const BgMapEntry e = map.cells[whole[0]];
+            map.cells[whole[0]] = BgMapEntry::Make(e.flip(), 0, (e.palBlock() + 1) % 16, e.code());
+        }
+        if (damaged == 2) {
+            Block b = ChipBlock(chip, map.cells[whole[1]].code());
+            for (int& v : b) v ^= 0x0F;
+            PutChipBlock(chip, map.cells[whole[1]].code(), b);
+        }
+        if (damaged == 3) {
+            chip.BeginEdit();
+            chip.SetTableEntry(40, RgbQuad{1, 2, 3, 0});
+            chip.EndEdit();
+        }
+        DibImage drawn;
+        ASSERT_TRUE(reverse::DrawStage(chip, map, drawn).m_bOK);
+        const reverse::Comparison a = reverse::CompareStage(cm.Source(), drawn);
+        const reverse::Comparison b = reverse::CompareStage(cm.Source(), chip, map);
+        EXPECT_EQ(b.cells, 120);
+        EXPECT_EQ(b.tableEntry, damaged == 3 ? 40 : -1);
+        const auto differs = [&](std::size_t k) {
+            return std::any_of(b.differing.begin(), b.differing.end(), [&](const reverse::CellDifference& d) {
+                return static_cast<std::size_t>(d.cellY * 12 + d.cellX) == k;
+            });
+        };
+        if (damaged == 0) {
+            for (std::size_t k = 0; k < map.cells.size(); ++k)
+                if (!differs(k) && map.cells[k].code() != 0) whole.push_back(k);
+            ASSERT_GE(whole.size(), 2u);
+        }
+        if (damaged >= 1) EXPECT_TRUE(differs(whole[0]));
+        if (damaged >= 2) EXPECT_TRUE(differs(whole[1]));
+        EXPECT_EQ(std::tie(b.cells, b.differingCells, b.mixedCells, b.tableEntry, b.tableChip, b.tableSource),
+                  std::tie(a.cells, a.differingCells, a.mixedCells, a.tableEntry, a.tableChip, a.tableSource));
+        ASSERT_EQ(b.differing.size(), a.differing.size());
+        for (std::size_t i = 0; i < a.differing.size(); ++i) {
+            const auto& x = a.differing[i];
+            const auto& y = b.differing[i];
+            EXPECT_EQ(std::tie(x.cellX, x.cellY, x.pixelX, x.pixelY, x.source, x.drawn, x.pixels, x.mixed),
+                      std::tie(y.cellX, y.cellY, y.pixelX, y.pixelY, y.source, y.drawn, y.pixels, y.mixed));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, RoundTrip,

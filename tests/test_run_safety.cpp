@@ -243,7 +243,8 @@ TEST_F(RunSafety, AFolderThatCannotBeSyncedIsReported)
     });
     Convert("000");
     platform::SetFaultHook(nullptr);
-    ASSERT_TRUE(fs::equivalent(folder, out)) << folder;
+    // The folder as the run names it, with its separator at the end.
+    ASSERT_EQ(fs::path(folder), fs::path(out + platform::kSeparator)) << folder;
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0],
               (RecordedBox{std::string(msg::kFolderSyncFailed) + "\n" + platform::ErrorDetail(folder, EIO),

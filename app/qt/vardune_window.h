@@ -50,6 +50,7 @@ public:
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override;
     void ShowMessage(const std::string& text, BoxKind kind) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
+    bool OffersToBuildPalettes() const override { return true; }
     std::optional<std::string> PickOpenFile(const std::string& defaultExt, const std::string& startFolder) override;
     std::optional<std::string> PickFolder(const std::string& startFolder) override;
     bool OpenPath(const std::string& path, ShowMode mode) override;

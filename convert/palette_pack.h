@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Colours as 0x00RRGGBB, sorted and distinct.
+using ColourSet = std::vector<std::uint32_t>;
+
+// Palette blocks for cells' colour sets: every set lies whole in one block of at most
+// `capacity` colours (the blank, entry 0 of each block, not counted: sets leave it out).
+struct Packing {
+    std::vector<ColourSet> blocks;
+    std::vector<int> blockOf; // for each set given: the lowest block that holds it
+};
+
+// As few blocks as the search finds: subsets dropped, sets placed largest first where they
+// add the fewest colours, blocks emptied into the others where they fit, several orders
+// tried, and an exact search where there are few sets. Deterministic. Each set must have
+// at most `capacity` colours.
+Packing PackColourSets(const std::vector<ColourSet>& sets, int capacity = 15);
