@@ -51,10 +51,12 @@ bool MixesBlocks(const DibImage& source, int cx, int cy)
     int ref = -1;
     for (int x = 0; x < 8 && ref < 0; ++x)
         for (int y = 0; y < 8 && ref < 0; ++y)
-            if (const int v = source.GetPixelIndex(8 * cx + x, 8 * cy + y); LowerBitsOf(v) != 0) ref = PaletteBlockOf(v);
+            if (const int v = source.GetPixelIndex(8 * cx + x, 8 * cy + y); LowerBitsOf(v) != 0)
+                ref = PaletteBlockOf(v);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            if (const int v = source.GetPixelIndex(8 * cx + x, 8 * cy + y); v != 0 && PaletteBlockOf(v) != std::max(ref, 0))
+            if (const int v = source.GetPixelIndex(8 * cx + x, 8 * cy + y);
+                v != 0 && PaletteBlockOf(v) != std::max(ref, 0))
                 return true;
     return false;
 }
@@ -93,7 +95,8 @@ TEST_P(Cells, AgreeWithTheGoldenMapAndChipImage)
         ASSERT_EQ(x, static_cast<int>(i) % columns);
         ASSERT_EQ(y, static_cast<int>(i) / columns);
         BgMapEntry e;
-        ASSERT_TRUE(DecodeMdtRecord(static_cast<std::uint8_t>(mdt[2 * i]), static_cast<std::uint8_t>(mdt[2 * i + 1]), e));
+        ASSERT_TRUE(
+            DecodeMdtRecord(static_cast<std::uint8_t>(mdt[2 * i]), static_cast<std::uint8_t>(mdt[2 * i + 1]), e));
         EXPECT_EQ(pattern & 0xFF, e.code()) << x << "," << y;
         EXPECT_EQ(c["flipX"].get<bool>(), (e.flip() & 2) != 0) << x << "," << y;
         EXPECT_EQ(c["flipY"].get<bool>(), (e.flip() & 1) != 0) << x << "," << y;
