@@ -25,9 +25,10 @@ Rgba Opaque(const palettestage::Stage& s)
     return p;
 }
 
-// The stage's own form: an RGB PNG where the build reads PNG, else a 24-bit BMP.
-Form StageForm() { return VARDUNE_WITH_PNG ? Form::PngRgb : Form::Bmp24; }
-std::string StageName() { return VARDUNE_WITH_PNG ? "stage.png" : "stage.bmp"; }
+// The stage's own form: an RGB PNG where the build writes PNG (its indexed copy takes the
+// stage's format), else a 24-bit BMP.
+Form StageForm() { return VARDUNE_PNG_WRITER ? Form::PngRgb : Form::Bmp24; }
+std::string StageName() { return VARDUNE_PNG_WRITER ? "stage.png" : "stage.bmp"; }
 
 void ExpectSameColours(const std::string& path, const Rgba& want)
 {
@@ -68,7 +69,7 @@ TEST(PaletteCommand, AStageGoesThroughItsBlocksAndComesBackPixelForPixel)
     const CliRun back = RunCli({"reverse", "out/ST.bmp", "out/ST.mdt", "--columns", "40", "-o", "back.bmp"}, dir.str());
     ASSERT_EQ(back.status, 0) << back.err;
     ExpectSameColours(dir / "back.bmp", stage);
-#if VARDUNE_WITH_PNG
+#if VARDUNE_PNG_WRITER
     ExpectSameColours(dir / "indexed/stage.png", stage);
 #endif
 }
@@ -83,7 +84,7 @@ TEST(PaletteCommand, EachFormatHoldsTheSameBlocks)
     p.px[9] = 0xFF0000AAu;
     testsupport::WriteAll(dir / StageName(), Encode(p, StageForm()));
     std::vector<std::string> names = {"p.gpl", "p.pal", "p.bmp"};
-    if (VARDUNE_WITH_PNG) names.push_back("p.png");
+    if (VARDUNE_PNG_WRITER) names.push_back("p.png");
     std::vector<RgbQuad> first;
     for (const std::string& name : names) {
         const CliRun r = RunCli({"palette", StageName(), "-o", name}, dir.str());
@@ -100,7 +101,7 @@ TEST(PaletteCommand, EachFormatHoldsTheSameBlocks)
     for (std::size_t i = 4; i < 16; ++i) EXPECT_EQ(ToRgb(first[i]), 0x102030u) << "unused entries repeat the blank";
 }
 
-#if VARDUNE_WITH_PNG
+#if VARDUNE_PNG_WRITER
 // Transparent pixels are the blank whatever colour lies under them; they take no entry.
 TEST(PaletteCommand, TransparentPixelsAreTheBlank)
 {
