@@ -32,7 +32,7 @@ struct StageResult {
     std::vector<std::string> files;  // final paths, in the run table's order
     std::vector<std::string> inputs; // source, footing CSV
     std::string chipImage;           // the finished chip image, under its temporary name
-    JsonWriter report;               // the stage's object, open for its files
+    JsonWriter report;               // the stage's object but its files
 };
 
 struct SetRun {
@@ -101,6 +101,7 @@ void Describe(StageResult& r, const CVarduneDlg& dlg)
     j.EndArray();
     j.Key("cells").Int(r.cells).Key("footingCells").Int(r.footingCells);
     WriteWarnings(j, dlg);
+    j.EndObject(); // closed, so the writer may move; the report reopens it for the files
 }
 
 // Two stages may not write one file ("X" writes X_a.bmp, the mask, and so does "X_a"):
