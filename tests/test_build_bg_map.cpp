@@ -148,10 +148,9 @@ TEST(BuildBgMap, FailsWhenThe1024SlotsAreUsedUp)
     EXPECT_EQ(EntryAt(cm, 31, 30), BgMapEntry::Make(0, 0, 1, 1023 % 256)); // the last one defined
 }
 
-// A map of many thousand cells is studied in pieces on a second thread: the numbering and
-// a failure's place must still be those of one pass in the 2x2 order. The later rows bring
-// new tiles, so the 1024th pattern is met in the last piece, past an odd bottom edge. A
-// map over 4096 cells wide is cut across its row pairs too.
+// A map of many thousand cells: the numbering and a failure's place are those of one pass
+// in the 2x2 order. The later rows bring new tiles, so the 1024th pattern is met late,
+// past an odd bottom edge; a map over 4096 cells wide keeps the order across its row pairs.
 TEST(BuildBgMap, LargeMapsKeepTheOnePassNumberingAndFailurePlace)
 {
     struct Row {
