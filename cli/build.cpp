@@ -226,8 +226,40 @@ ExitStatus WriteSetDepfile(SetRun& run)
     return Fail(run.message);
 }
 
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a == b) return true;
+    const auto idA = platform::IdentifyFile(a);
+    return idA && idA == platform::IdentifyFile(b);
+}
+
+// No stage may read what a stage of the set writes: the commit would replace it, and a
+// later stage would read the older file, not the one the set makes.
+bool CheckInputs(SetRun& run)
+{
+    const StageSet& set = run.set;
+    const std::string outDir = run.args.outDir.value_or(set.outDir);
+    for (const StageSpec& reader : set.stages) {
+        std::vector<std::string> inputs{reader.source, reader.footing.value_or("")};
+        if (&reader == &set.stages.front()) inputs.push_back(set.preset.value_or(""));
+        inputs.push_back(set.palette.value_or(""));
+        for (const StageSpec& writer : set.stages)
+            for (const std::string& output : paths::ComposeOutputPaths(outDir, writer.name))
+                for (const std::string& input : inputs) {
+                    if (input.empty() || !SameFile(input, output)) continue;
+                    run.failed = &reader;
+                    run.message = msg::Format(msg::kSetInputIsOutput, set.path.c_str(), reader.line,
+                                              reader.name.c_str(), input.c_str(), writer.name.c_str());
+                    Fail(run.message);
+                    return false;
+                }
+    }
+    return true;
+}
+
 ExitStatus Build(SetRun& run)
 {
+    if (!CheckInputs(run)) return ExitStatus::Failed;
     for (const StageSpec& stage : run.set.stages) {
         bool told = true; // the stage's own host has printed its message
         if (RunStage(run, stage, told)) continue;
