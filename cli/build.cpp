@@ -104,21 +104,6 @@ void Describe(StageResult& r, const CVarduneDlg& dlg)
     j.EndObject(); // closed, so the writer may move; the report reopens it for the files
 }
 
-// Two stages may not write one file ("X" writes X_a.bmp, the mask, and so does "X_a"):
-// the later would replace the earlier's in the same commit.
-bool OwnOutputs(SetRun& run, const StageSpec& stage, const paths::OutputPathSet& outputs, bool& told)
-{
-    for (const StageResult& earlier : run.done)
-        for (const std::string& path : outputs)
-            if (std::find(earlier.files.begin(), earlier.files.end(), path) != earlier.files.end()) {
-                run.message = msg::Format(msg::kSetSameOutput, run.set.path.c_str(), stage.line, stage.name.c_str(),
-                                          path.c_str(), earlier.spec->name.c_str());
-                told = false;
-                return false;
-            }
-    return true;
-}
-
 // One stage through the dialog's own roads, as `convert` runs it; false when it failed.
 bool RunStage(SetRun& run, const StageSpec& stage, bool& told)
 {
@@ -148,7 +133,6 @@ bool RunStage(SetRun& run, const StageSpec& stage, bool& told)
         return false;
     }
     const paths::OutputPathSet outputs = paths::ComposeOutputPaths(f.m_strOutDir, f.m_strOutName);
-    if (!OwnOutputs(run, stage, outputs, told)) return false;
     r.label = paths::ComposeOutputPath(f.m_strOutDir, f.m_strOutName, "");
     for (std::size_t i = 0; i < outputs.size(); ++i)
         if (dlg.Writes(static_cast<run::File>(i))) r.files.push_back(outputs[i]);
@@ -233,12 +217,33 @@ bool SameFile(const std::string& a, const std::string& b)
     return idA && idA == platform::IdentifyFile(b);
 }
 
+// Two stages may not write one file ("X" writes X_a.bmp, its mask, and so would "X_a"):
+// the later would replace the earlier's in the same commit.
+bool CheckOutputs(SetRun& run, const std::string& outDir)
+{
+    const StageSet& set = run.set;
+    for (std::size_t later = 1; later < set.stages.size(); ++later)
+        for (std::size_t earlier = 0; earlier < later; ++earlier)
+            for (const std::string& a : paths::ComposeOutputPaths(outDir, set.stages[later].name))
+                for (const std::string& b : paths::ComposeOutputPaths(outDir, set.stages[earlier].name)) {
+                    if (a != b) continue;
+                    const StageSpec& stage = set.stages[later];
+                    run.failed = &stage;
+                    run.message = msg::Format(msg::kSetSameOutput, set.path.c_str(), stage.line, stage.name.c_str(),
+                                              a.c_str(), set.stages[earlier].name.c_str());
+                    Fail(run.message);
+                    return false;
+                }
+    return true;
+}
+
 // No stage may read what a stage of the set writes: the commit would replace it, and a
 // later stage would read the older file, not the one the set makes.
 bool CheckInputs(SetRun& run)
 {
     const StageSet& set = run.set;
     const std::string outDir = run.args.outDir.value_or(set.outDir);
+    if (!CheckOutputs(run, outDir)) return false;
     for (const StageSpec& reader : set.stages) {
         std::vector<std::string> inputs{reader.source, reader.footing.value_or("")};
         if (&reader == &set.stages.front()) inputs.push_back(set.preset.value_or(""));
