@@ -160,8 +160,10 @@ TEST(BuildBgMap, LargeMapsKeepTheOnePassNumberingAndFailurePlace)
         int lateTiles;
         bool fails;
     };
-    for (const Row& row : {Row{257, 75, 60, 300, 600, false}, Row{257, 75, 60, 100, 1100, true},
-                           Row{8203, 3, 2, 300, 600, false}, Row{8203, 3, 2, 100, 1100, true}}) {
+    // The last row fails inside the first piece of cells: the run must end, not wait.
+    for (const Row& row :
+         {Row{257, 75, 60, 300, 600, false}, Row{257, 75, 60, 100, 1100, true}, Row{8203, 3, 2, 300, 600, false},
+          Row{8203, 3, 2, 100, 1100, true}, Row{8203, 3, 0, 1100, 1100, true}}) {
         SCOPED_TRACE(testing::Message() << row.w << "x" << row.h << ", " << row.lateTiles);
         const int w = row.w, h = row.h;
         std::mt19937 rng(5);
