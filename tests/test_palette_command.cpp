@@ -49,7 +49,10 @@ TEST(PaletteCommand, AStageGoesThroughItsBlocksAndComesBackPixelForPixel)
     const Rgba stage = Opaque(palettestage::Draw());
     testsupport::WriteAll(dir / StageName(), Encode(stage, StageForm()));
     fs::create_directory(fs::path(dir.str()) / "indexed");
-    const CliRun built = RunCli({"palette", StageName(), "-o", "stage.gpl", "--indexed-dir", "indexed"}, dir.str());
+    // The indexed copies are PNG files: only where the build writes PNG.
+    std::vector<std::string> args{"palette", StageName(), "-o", "stage.gpl"};
+    if (VARDUNE_PNG_WRITER) args.insert(args.end(), {"--indexed-dir", "indexed"});
+    const CliRun built = RunCli(args, dir.str());
     ASSERT_EQ(built.status, 0) << built.err;
     const PaletteFile palette = ReadPaletteFile(dir / "stage.gpl");
     ASSERT_TRUE(palette.result.m_bOK) << palette.result.m_strMsg;
