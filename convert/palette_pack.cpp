@@ -32,6 +32,13 @@ public:
             if (m_w[i] & ~o.m_w[i]) return false;
         return true;
     }
+    template <class F>
+    void ForEachShared(const Bits& o, F f) const
+    {
+        for (std::size_t i = 0; i < m_w.size(); ++i)
+            for (std::uint64_t w = m_w[i] & o.m_w[i]; w != 0; w &= w - 1)
+                f(64 * i + static_cast<std::size_t>(std::countr_zero(w)));
+    }
     void Add(const Bits& o)
     {
         for (std::size_t i = 0; i < m_w.size(); ++i) m_w[i] |= o.m_w[i];
@@ -51,6 +58,7 @@ struct Block {
 
 struct Problem {
     std::vector<Bits> sets; // maximal sets only
+    std::size_t most = 64;  // blocks past which a packing is given up: no search would bring it home
     std::vector<int> sizes;
     std::vector<std::vector<std::size_t>> members; // each set's colour numbers
     std::vector<double> weight;                    // per colour: 1 / the sets it is in
@@ -92,6 +100,7 @@ std::vector<Block> Greedy(const Problem& p, const std::vector<int>& order)
 {
     std::vector<Block> blocks;
     for (int s : order) {
+        if (blocks.size() > p.most) break;
         const int b = BestFit(blocks, p, s);
         if (b >= 0) {
             Place(blocks[static_cast<std::size_t>(b)], p, s);
@@ -102,21 +111,14 @@ std::vector<Block> Greedy(const Problem& p, const std::vector<int>& order)
     return blocks;
 }
 
-double Weight(const Problem& p, const Bits& b)
-{
-    double w = 0;
-    for (std::size_t c = 0; c < p.weight.size(); ++c)
-        if (b.Has(c)) w += p.weight[c];
-    return w;
-}
-
 double Shared(const Problem& p, const Bits& a, const Bits& b)
 {
     double w = 0;
-    for (std::size_t c = 0; c < p.weight.size(); ++c)
-        if (a.Has(c) && b.Has(c)) w += p.weight[c];
+    a.ForEachShared(b, [&](std::size_t c) { w += p.weight[c]; });
     return w;
 }
+
+double Weight(const Problem& p, const Bits& b) { return Shared(p, b, b); }
 
 // Each set into the block it shares the rarest colours with; one that shares with no block
 // at least half its own weight opens a block of its own. Then blocks are merged while two
@@ -135,6 +137,7 @@ std::vector<Block> ByAffinity(const Problem& p, const std::vector<int>& order)
         if (best >= 0 && 2 * bestA >= Weight(p, p.sets[static_cast<std::size_t>(s)]))
             Place(blocks[static_cast<std::size_t>(best)], p, s);
         else blocks.push_back(Block{Bits(p.sets[s]), p.sizes[static_cast<std::size_t>(s)], {s}});
+        if (blocks.size() > 4 * p.most) return {}; // fragments past any merging: given up
     }
     for (;;) {
         int ba = -1, bb = -1;
@@ -218,7 +221,7 @@ int LowerBound(const Problem& p, std::size_t colours)
                                  / static_cast<std::size_t>(p.capacity));
     // Sets no two of which share a block need a block each: a greedy clique, largest first.
     std::vector<int> clique;
-    for (std::size_t s = 0; s < p.sets.size(); ++s) {
+    for (std::size_t s = 0; s < p.sets.size() && clique.size() <= p.most; ++s) {
         bool apart = true;
         for (int c : clique) apart = apart && p.sets[s].CountWith(p.sets[static_cast<std::size_t>(c)]) > p.capacity;
         if (apart) clique.push_back(static_cast<int>(s));
@@ -231,10 +234,13 @@ std::vector<Block> Solve(const Problem& p, std::size_t colours)
     std::vector<int> order(p.sets.size());
     std::iota(order.begin(), order.end(), 0); // the sets come largest first
     const int bound = LowerBound(p, colours);
-    std::vector<Block> best = Greedy(p, order);
-    EmptyBlocks(best, p);
-    if (std::vector<Block> near = ByAffinity(p, order); EmptyBlocks(near, p), near.size() < best.size())
-        best = std::move(near);
+    std::vector<Block> best = Greedy(p, order); // stops past p.most blocks
+    if (best.size() <= p.most) EmptyBlocks(best, p);
+    if (std::vector<Block> near = ByAffinity(p, order); !near.empty()) {
+        EmptyBlocks(near, p);
+        if (near.size() < best.size()) best = std::move(near);
+    }
+    if (best.size() > p.most) return best; // hopeless: said as it stands, quickly
     std::mt19937 random(0x5EED);
     for (int round = 0; round < 24 && static_cast<int>(best.size()) > bound; ++round) {
         // Another order: the same sizes first, shuffled among themselves, or any order.
@@ -243,6 +249,7 @@ std::vector<Block> Solve(const Problem& p, std::size_t colours)
         if (round % 2 == 0)
             std::stable_sort(other.begin(), other.end(), [&](int a, int b) { return p.sizes[a] > p.sizes[b]; });
         std::vector<Block> blocks = round % 4 < 2 ? ByAffinity(p, other) : Greedy(p, other);
+        if (blocks.empty() || blocks.size() > p.most) continue;
         EmptyBlocks(blocks, p);
         if (blocks.size() < best.size()) best = std::move(blocks);
     }
@@ -254,9 +261,65 @@ std::vector<Block> Solve(const Problem& p, std::size_t colours)
     return best;
 }
 
+// The maximal sets, largest first (a subset fits wherever its superset does), and each
+// colour's weight: 1 over the sets it is in.
+Problem MakeProblem(const std::vector<Bits>& all, const std::vector<ColourSet>& sets, std::size_t colours, int capacity,
+                    int limit)
+{
+    std::vector<std::size_t> byColours(all.size());
+    std::iota(byColours.begin(), byColours.end(), 0);
+    std::stable_sort(byColours.begin(), byColours.end(), [&](std::size_t a, std::size_t b) {
+        return sets[a].size() != sets[b].size() ? sets[a].size() > sets[b].size() : all[a] < all[b];
+    });
+    Problem p;
+    p.capacity = capacity;
+    p.most = static_cast<std::size_t>(4 * std::max(limit, 1));
+    // Dropping subsets compares every pair: left to the placing (a subset adds nothing to
+    // its superset's block) when there are very many sets.
+    const bool dropSubsets = all.size() <= 20000;
+    for (std::size_t i : byColours) {
+        bool within = false;
+        for (std::size_t k = 0; dropSubsets && k < p.sets.size() && !within; ++k) within = all[i].Within(p.sets[k]);
+        if (within) continue;
+        p.sets.push_back(all[i]);
+        p.sizes.push_back(static_cast<int>(sets[i].size()));
+    }
+    p.weight.assign(colours, 0);
+    for (const Bits& set : p.sets) {
+        std::vector<std::size_t> m;
+        set.ForEachShared(set, [&](std::size_t c) {
+            m.push_back(c);
+            p.weight[c] += 1;
+        });
+        p.members.push_back(std::move(m));
+    }
+    for (double& w : p.weight) w = w > 0 ? 1 / w : 0;
+    return p;
+}
+
+Packing Unpack(const std::vector<Block>& blocks, const std::vector<Bits>& all,
+               const std::vector<std::uint32_t>& colourOf)
+{
+    Packing out;
+    for (const Block& b : blocks) {
+        ColourSet colours;
+        b.colours.ForEachShared(b.colours, [&](std::size_t n) { colours.push_back(colourOf[n]); });
+        out.blocks.push_back(std::move(colours));
+    }
+    out.complete = true;
+    for (const Bits& s : all) {
+        int at = -1;
+        for (std::size_t b = 0; b < blocks.size() && at < 0; ++b)
+            if (s.Within(blocks[b].colours)) at = static_cast<int>(b);
+        out.blockOf.push_back(at);
+        out.complete = out.complete && at >= 0;
+    }
+    return out;
+}
+
 } // namespace
 
-Packing PackColourSets(const std::vector<ColourSet>& sets, int capacity)
+Packing PackColourSets(const std::vector<ColourSet>& sets, int capacity, int limit)
 {
     // Colours to dense numbers, in colour order.
     std::map<std::uint32_t, std::size_t> number;
@@ -274,49 +337,6 @@ Packing PackColourSets(const std::vector<ColourSet>& sets, int capacity)
         for (std::uint32_t c : s) b.Set(number[c]);
         all.push_back(std::move(b));
     }
-
-    // The maximal sets, largest first: a subset fits wherever its superset does.
-    std::vector<std::size_t> byColours(all.size());
-    std::iota(byColours.begin(), byColours.end(), 0);
-    std::stable_sort(byColours.begin(), byColours.end(), [&](std::size_t a, std::size_t b) {
-        return sets[a].size() != sets[b].size() ? sets[a].size() > sets[b].size() : all[a] < all[b];
-    });
-    Problem p;
-    p.capacity = capacity;
-    for (std::size_t i : byColours) {
-        bool within = false;
-        for (const Bits& kept : p.sets) within = within || all[i].Within(kept);
-        if (within) continue;
-        p.sets.push_back(all[i]);
-        p.sizes.push_back(static_cast<int>(sets[i].size()));
-    }
-
-    p.weight.assign(colourOf.size(), 0);
-    for (const Bits& s : p.sets) {
-        std::vector<std::size_t> m;
-        for (std::size_t c = 0; c < colourOf.size(); ++c)
-            if (s.Has(c)) m.push_back(c), p.weight[c] += 1;
-        p.members.push_back(std::move(m));
-    }
-    for (double& w : p.weight) w = 1 / w;
-    const std::vector<Block> blocks = Solve(p, colourOf.size());
-    Packing out;
-    std::vector<Bits> held;
-    for (const Block& b : blocks) {
-        ColourSet colours;
-        for (std::size_t n = 0; n < colourOf.size(); ++n) {
-            Bits one(words);
-            one.Set(n);
-            if (one.Within(b.colours)) colours.push_back(colourOf[n]);
-        }
-        out.blocks.push_back(std::move(colours));
-        held.push_back(b.colours);
-    }
-    for (const Bits& s : all) {
-        int at = -1;
-        for (std::size_t b = 0; b < held.size() && at < 0; ++b)
-            if (s.Within(held[b])) at = static_cast<int>(b);
-        out.blockOf.push_back(at);
-    }
-    return out;
+    const Problem p = MakeProblem(all, sets, colourOf.size(), capacity, limit);
+    return Unpack(Solve(p, colourOf.size()), all, colourOf);
 }

@@ -54,7 +54,7 @@ CRes TooManyBlocks(const PaletteBuild& build, const CellColours& cells, const Pa
     int more = 0;
     // The first cell of each colour set left out, then how many other cells are.
     for (std::size_t i = 0; i < cells.Sets().size(); ++i) {
-        if (packing.blockOf[i] < build.maxBlocks) continue;
+        if (packing.blockOf[i] >= 0 && packing.blockOf[i] < build.maxBlocks) continue;
         const CellColours::Set& set = cells.Sets()[i];
         const bool named = left.size() < 5;
         if (named) left.push_back(CellName(build, set.first));
@@ -64,9 +64,11 @@ CRes TooManyBlocks(const PaletteBuild& build, const CellColours& cells, const Pa
     for (const std::string& s : left) list += (list.empty() ? "" : ", ") + s;
     const std::string named = more ? msg::Format(msg::kPaletteCellsLeftOutMore, list.c_str(), more)
                                    : msg::Format(msg::kPaletteCellsLeftOut, list.c_str());
-    return CRes::Failure(
-        msg::Format(msg::kPaletteTooManyBlocks, static_cast<int>(packing.blocks.size()), build.maxBlocks) + "\n"
-        + named);
+    const std::string head = packing.complete
+                                 ? msg::Format(msg::kPaletteTooManyBlocks, static_cast<int>(packing.blocks.size()),
+                                               build.maxBlocks)
+                                 : msg::Format(msg::kPaletteSearchGaveUp, 4 * build.maxBlocks, build.maxBlocks);
+    return CRes::Failure(head + "\n" + named);
 }
 
 } // namespace
@@ -88,8 +90,18 @@ CRes BuildPalette(const PaletteBuild& build, BuiltPalette& out)
         }
     }
     std::vector<ColourSet> sets;
-    for (const CellColours::Set& s : cells.Sets()) sets.push_back(s.colours);
-    const Packing packing = PackColourSets(sets);
+    std::vector<std::uint32_t> colours;
+    for (const CellColours::Set& s : cells.Sets()) {
+        sets.push_back(s.colours);
+        colours.insert(colours.end(), s.colours.begin(), s.colours.end());
+    }
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    // More colours than the blocks can hold at all: no packing to look for.
+    if (colours.size() > 15 * static_cast<std::size_t>(build.maxBlocks))
+        return CRes::Failure(msg::Format(msg::kPaletteColoursPastBlocks, static_cast<int>(colours.size()),
+                                         build.maxBlocks, 15 * build.maxBlocks));
+    const Packing packing = PackColourSets(sets, 15, build.maxBlocks);
     if (static_cast<int>(packing.blocks.size()) > build.maxBlocks) return TooManyBlocks(build, cells, packing);
 
     const RgbQuad blank = Quad(cells.Blank());

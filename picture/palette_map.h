@@ -25,6 +25,9 @@ public:
     }
     // Bit b set when block b holds the colour whose first index is `first`.
     std::uint16_t BlocksOf(std::uint8_t first) const { return m_blocks[first]; }
+    // True when some colour is in more than one block: only then can a cell's block change
+    // a first index.
+    bool SharesColours() const { return m_shares; }
     // The index of that colour within block b (the first there), b among BlocksOf.
     std::uint8_t InBlock(std::uint8_t first, int block) const { return m_inBlock[first][block]; }
 
@@ -42,6 +45,7 @@ private:
     std::array<std::int16_t, kSlots> m_slotIndex{};
     std::array<std::uint16_t, 256> m_blocks{};
     std::array<std::array<std::uint8_t, 16>, 256> m_inBlock{};
+    bool m_shares = false;
 };
 
 // A pixel whose colour the palette lacks, top-left origin.
@@ -62,7 +66,8 @@ bool MapColours(const PaletteMap& palette, const std::uint32_t* colours, std::si
 // blank (entry 0); a cell no block holds keeps each colour's first index (a mixed cell).
 // Rows are mapped to first indices as they come, so the first miss in reading order is
 // found; each band of 8 rows is moved into its blocks once all its pixels have come.
-// Memory: one bit a pixel for the bands still open (one band when rows come in order).
+// Memory: a bit a pixel for open bands that have transparent pixels (one band when rows
+// come in order). A palette without shared colours, with no transparency, is done then.
 class BlockMapper final : public ColourRows {
 public:
     explicit BlockMapper(const PaletteMap& palette) : m_palette(palette) {}
@@ -77,12 +82,14 @@ public:
 private:
     struct Band {
         std::uint64_t arrived = 0;
-        std::vector<std::uint8_t> opaque; // a bit per pixel: a colour came (not transparent, not missing)
+        std::array<std::uint32_t, 8> rowArrived{}; // pixels of each row: a short file's rows stop early
+        std::vector<std::uint8_t> transparent;     // a bit a pixel, made at the first transparent one
     };
     std::uint8_t* Row(std::uint32_t y) const { return m_bits + (m_height - 1 - y) * m_rowBytes; }
     std::uint64_t BandPixels(std::uint32_t band) const;
     void Close(std::uint32_t band, const Band& b);
     void MapCell(std::uint32_t band, const Band& b, std::uint32_t x0);
+    void MapWholeCell(std::uint32_t band, std::uint32_t x0);
 
     const PaletteMap& m_palette;
     std::uint32_t m_width = 0;

@@ -134,6 +134,17 @@ TEST_F(Build, AFailingThirdStageLeavesEveryOlderFileOfAllThree)
         EXPECT_EQ(Snap(dir / "set/gfx"), before) << r.err;
         EXPECT_EQ(r.out, "");
     }
+    // The report names the failed stage; the two before it ran, and no file was written.
+    testsupport::WriteAll(set, ThreeStageSet("missing.bmp"));
+    const CliRun r = Run({"build", set, "--force", "--json"});
+    EXPECT_EQ(r.status, 1);
+    const auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["failedStage"]["name"], "ST3");
+    EXPECT_EQ(report["failedStage"]["line"], 14);
+    EXPECT_EQ(report["stages"].size(), 2u);
+    EXPECT_TRUE(report["stages"][0]["files"].empty());
+    EXPECT_EQ(report["set"]["files"], 0);
+    EXPECT_EQ(Snap(dir / "set/gfx"), before);
 }
 
 TEST_F(Build, SetFileErrorsNameTheFileAndLine)

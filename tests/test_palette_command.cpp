@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "palette_stage.h"
 #include "picture/DibImage.h"
@@ -25,10 +26,9 @@ Rgba Opaque(const palettestage::Stage& s)
     return p;
 }
 
-// The stage's own form: an RGB PNG where the build writes PNG (its indexed copy takes the
-// stage's format), else a 24-bit BMP.
-Form StageForm() { return VARDUNE_PNG_WRITER ? Form::PngRgb : Form::Bmp24; }
-std::string StageName() { return VARDUNE_PNG_WRITER ? "stage.png" : "stage.bmp"; }
+// The stage's own form: an RGB PNG where the build reads PNG, else a 24-bit BMP.
+Form StageForm() { return VARDUNE_WITH_PNG ? Form::PngRgb : Form::Bmp24; }
+std::string StageName() { return VARDUNE_WITH_PNG ? "stage.png" : "stage.bmp"; }
 
 void ExpectSameColours(const std::string& path, const Rgba& want)
 {
@@ -49,7 +49,6 @@ TEST(PaletteCommand, AStageGoesThroughItsBlocksAndComesBackPixelForPixel)
     const Rgba stage = Opaque(palettestage::Draw());
     testsupport::WriteAll(dir / StageName(), Encode(stage, StageForm()));
     fs::create_directory(fs::path(dir.str()) / "indexed");
-    // The indexed copies are PNG files: only where the build writes PNG.
     std::vector<std::string> args{"palette", StageName(), "-o", "stage.gpl"};
     if (VARDUNE_PNG_WRITER) args.insert(args.end(), {"--indexed-dir", "indexed"});
     const CliRun built = RunCli(args, dir.str());
@@ -72,9 +71,7 @@ TEST(PaletteCommand, AStageGoesThroughItsBlocksAndComesBackPixelForPixel)
     const CliRun back = RunCli({"reverse", "out/ST.bmp", "out/ST.mdt", "--columns", "40", "-o", "back.bmp"}, dir.str());
     ASSERT_EQ(back.status, 0) << back.err;
     ExpectSameColours(dir / "back.bmp", stage);
-#if VARDUNE_PNG_WRITER
-    ExpectSameColours(dir / "indexed/stage.png", stage);
-#endif
+    if (VARDUNE_PNG_WRITER) ExpectSameColours(dir / "indexed/stage.png", stage);
 }
 
 TEST(PaletteCommand, EachFormatHoldsTheSameBlocks)
@@ -104,10 +101,11 @@ TEST(PaletteCommand, EachFormatHoldsTheSameBlocks)
     for (std::size_t i = 4; i < 16; ++i) EXPECT_EQ(ToRgb(first[i]), 0x102030u) << "unused entries repeat the blank";
 }
 
-#if VARDUNE_PNG_WRITER
+#if VARDUNE_WITH_PNG
 // Transparent pixels are the blank whatever colour lies under them; they take no entry.
 TEST(PaletteCommand, TransparentPixelsAreTheBlank)
 {
+    if (!VARDUNE_PNG_WRITER) GTEST_SKIP() << "this build reads PNG but does not write it";
     testsupport::TempDir dir;
     Rgba p{16, 8, std::vector<std::uint32_t>(128, 0xFF000000u)};
     for (int i = 0; i < 64; i += 2) p.px[static_cast<std::size_t>(i)] = 0x00FF00FF; // alpha 0
@@ -143,6 +141,20 @@ TEST(PaletteCommand, FailuresSayWhatAndWhereAndWriteNothing)
         many.px[static_cast<std::size_t>(8 * 16 + 8 + i % 8 + 16 * (i / 8))] = 0xFF101010u * (i + 1);
     testsupport::WriteAll(dir / "many.bmp", Encode(many, Form::Bmp24));
     testsupport::WriteAll(dir / "kept.gpl", "GIMP Palette\n1 2 3\n");
+    // 80 cells of 12 colours each drawn from 240: no two share a block, past any search.
+    Rgba noise{80, 64, std::vector<std::uint32_t>(80 * 64)};
+    std::mt19937 random(5);
+    for (int cell = 0; cell < 80; ++cell) {
+        std::uint32_t own[12];
+        for (std::uint32_t& c : own) c = 0xFF000000u | (0x010101u * (1 + random() % 240));
+        for (int k = 0; k < 64; ++k)
+            noise.px[static_cast<std::size_t>((cell / 10 * 8 + k / 8) * 80 + cell % 10 * 8 + k % 8)] = own[k % 12];
+    }
+    testsupport::WriteAll(dir / "noise.bmp", Encode(noise, Form::Bmp24));
+    Rgba wide = noise; // and a colour more than 16 blocks hold
+    for (std::size_t i = 0; i < wide.px.size(); ++i)
+        wide.px[i] = 0xFF000000u | static_cast<std::uint32_t>(i % 8 == 0 ? i : 0);
+    testsupport::WriteAll(dir / "wide.bmp", Encode(wide, Form::Bmp24));
     const std::vector<FailureCase> cases = {
         {"16 colours besides the blank",
          {"many.bmp", "-o", "m.gpl"},
@@ -153,6 +165,14 @@ TEST(PaletteCommand, FailuresSayWhatAndWhereAndWriteNothing)
          1,
          msg::Format(msg::en::kPaletteTooManyBlocks, 3, 2)},
         {"the cells left out are named", {StageName(), "-o", "m.gpl", "--max-blocks", "2"}, 1, "... and "},
+        {"a search past 4 x the blocks gives up",
+         {"noise.bmp", "-o", "m.gpl"},
+         1,
+         msg::Format(msg::en::kPaletteSearchGaveUp, 64, 16)},
+        {"more colours than 16 blocks hold",
+         {"wide.bmp", "-o", "m.gpl"},
+         1,
+         msg::Format(msg::en::kPaletteColoursPastBlocks, 639, 16, 240)},
         {"no picture", {"-o", "m.gpl"}, 2, msg::en::kPaletteNeedsPictures},
         {"no -o", {StageName()}, 2, msg::Format(msg::en::kCliMissingOption, "-o")},
         {"an unknown extension", {StageName(), "-o", "m.txt"}, 2, msg::Format(msg::en::kPaletteBadOutput, "m.txt")},

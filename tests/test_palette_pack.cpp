@@ -94,4 +94,22 @@ TEST(PalettePack, KnownTraps)
     }
 }
 
+// Sets that no two share a block: past 4 x the limit the search stops, incomplete, at once.
+TEST(PalettePack, AHopelessPackingStopsAndSaysSo)
+{
+    std::vector<ColourSet> sets;
+    for (std::uint32_t i = 0; i < 40; ++i) {
+        ColourSet s;
+        for (std::uint32_t k = 0; k < 10; ++k) s.push_back(i * 10 + k);
+        sets.push_back(s);
+    }
+    const Packing p = PackColourSets(sets, 15, 2);
+    EXPECT_FALSE(p.complete);
+    EXPECT_LE(p.blocks.size(), 9u);
+    EXPECT_EQ(std::count(p.blockOf.begin(), p.blockOf.end(), -1), static_cast<long>(sets.size() - p.blocks.size()));
+    const Packing all = PackColourSets(sets, 15, 40);
+    EXPECT_TRUE(all.complete);
+    EXPECT_EQ(all.blocks.size(), 40u);
+}
+
 } // namespace
