@@ -26,10 +26,9 @@ Rgba Opaque(const palettestage::Stage& s)
     return p;
 }
 
-// The stage's own form: an RGB PNG where the build writes PNG (its indexed copy takes the
-// stage's format), else a 24-bit BMP.
-Form StageForm() { return VARDUNE_PNG_WRITER ? Form::PngRgb : Form::Bmp24; }
-std::string StageName() { return VARDUNE_PNG_WRITER ? "stage.png" : "stage.bmp"; }
+// The stage's own form: an RGB PNG where the build reads PNG, else a 24-bit BMP.
+Form StageForm() { return VARDUNE_WITH_PNG ? Form::PngRgb : Form::Bmp24; }
+std::string StageName() { return VARDUNE_WITH_PNG ? "stage.png" : "stage.bmp"; }
 
 void ExpectSameColours(const std::string& path, const Rgba& want)
 {
@@ -102,7 +101,7 @@ TEST(PaletteCommand, EachFormatHoldsTheSameBlocks)
     for (std::size_t i = 4; i < 16; ++i) EXPECT_EQ(ToRgb(first[i]), 0x102030u) << "unused entries repeat the blank";
 }
 
-#if VARDUNE_PNG_WRITER
+#if VARDUNE_WITH_PNG
 // Transparent pixels are the blank whatever colour lies under them; they take no entry.
 TEST(PaletteCommand, TransparentPixelsAreTheBlank)
 {
