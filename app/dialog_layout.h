@@ -147,10 +147,15 @@ constexpr int RoomToTheRight(const ControlRow& c)
 {
     const Rect r = DuRect(c);
     int room = DuToPxX(kDialogWidthDu) - r.left;
-    for (const ControlRow& o : kTemplate102) {
-        const Rect q = DuRect(o);
-        if (q.left > r.left && q.top < r.bottom && q.bottom > r.top && q.left - r.left < room) room = q.left - r.left;
-    }
+    const auto narrow = [&](const auto& rows) {
+        for (const ControlRow& o : rows) {
+            const Rect q = DuRect(o);
+            if (q.left > r.left && q.top < r.bottom && q.bottom > r.top && q.left - r.left < room)
+                room = q.left - r.left;
+        }
+    };
+    narrow(kTemplate102);
+    narrow(kExtraRows);
     return room;
 }
 

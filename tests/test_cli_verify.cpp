@@ -344,7 +344,7 @@ TEST(CliVerify, SaysWhenTheRunDefinedMoreThan256Patterns)
 
 TEST(CliReverse, DrawsTheStageAsBmpOrPngWithTheChipImagesTable)
 {
-    if (!VARDUNE_PNG_WRITER) GTEST_SKIP() << "this build does not write PNG";
+    if (!VARDUNE_WITH_PNG) GTEST_SKIP() << "this build does not read PNG back";
     TempDir dir;
     ConvertBasic(dir);
     const CliRun a = RunCli({"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "-o", "back.bmp"}, dir.str());

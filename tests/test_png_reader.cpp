@@ -367,9 +367,59 @@ TEST(PngReader, DataPastOrShortOfTheLastRowIsRefused)
     }
 }
 
+// Our writer against the tests' own encoder, at every depth and widths that end mid-byte:
+// the same picture comes back, and a picture read from our file is written as the same bytes.
+TEST(PngReader, WritesWhatItReadsAtEveryDepth)
+{
+    const struct {
+        int depth;
+        std::uint32_t w, h;
+    } table[] = {{1, 1, 1}, {1, 9, 3}, {2, 5, 4}, {2, 3, 1}, {4, 7, 3}, {4, 10, 2}, {8, 13, 5}, {8, 1, 7}};
+    for (const auto& c : table) {
+        const std::string name = std::to_string(c.depth) + "-bit " + std::to_string(c.w) + "x" + std::to_string(c.h);
+        PngPicture p = pngtest::Packed(c.w, c.h, c.depth, 3, RandomIndices(std::size_t{c.w} * c.h, c.depth, c.w));
+        p.palette = Colours(1 << c.depth);
+        const std::string file = EncodePng(p);
+        DecodedPicture ours, theirs;
+        ASSERT_EQ(DecodePng(file, ours), PictureRead::Ok) << name;
+        ASSERT_EQ(DecodePng(pngtest::Encode(p), theirs), PictureRead::Ok) << name;
+        EXPECT_EQ(ours.info.biWidth, theirs.info.biWidth) << name;
+        EXPECT_EQ(ours.info.biHeight, theirs.info.biHeight) << name;
+        EXPECT_EQ(ours.info.biBitCount, theirs.info.biBitCount) << name;
+        EXPECT_EQ(ours.table, theirs.table) << name;
+        EXPECT_EQ(ours.bits, theirs.bits) << name;
+        if (c.depth == 2) continue; // read as a 4-bit picture, so written back at 4 bits
+        TempDir dir;
+        testsupport::WriteAll(dir / "p.png", file);
+        DibImage d;
+        ASSERT_EQ(d.ReadPicture(dir / "p.png"), PictureRead::Ok) << name;
+        EXPECT_EQ(d.EncodePng(), file) << name;
+    }
+}
+
+// What cannot be a PNG is not written: no bytes rather than a file readers refuse.
+TEST(PngReader, WritesNothingForAPictureWithoutAPlace)
+{
+    const PngPicture good = pngtest::Packed(3, 2, 4, 3, {1, 2, 3, 4, 5, 6});
+    std::vector<PngPicture> bad(7, good);
+    bad[0].palette.clear();               // a palette picture without its table
+    bad[1].palette.assign(17, RgbQuad{}); // more entries than 4 bits index
+    bad[2].rows.pop_back();               // rows short of the sides
+    bad[3].bitDepth = 3;                  // no such depth
+    bad[4].width = 0;                     // no pixels
+    bad[5].interlaced = true;             // Adam7 is read, never written
+    bad[6].transparency.assign(17, 0);    // tRNS longer than the table
+    PngPicture withPalette = good;
+    withPalette.palette.assign(16, RgbQuad{});
+    EXPECT_FALSE(EncodePng(withPalette).empty());
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        if (i != 0 && i != 1) bad[i].palette = withPalette.palette;
+        EXPECT_TRUE(EncodePng(bad[i]).empty()) << i;
+    }
+}
+
 TEST(PngReader, WritesWhatItReads)
 {
-    if (!VARDUNE_PNG_WRITER) GTEST_SKIP() << "this build reads PNG but does not write it";
     DibImage d;
     ASSERT_TRUE(d.Create(10, 3, 8));
     d.BeginEdit();

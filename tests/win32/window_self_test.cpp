@@ -150,7 +150,7 @@ void Driver::Layout()
         if (grows) {
             SIZE need = win32ui::TextExtent(child, platform::Widen(msg::Text(c.caption)));
             if (c.kind == ControlKind::Check) need.cx += GetSystemMetrics(SM_CXMENUCHECK);
-            const bool fits = r.right - r.left >= need.cx && (c.id != 0 || r.right - want.left <= S(RoomToTheRight(c)));
+            const bool fits = r.right - r.left >= need.cx && r.right - want.left <= S(RoomToTheRight(c));
             if (!fits)
                 std::printf("  clipped: %s (%ld of %d, needs %ld)\n", msg::Text(c.caption), r.right - r.left,
                             RoomToTheRight(c), need.cx);
