@@ -74,7 +74,7 @@ TEST_F(InspectorTest, CellsTellPatternFlipsBlockAndUse)
         Use use;
         bool mixed;
     } want[] = {
-        {0, 0, 0, false, false, 0, Use::Kept, false},  {1, 0, 1, true, false, 1, Use::Reused, false},
+        {0, 0, 0, false, false, 0, Use::Kept, false},   {1, 0, 1, true, false, 1, Use::Reused, false},
         {2, 0, 1, false, false, 4, Use::Reused, false}, {3, 0, 1, true, true, 1, Use::Reused, false},
         {0, 1, 1, false, false, 1, Use::New, false},    {1, 1, 2, false, false, 2, Use::New, true},
         {2, 1, 3, false, false, 5, Use::New, false},    {3, 1, 0, false, false, 0, Use::Kept, false},
@@ -141,7 +141,8 @@ TEST_F(InspectorTest, TogglesClicksAndSlotsMarkTheirCells)
     EXPECT_TRUE(inspect.Marks(View::Source).empty());
     inspect.SetToggle(Toggle::New, true);
     inspect.SetToggle(Toggle::Mixed, true);
-    EXPECT_EQ(MarksOf(View::Source, inspector::kNewRgb), (std::vector<Rect>{CellRect(0, 1), CellRect(1, 1), CellRect(2, 1)}));
+    EXPECT_EQ(MarksOf(View::Source, inspector::kNewRgb),
+              (std::vector<Rect>{CellRect(0, 1), CellRect(1, 1), CellRect(2, 1)}));
     EXPECT_EQ(MarksOf(View::Source, inspector::kMixedRgb), (std::vector<Rect>{CellRect(1, 1)}));
     EXPECT_TRUE(MarksOf(View::Source, inspector::kOver256Rgb).empty());
     EXPECT_EQ(inspect.GridOf(View::Source).cell, 0);
