@@ -47,10 +47,14 @@ Picture Swatches(const DibImage& chip, int sourceBits)
 // A mark's outline, one screen pixel wide, where it meets the frame.
 void DrawMark(platform::Surface& frame, const Mark& m, Scale s, const Rect& area)
 {
-    const int l = ToScreen(m.rect.left, s) - area.left + m.inset;
-    const int t = ToScreen(m.rect.top, s) - area.top + m.inset;
-    const int r = ScreenSide(m.rect.right, s) - 1 - area.left - m.inset;
-    const int b = ScreenSide(m.rect.bottom, s) - 1 - area.top - m.inset;
+    // A cell too small for its inset is outlined as far in as it goes (filled, at 2x2).
+    const int side = std::min(ScreenSide(m.rect.right, s) - ToScreen(m.rect.left, s),
+                              ScreenSide(m.rect.bottom, s) - ToScreen(m.rect.top, s));
+    const int inset = std::clamp((side - 1) / 2, 0, m.inset);
+    const int l = ToScreen(m.rect.left, s) - area.left + inset;
+    const int t = ToScreen(m.rect.top, s) - area.top + inset;
+    const int r = ScreenSide(m.rect.right, s) - 1 - area.left - inset;
+    const int b = ScreenSide(m.rect.bottom, s) - 1 - area.top - inset;
     if (l > r || t > b || r < 0 || b < 0 || l >= frame.width || t >= frame.height) return;
     for (int x = l; x <= r; ++x) {
         frame.Set(x, t, m.rgb);

@@ -66,7 +66,8 @@ struct Picture {
 Picture PictureOf(const ChipMaker& cm, View view);
 
 // Drawn over a view's picture: the outline of a rectangle in picture pixels, one screen
-// pixel wide, `inset` screen pixels inside the rectangle (so marks of one cell nest).
+// pixel wide, `inset` screen pixels inside the rectangle (so marks of one cell nest; less
+// where the rectangle is too small on screen).
 struct Mark {
     Rect rect;
     std::uint32_t rgb = 0xFFFFFF;

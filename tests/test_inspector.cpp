@@ -191,4 +191,8 @@ TEST(InspectorDrawing, GridAndNestedMarks)
     EXPECT_EQ(up.At(20, 8), 0x808080u);
     const platform::Surface down = views::Render(grey, {1, 2}, {0, 0, 12, 8}, {}, {8});
     for (int x = 0; x < 12; ++x) EXPECT_EQ(down.At(x, 1) != 0x808080u, x % 4 == 0) << x;
+    // At 1/4 a cell is 2x2 on screen: a mark of any inset fills it.
+    const platform::Surface small = views::Render(grey, {1, 4}, {0, 0, 6, 4}, {{{8, 8, 16, 16}, 0xFF00FF, 3}});
+    for (const auto& [x, y] : {std::pair{2, 2}, {3, 2}, {2, 3}, {3, 3}}) EXPECT_EQ(small.At(x, y), 0xFF00FFu);
+    EXPECT_EQ(small.At(1, 2), 0x808080u);
 }
