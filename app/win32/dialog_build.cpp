@@ -105,6 +105,7 @@ HFONT FitDialogFont(HWND dialog, int dpi)
         };
         check(layout::kTemplate102);
         check(layout::kExtraRows);
+        check(layout::kInspectorRows);
         SelectObject(dc, old);
         if (fits) break;
     }

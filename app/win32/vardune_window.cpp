@@ -167,6 +167,7 @@ void CVarduneWindow::BuildControls()
     };
     for (const ControlRow& c : kTemplate102) add(c);
     for (const ControlRow& c : kExtraRows) add(c);
+    for (const ControlRow& c : kInspectorRows) add(c);
     // Shown in the conversion status's place while a long step runs, and the waiting message
     // of a run that must wait for its folder in the source status's place.
     m_progress = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | PBS_MARQUEE, 0, 0, 0, 0, m_hwnd, nullptr,
@@ -247,6 +248,10 @@ void CVarduneWindow::OnCommand(int id, int code)
         return;
     }
     if (code != BN_CLICKED) return;
+    if (ToggleOf(id)) {
+        OnControl(id, IsDlgButtonChecked(m_hwnd, id) == BST_CHECKED ? 1 : 0);
+        return;
+    }
     if (id == IDOK) { // Enter in a text field or on the check box: read the fields and end
         Dialog().UpdateData(true);
         End(IDOK);
@@ -275,6 +280,17 @@ std::string CVarduneWindow::PaletteText() { return Text(kPaletteEdit); }
 void CVarduneWindow::ShowPalette(const std::string& path)
 {
     if (Text(kPaletteEdit) != path) SetText(kPaletteEdit, path);
+}
+
+void CVarduneWindow::RepaintViews()
+{
+    for (int id : {1000, 1004, 1007}) InvalidateRect(Item(id), nullptr, FALSE);
+}
+
+void CVarduneWindow::ShowInspector(const std::string& readout, const std::string& budget)
+{
+    SetText(kInspect, readout);
+    SetText(kBudget, budget);
 }
 
 void CVarduneWindow::ShowWarnings(const std::string& text)

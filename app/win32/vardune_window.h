@@ -42,6 +42,8 @@ public:
 protected:
     // CWindowRules
     void RedrawViews() override;
+    void RepaintViews() override;
+    void ShowInspector(const std::string& readout, const std::string& budget) override;
     void ShowWarnings(const std::string& text) override;
     std::string PaletteText() override;
     void ShowPalette(const std::string& path) override;

@@ -87,6 +87,16 @@ void Paint(HWND hwnd, ViewState& s)
     EndPaint(hwnd, &ps);
 }
 
+// The pointer goes to the inspector, in the scaled picture's pixels; a leave is asked for.
+void Pointer(HWND hwnd, ViewState& s, LPARAM lParam, bool click)
+{
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+    TrackMouseEvent(&track);
+    const int x = static_cast<short>(LOWORD(lParam)) + ScrollPos(hwnd, SB_HORZ);
+    const int y = static_cast<short>(HIWORD(lParam)) + ScrollPos(hwnd, SB_VERT);
+    s.rules->OnViewPointer(s.view, x, y, true, click);
+}
+
 LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ViewState* s = StateOf(hwnd);
@@ -103,6 +113,13 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_VSCROLL: Scroll(hwnd, SB_VERT, LOWORD(wParam), 16); return 0;
     case WM_MOUSEWHEEL:
         Scroll(hwnd, SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN, 48);
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+        if (s) Pointer(hwnd, *s, lParam, message == WM_LBUTTONDOWN);
+        return 0;
+    case WM_MOUSELEAVE:
+        if (s) s->rules->OnViewPointer(s->view, 0, 0, false);
         return 0;
     case WM_NCDESTROY:
         delete s;

@@ -57,7 +57,8 @@ void TestWindowInspector::hoverMarksAndBudget()
     auto* view = Control<CViewWidget>(w, "m_stSrcView");
     QCOMPARE(view->Layout().scale, (views::Scale{1, 4}));
     Pointer(view, {3, 3});
-    QCOMPARE(Text(w, "inspect"), QStringLiteral("セル(1, 1) 画素(12, 12) パターン003 反転：なし ブロック1 足場00 新規"));
+    QCOMPARE(Text(w, "inspect"),
+             QStringLiteral("セル(1, 1) 画素(12, 12) パターン003 反転：なし ブロック1 足場00 新規"));
     Pointer(view, {1, 1});
     QCOMPARE(Text(w, "inspect"), QStringLiteral("セル(0, 0) 画素(4, 4) パターン000 反転：なし ブロック0 足場00 既存"));
     QEvent leave(QEvent::Leave);
