@@ -51,7 +51,7 @@ test-locales: build
 # (layout, installed tree, walkthrough) are left to `make test`: sanitizers add nothing there.
 test-sanitize: build-sanitize fuzz-build
 	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS) \
-	  -E '^(format|layers|install_tree|walkthrough_commands|walkthrough_pictures_current|first_commands_in_each_locale)$$'
+	  -E '^(format|layers|layers_catch_each_fault|install_tree|walkthrough_commands|walkthrough_pictures_current|first_commands_in_each_locale)$$'
 
 build-sanitize: setup
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVARDUNE_SANITIZE=ON -DVARDUNE_WITH_BENCH=OFF $(CMAKE_FLAGS)

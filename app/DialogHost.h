@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/picker_start.h"
 #include "core/CRes.h"
 #include "platform/fs.h"
 #include "text/messages.h"
@@ -43,9 +44,10 @@ public:
     virtual void ShowFailure(const CRes& res) { ShowMessage(res.m_strMsg, BoxKind::Error); }
     // The only Yes/No box: true for Yes.
     virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
-    // Open-file picker listing all files; nullopt when cancelled. The pickers start in
-    // startFolder (the folder of their field's path); an empty one leaves it to the host.
-    virtual std::optional<std::string> PickOpenFile(const std::string& defaultExt, const std::string& startFolder) = 0;
+    // Open-file picker of a kind (its files first, then all files); nullopt when cancelled.
+    // The pickers start in startFolder (the folder of their field's path); an empty one
+    // leaves it to the host.
+    virtual std::optional<std::string> PickOpenFile(pickers::Kind kind, const std::string& startFolder) = 0;
     virtual std::optional<std::string> PickFolder(const std::string& startFolder) = 0;
     // The desktop's open action; false when no program took the path.
     virtual bool OpenPath(const std::string& path, ShowMode mode) = 0;
@@ -62,6 +64,7 @@ public:
     // A window offers to build a palette for a truecolour source that has none; a command
     // line, which has `vardune-cli palette`, does not.
     virtual bool OffersToBuildPalettes() const { return false; }
-    // An input was read as it stands but maybe not as meant; the log says so too.
-    virtual void Warn(const std::string& text) { (void)text; }
+    // An input was read as it stands but maybe not as meant; the log says so too. Every
+    // host says it somewhere (a window's warnings area, the command line's stderr).
+    virtual void Warn(const std::string& text) = 0;
 };

@@ -11,7 +11,6 @@
 #include "app/run_options.h"
 #include "app/views.h"
 #include "engine/ChipMaker.h"
-#include "platform/surface.h"
 
 class RunGroup;
 class RunTransaction;
@@ -63,11 +62,6 @@ public:
     // The fields as last read from or shown in the host's controls.
     const DialogFields& Fields() const { return m_fields; }
 
-    // View rectangles in client pixels of the window.
-    static constexpr Rect kSrcViewRect{10, 10, 410, 410};
-    static constexpr Rect kConvViewRect{420, 10, 676, 266};
-    static constexpr Rect kPalViewRect{420, 276, 548, 404}; // all 16 rows of swatches
-
     // What the engine holds and, from the last convert run, the patterns whose defining
     // cell mixed palette blocks: read by reports and tests, changed only by the roads.
     const ChipMaker& Engine() const { return m_chipMaker; }
@@ -78,33 +72,26 @@ public:
     const RunOptions& Options() const { return m_options; }
     void SetOptions(RunOptions options) { m_options = std::move(options); }
     bool Writes(run::File f) const { return !m_options.skip[f]; }
-    // A dropped palette file: kept for the next load and named in the source status line.
+    // A dropped palette file: read by the next load; a window shows it in its palette field.
     void UsePalette(const std::string& path);
+    void OnBrowsePalette();
     // The warnings of the last load or convert road, in the order the host was given them.
     const std::vector<Warning>& Warnings() const { return m_warnings; }
 
-    // The view surfaces the window shows; drawn only by the roads.
-    const platform::Surface& SrcView() const { return m_srcView; }
-    const platform::Surface& ConvView() const { return m_convView; }
-    const platform::Surface& PalView() const { return m_palView; }
+    // The views' zoom and frames; a window paints them from the engine, nothing else does.
+    views::Panes m_views;
 
 private:
     DialogFields m_fields;
     RunOptions m_options;
     std::vector<Warning> m_warnings;
-    platform::Surface m_srcView;
-    platform::Surface m_convView;
-    platform::Surface m_palView;
     ChipMaker m_chipMaker;
     MismatchSet m_mismatchSet;
 
     void Error(const std::string& text);
     void Fail(const CRes& res) { m_host.ShowFailure(res); }
     void Notify(const std::string& text);
-    void PickFileInto(std::string DialogFields::*member, const char* defaultExt);
-    // The views after a command changed the pictures; loads clear the views they replace.
-    views::Targets Views();
-    void RenderViews();
+    void PickFileInto(std::string DialogFields::*member, pickers::Kind kind);
     CRes LoadSource();
     CRes LoadPreset();
     // The palette of m_strPalette into the engine; false when its box ended the road.
@@ -113,8 +100,6 @@ private:
     // takes it. Declined leaves the source's own failure to be shown.
     enum class Offer { Declined, Failed, Taken };
     Offer OfferPalette();
-    // The engine's source line, and the palette's name when one is set.
-    std::string SourceStatus() const;
     // An engine step through the host's RunLongStep; its result comes back here, and a
     // std::bad_alloc it threw on whatever thread is thrown again here.
     CRes RunLong(const std::function<CRes()>& step);

@@ -179,6 +179,5 @@ CRes CVarduneDlg::RunConversion(RunTransaction& txn)
 bool CVarduneDlg::FailRun(const CRes& res)
 {
     Fail(res);
-    RenderViews();
     return false;
 }

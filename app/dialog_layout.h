@@ -8,7 +8,7 @@
 // (= tab) order.
 namespace layout {
 
-enum class ControlKind { View, Status, Label, Edit, Button, Check };
+enum class ControlKind { View, Status, Label, Edit, Button, Check, Combo };
 
 struct ControlRow {
     int id; // 0 for the labels, which have none
@@ -21,6 +21,8 @@ struct ControlRow {
 
 inline constexpr int kDialogWidthDu = 394;
 inline constexpr int kDialogHeightDu = 394;
+// The window at its smallest: the template and, under it, a band for the controls it lacks.
+inline constexpr int kWindowHeightDu = 434;
 
 // Dialog units to pixels: 1.75 px across and 1.5 px down, the ratio that puts the
 // template's views where their fixed pixel rectangles are.
@@ -66,16 +68,62 @@ inline constexpr std::array<ControlRow, 28> kTemplate102{{
      msg::Id::kTipMatchPaletteBlock},
 }};
 
+// The controls the template lacks, after its own in tab order: the palette field and its
+// picker, one zoom box per view, and the warnings area right of the palette view.
+inline constexpr int kPaletteEdit = 1101;
+inline constexpr int kPaletteBrowse = 1102;
+inline constexpr int kZoomSource = 1103;
+inline constexpr int kZoomChip = 1104;
+inline constexpr int kZoomPalette = 1105;
+inline constexpr int kWarnings = 1106;
+inline constexpr std::array<ControlRow, 11> kExtraRows{{
+    {0, ControlKind::Label, msg::Id::kLabelPalette, 7, 398, 38, 8, "", msg::Id::kTipPalette},
+    {kPaletteEdit, ControlKind::Edit, msg::Id::kNone, 51, 395, 190, 14, "m_strPalette", msg::Id::kTipPalette},
+    {kPaletteBrowse, ControlKind::Button, msg::Id::kButtonBrowse, 242, 395, 36, 14, "OnBrowsePalette",
+     msg::Id::kTipBrowseFile},
+    {0, ControlKind::Label, msg::Id::kLabelZoom, 7, 417, 40, 8, "", msg::Id::kTipZoomSource},
+    {0, ControlKind::Label, msg::Id::kLabelZoomSource, 51, 417, 26, 8, "", msg::Id::kTipZoomSource},
+    {kZoomSource, ControlKind::Combo, msg::Id::kNone, 78, 414, 40, 14, "zoomSource", msg::Id::kTipZoomSource},
+    {0, ControlKind::Label, msg::Id::kLabelZoomChip, 124, 417, 24, 8, "", msg::Id::kTipZoomChip},
+    {kZoomChip, ControlKind::Combo, msg::Id::kNone, 149, 414, 40, 14, "zoomChip", msg::Id::kTipZoomChip},
+    {0, ControlKind::Label, msg::Id::kLabelZoomPalette, 195, 417, 30, 8, "", msg::Id::kTipZoomPalette},
+    {kZoomPalette, ControlKind::Combo, msg::Id::kNone, 226, 414, 40, 14, "zoomPalette", msg::Id::kTipZoomPalette},
+    {kWarnings, ControlKind::Status, msg::Id::kNone, 318, 183, 70, 89, "warnings", msg::Id::kTipWarnings},
+}};
+
+// View rectangles in client pixels of the window at its smallest; they replace the views'
+// template places.
+inline constexpr Rect kSrcViewRect{10, 10, 410, 410};
+inline constexpr Rect kConvViewRect{420, 10, 676, 266};
+inline constexpr Rect kPalViewRect{420, 276, 548, 404}; // all 16 rows of swatches
+
+// A row's place at the window's smallest: the views' fixed rectangles, the conversion status
+// as far as the right margin (its text is longer than the template's room), else the row's own.
+constexpr Rect TemplatePlace(const ControlRow& c)
+{
+    if (c.id == 1000) return kSrcViewRect;
+    if (c.id == 1004) return kConvViewRect;
+    if (c.id == 1007) return kPalViewRect;
+    Rect r = DuRect(c);
+    if (c.id == 1012) r.right = DuToPxX(kDialogWidthDu) - DuToPxX(4);
+    return r;
+}
+
 // Pixels from the row's left edge to the next control to its right on the same line (or the
 // dialog's right edge): as wide as its text may grow without running under another control.
 constexpr int RoomToTheRight(const ControlRow& c)
 {
     const Rect r = DuRect(c);
     int room = DuToPxX(kDialogWidthDu) - r.left;
-    for (const ControlRow& o : kTemplate102) {
-        const Rect q = DuRect(o);
-        if (q.left > r.left && q.top < r.bottom && q.bottom > r.top && q.left - r.left < room) room = q.left - r.left;
-    }
+    const auto narrow = [&](const auto& rows) {
+        for (const ControlRow& o : rows) {
+            const Rect q = DuRect(o);
+            if (q.left > r.left && q.top < r.bottom && q.bottom > r.top && q.left - r.left < room)
+                room = q.left - r.left;
+        }
+    };
+    narrow(kTemplate102);
+    narrow(kExtraRows);
     return room;
 }
 
@@ -96,6 +144,7 @@ constexpr Rect Grown(const ControlRow& c, const Rect& r, int dx, int dy)
     case 1007: return Shifted(r, half, dy / 2, 0, dy - dy / 2);
     case 1010: return Shifted(r, 0, dy, half, 0);
     case 1012: return Shifted(r, half, dy, dx - half, 0);
+    case kWarnings: return Shifted(r, half, dy / 2, dx - half, dy - dy / 2);
     default: break;
     }
     if (c.x > 241) return Shifted(r, dx, dy, 0, 0);
@@ -103,8 +152,16 @@ constexpr Rect Grown(const ControlRow& c, const Rect& r, int dx, int dy)
     return Shifted(r, 0, dy, 0, 0);
 }
 
-// The zoom choice, right of the pattern offset field (pixels at the template's size).
-inline constexpr Rect kZoomRect{632, 437, 683, 458};
+// Where a row goes in a window dx, dy pixels larger than its smallest.
+constexpr Rect Placed(const ControlRow& c, int dx, int dy) { return Grown(c, TemplatePlace(c), dx, dy); }
+
+// The view a view row or a zoom box belongs to.
+constexpr views::View ViewOf(int id)
+{
+    return id == 1000 || id == kZoomSource ? views::View::Source
+           : id == 1004 || id == kZoomChip ? views::View::Chip
+                                           : views::View::Palette;
+}
 
 // The About box: the icon, the version line (its caption the text before the version) and OK.
 inline constexpr int kAboutWidthDu = 170;

@@ -42,4 +42,42 @@ std::vector<DropFill> RouteDroppedPaths(const std::vector<std::string>& paths, b
     return fills;
 }
 
+std::vector<DropFill> RouteDroppedPaths(const std::vector<std::string>& paths, Target target)
+{
+    if (target != Target::PaletteField) return RouteDroppedPaths(paths, target == Target::PresetField);
+    std::vector<std::string> rest;
+    std::vector<DropFill> fills;
+    for (const std::string& path : paths) {
+        const PathKind kind = KindOf(path);
+        const bool palette = kind == PathKind::Palette || kind == PathKind::Picture;
+        if (palette && fills.empty()) fills.push_back({DropField::Palette, path});
+        else rest.push_back(path);
+    }
+    for (DropFill& f : RouteDroppedPaths(rest, false)) fills.push_back(std::move(f));
+    return fills;
+}
+
+void Apply(const std::vector<DropFill>& fills, DialogFields& fields, std::string& palette)
+{
+    for (const DropFill& fill : fills) {
+        if (fill.field == DropField::Palette) {
+            palette = fill.path;
+            continue;
+        }
+        std::string DialogFields::*member = fill.field == DropField::Source       ? &DialogFields::m_strSrcBmp
+                                            : fill.field == DropField::Preset     ? &DialogFields::m_strPresetBmp
+                                            : fill.field == DropField::FootingCsv ? &DialogFields::m_strFootingCsv
+                                                                                  : &DialogFields::m_strOutDir;
+        fields.*member = fill.path;
+    }
+}
+
+bool LoadsAtOnce(const std::vector<DropFill>& fills, Target target)
+{
+    if (target != Target::CommandLine && target != Target::SourceField) return false;
+    for (const DropFill& f : fills)
+        if (f.field == DropField::Source) return true;
+    return false;
+}
+
 } // namespace drop

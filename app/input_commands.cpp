@@ -20,19 +20,27 @@ constexpr const char* kAutoSetNamePrefix = "BG_ST";
 
 // The fields are not read into the members first: every other field shows its stored value
 // again. The picker still starts where the field's text, as it now stands, points.
-void CVarduneDlg::PickFileInto(std::string DialogFields::*member, const char* defaultExt)
+void CVarduneDlg::PickFileInto(std::string DialogFields::*member, pickers::Kind kind)
 {
     DialogFields shown;
     m_host.DoDataExchange(shown, true);
-    const auto path = m_host.PickOpenFile(defaultExt, pickers::StartFolder(shown.*member, platform::IsDirectory));
+    const auto path = m_host.PickOpenFile(kind, pickers::StartFolder(shown.*member, platform::IsDirectory));
     if (!path) return;
     m_fields.*member = *path;
     UpdateData(false);
 }
 
-void CVarduneDlg::OnBrowseSrcBmp() { PickFileInto(&DialogFields::m_strSrcBmp, "*.bmp"); }
-void CVarduneDlg::OnBrowsePresetBmp() { PickFileInto(&DialogFields::m_strPresetBmp, "*.bmp"); }
-void CVarduneDlg::OnBrowseFootingCsv() { PickFileInto(&DialogFields::m_strFootingCsv, "*.csv"); }
+void CVarduneDlg::OnBrowseSrcBmp() { PickFileInto(&DialogFields::m_strSrcBmp, pickers::Kind::Picture); }
+void CVarduneDlg::OnBrowsePresetBmp() { PickFileInto(&DialogFields::m_strPresetBmp, pickers::Kind::Picture); }
+void CVarduneDlg::OnBrowseFootingCsv() { PickFileInto(&DialogFields::m_strFootingCsv, pickers::Kind::Csv); }
+
+// The palette is an option, not a field: a window shows it in its palette field.
+void CVarduneDlg::OnBrowsePalette()
+{
+    const auto path = m_host.PickOpenFile(pickers::Kind::Palette,
+                                          pickers::StartFolder(m_options.palette, platform::IsDirectory));
+    if (path) m_options.palette = *path;
+}
 
 void CVarduneDlg::OnBrowseOutDir()
 {
@@ -57,7 +65,6 @@ void CVarduneDlg::OnAutoSet()
     m_fields.m_strFootingCsv = dir + platform::kSeparator + kAutoSetFootingCsv;
     m_fields.m_strOutName = std::string(kAutoSetNamePrefix) + digit;
     UpdateData(false);
-    RenderViews();
 }
 
 // Upper-cases the field in place (the user sees that), then reads it; a value that is no
@@ -99,16 +106,7 @@ void CVarduneDlg::UsePalette(const std::string& path)
 {
     UpdateData(true);
     m_options.palette = path;
-    m_fields.m_strSrcStatus = SourceStatus();
     UpdateData(false);
-}
-
-std::string CVarduneDlg::SourceStatus() const
-{
-    std::string text = m_chipMaker.GetInfoText();
-    if (m_options.palette.empty()) return text;
-    if (!text.ends_with('\n')) text += '\n';
-    return text + msg::Format(msg::kStatusPalette, PaletteDisplayName(m_options.palette).c_str());
 }
 
 bool CVarduneDlg::LoadInputs(bool& keepPatterns)

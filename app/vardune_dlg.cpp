@@ -18,9 +18,6 @@ bool CVarduneDlg::OnInitDialog()
 void CVarduneDlg::SetUpViews()
 {
     m_fields.m_strPatternOffset = "000";
-    m_srcView = platform::Surface(kSrcViewRect.Width(), kSrcViewRect.Height());
-    m_convView = platform::Surface(kConvViewRect.Width(), kConvViewRect.Height());
-    m_palView = platform::Surface(kPalViewRect.Width(), kPalViewRect.Height());
     m_chipMaker.Init();
     ShowState();
 }
@@ -28,9 +25,7 @@ void CVarduneDlg::SetUpViews()
 void CVarduneDlg::OnClose()
 {
     m_chipMaker.Reset();
-    m_srcView = platform::Surface();
-    m_convView = platform::Surface();
-    m_palView = platform::Surface();
+    m_views = {};
 }
 
 void CVarduneDlg::Error(const std::string& text) { m_host.ShowMessage(text, BoxKind::Error); }
@@ -57,22 +52,9 @@ void CVarduneDlg::OutOfMemory()
     ShowState();
 }
 
-views::Targets CVarduneDlg::Views() { return {m_srcView, m_convView, m_palView}; }
-
-void CVarduneDlg::RenderViews()
-{
-    try {
-        views::Render(m_chipMaker, Views());
-    } catch (const std::bad_alloc&) {
-        // Views are only shown: one that cannot be held stays empty, and the road goes on.
-        for (platform::Surface* view : {&m_srcView, &m_convView, &m_palView}) *view = platform::Surface();
-    }
-}
-
 void CVarduneDlg::ShowState()
 {
-    RenderViews();
-    m_fields.m_strSrcStatus = SourceStatus();
+    m_fields.m_strSrcStatus = m_chipMaker.GetInfoText();
     // A chip image left from a source whose reload failed is not shown, so not counted either.
     m_fields.m_strConvStatus = m_chipMaker.Source().IsValid() ? m_chipMaker.GetStatusText() : msg::kNotConverted;
     UpdateData(false);
@@ -81,13 +63,13 @@ void CVarduneDlg::ShowState()
 // Reading and decoding a picture can take long: off the window's thread like the other steps.
 CRes CVarduneDlg::LoadSource()
 {
-    return views::LoadSource(m_chipMaker, m_fields.m_strSrcBmp, Views(),
+    return views::LoadSource(m_chipMaker, m_fields.m_strSrcBmp, m_views,
                              [this](const auto& step) { return RunLong(step); });
 }
 
 CRes CVarduneDlg::LoadPreset()
 {
-    return views::LoadPreset(m_chipMaker, m_fields.m_strPresetBmp, Views(),
+    return views::LoadPreset(m_chipMaker, m_fields.m_strPresetBmp, m_views,
                              [this](const auto& step) { return RunLong(step); });
 }
 

@@ -2,83 +2,126 @@
 
 #include <algorithm>
 
-namespace views {
-namespace {
+#include "text/messages.h"
 
-// Nearest-neighbour: every divisor-th pixel of every divisor-th row.
-void DrawSource(const DibImage& image, platform::Surface& surface)
+namespace views {
+
+std::string ChoiceText(int choice)
 {
-    const int w = image.Width();
-    const int h = image.Height();
-    int divisor = 1;
-    while (w / divisor > kMaxSourceSide || h / divisor > kMaxSourceSide) ++divisor;
-    surface = platform::Surface(std::max(w / divisor, 1), std::max(h / divisor, 1));
-    for (int y = 0; y < surface.height; ++y)
-        for (int x = 0; x < surface.width; ++x)
-            surface.Set(x, y, ToRgb(image.GetPixelColor(std::min(x * divisor, w - 1), std::min(y * divisor, h - 1))));
+    if (choice <= kFit || choice >= kChoiceCount) return msg::kZoomFit;
+    const Scale s = kSteps[choice - 1];
+    return s.down > 1 ? msg::Format(msg::kZoomFraction, s.down) : msg::Format(msg::kZoomFactor, s.up);
 }
 
-void DrawOneToOne(const DibImage& image, platform::Surface& surface)
+int ScreenSide(int side, Scale s) { return side <= 0 ? 0 : (side * s.up + s.down - 1) / s.down; }
+int ToScreen(int picture, Scale s) { return picture * s.up / s.down; }
+int ToPicture(int screen, Scale s) { return screen * s.down / s.up; }
+
+Scale ScaleOf(int choice, int w, int h, int viewW, int viewH)
 {
-    surface = platform::Surface(image.Width(), image.Height());
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x) surface.Set(x, y, ToRgb(image.GetPixelColor(x, y)));
+    if (choice > kFit && choice < kChoiceCount) return kSteps[choice - 1];
+    if (w <= 0 || h <= 0) return {1, 1};
+    for (int i = kStepCount - 1; i > 0; --i)
+        if (ScreenSide(w, kSteps[i]) <= viewW && ScreenSide(h, kSteps[i]) <= viewH) return kSteps[i];
+    return kSteps[0];
+}
+
+namespace {
+
+Picture Of(const DibImage& image)
+{
+    return {image.Width(), image.Height(), [&image](int x, int y) { return ToRgb(image.GetPixelColor(x, y)); }};
 }
 
 // Entries the chip image's table lacks are black.
-void DrawSwatches(const DibImage& chip, int sourceBits, platform::Surface& surface)
+Picture Swatches(const DibImage& chip, int sourceBits)
 {
     const int rows = std::min(1 << sourceBits, 16);
     const int entries = chip.BitCount() < 24 ? (1 << chip.BitCount()) : 0;
-    surface = platform::Surface(128, 8 * rows);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < 16; ++c) {
-            const int k = 16 * r + c;
-            const std::uint32_t rgb = k < entries ? ToRgb(chip.ColorTable()[static_cast<std::size_t>(k)]) : 0;
-            for (int y = 8 * r; y < 8 * r + 8; ++y)
-                for (int x = 8 * c; x < 8 * c + 8; ++x) surface.Set(x, y, rgb);
-        }
+    return {128, 8 * rows, [&chip, entries](int x, int y) {
+                const int k = 16 * (y / 8) + x / 8;
+                return k < entries ? ToRgb(chip.ColorTable()[static_cast<std::size_t>(k)]) : 0u;
+            }};
+}
+
+// A mark's outline, one screen pixel wide, where it meets the frame.
+void DrawMark(platform::Surface& frame, const Mark& m, Scale s, const Rect& area)
+{
+    const int l = ToScreen(m.rect.left, s) - area.left;
+    const int t = ToScreen(m.rect.top, s) - area.top;
+    const int r = ScreenSide(m.rect.right, s) - 1 - area.left;
+    const int b = ScreenSide(m.rect.bottom, s) - 1 - area.top;
+    for (int x = l; x <= r; ++x) {
+        frame.Set(x, t, m.rgb);
+        frame.Set(x, b, m.rgb);
+    }
+    for (int y = t; y <= b; ++y) {
+        frame.Set(l, y, m.rgb);
+        frame.Set(r, y, m.rgb);
     }
 }
 
 } // namespace
 
-void Render(const ChipMaker& cm, const Targets& views)
+Picture PictureOf(const ChipMaker& cm, View view)
 {
-    if (!cm.Source().IsValid()) return;
-    DrawSource(cm.Source(), views.src);
-    if (!cm.Chip().IsValid()) return;
-    DrawOneToOne(cm.Chip(), views.conv);
-    DrawSwatches(cm.Chip(), cm.Source().BitCount(), views.pal);
+    if (!cm.Source().IsValid()) return {};
+    if (view == View::Source) return Of(cm.Source());
+    if (!cm.Chip().IsValid()) return {};
+    if (view == View::Chip) return Of(cm.Chip());
+    return Swatches(cm.Chip(), cm.Source().BitCount());
 }
 
-CRes LoadSource(ChipMaker& cm, const std::string& path, const Targets& views, const StepRunner& run)
+platform::Surface Render(const Picture& picture, Scale s, const Rect& area, const std::vector<Mark>& marks)
 {
-    views.src = platform::Surface();
+    platform::Surface frame(std::max(area.Width(), 0), std::max(area.Height(), 0));
+    if (picture.Empty()) return frame;
+    const int shownW = std::min(ScreenSide(picture.width, s) - area.left, frame.width);
+    const int shownH = std::min(ScreenSide(picture.height, s) - area.top, frame.height);
+    for (int y = 0; y < shownH; ++y) {
+        const int py = ToPicture(area.top + y, s);
+        for (int x = 0; x < shownW; ++x) frame.Set(x, y, picture.at(ToPicture(area.left + x, s), py));
+    }
+    for (const Mark& m : marks) DrawMark(frame, m, s, area);
+    return frame;
+}
+
+bool PictureAt(const Layout& layout, int contentX, int contentY, int& x, int& y)
+{
+    if (contentX < 0 || contentY < 0 || contentX >= layout.contentW || contentY >= layout.contentH) return false;
+    x = ToPicture(contentX, layout.scale);
+    y = ToPicture(contentY, layout.scale);
+    return true;
+}
+
+const Layout& Pane::LayOut(const ChipMaker& cm, View view, int viewW, int viewH)
+{
+    if (m_frozen) return m_layout;
+    const Picture picture = PictureOf(cm, view);
+    const Scale s = ScaleOf(m_choice, picture.width, picture.height, viewW, viewH);
+    m_layout = {s, ScreenSide(picture.width, s), ScreenSide(picture.height, s)};
+    return m_layout;
+}
+
+const platform::Surface& Pane::Paint(const ChipMaker& cm, View view, const Rect& area)
+{
+    if (!m_frozen) m_frame = Render(PictureOf(cm, view), m_layout.scale, area, marks);
+    return m_frame;
+}
+
+CRes LoadSource(ChipMaker& cm, const std::string& path, Panes& panes, const StepRunner& run)
+{
+    PaneOf(panes, View::Source).Blank();
     const auto load = [&] { return cm.LoadSourceBmp(path); };
-    const CRes res = run ? run(load) : load();
-    // A new source remakes the chip image; a failed one leaves nothing the views could use.
-    views.conv = platform::Surface();
-    views.pal = platform::Surface();
-    Render(cm, views);
-    return res;
+    return run ? run(load) : load();
 }
 
-CRes LoadPreset(ChipMaker& cm, const std::string& path, const Targets& views, const StepRunner& run)
+CRes LoadPreset(ChipMaker& cm, const std::string& path, Panes& panes, const StepRunner& run)
 {
-    views.conv = platform::Surface();
-    views.pal = platform::Surface();
+    PaneOf(panes, View::Chip).Blank();
+    PaneOf(panes, View::Palette).Blank();
     const auto load = [&] { return cm.LoadPresetBmp(path); };
-    const CRes res = run ? run(load) : load();
-    Render(cm, views);
-    return res;
-}
-
-int Zoom(int w, int h, int viewW, int viewH, int choice)
-{
-    if (choice > 0) return std::min(choice, kMaxZoom);
-    if (w <= 0 || h <= 0) return 1;
-    return std::max(std::min(viewW / w, viewH / h), 1);
+    return run ? run(load) : load();
 }
 
 } // namespace views

@@ -91,18 +91,24 @@ int Build(const std::string& path, bool plain)
     return 0;
 }
 
-// What "読み込み" does before the window shows the result, with the window's view sizes.
+// What "読み込み" does before the window shows the result: the views painted once at Fit
+// in the window's smallest view sizes.
 int Preview(const std::string& path)
 {
-    platform::Surface src(400, 400);
-    platform::Surface conv(256, 256);
-    platform::Surface pal(128, 120);
     ChipMaker cm;
-    const views::Targets targets{src, conv, pal};
+    views::Panes panes;
     const auto start = std::chrono::steady_clock::now();
-    if (!views::LoadSource(cm, path, targets).m_bOK) return Fail("cannot load the stage");
+    if (!views::LoadSource(cm, path, panes).m_bOK) return Fail("cannot load the stage");
     if (!cm.BuildBgMap({}).m_bOK) return Fail("build failed");
-    views::Render(cm, targets);
+    const struct {
+        views::View view;
+        int w, h;
+    } shown[] = {{views::View::Source, 400, 400}, {views::View::Chip, 256, 256}, {views::View::Palette, 128, 128}};
+    for (const auto& v : shown) {
+        views::Pane& pane = views::PaneOf(panes, v.view);
+        pane.LayOut(cm, v.view, v.w, v.h);
+        pane.Paint(cm, v.view, {0, 0, v.w, v.h});
+    }
     std::printf("%.4f\n", Seconds(start));
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "picture/palette_file.h"
 #include "platform/console.h"
 #include "text/messages.h"
 
@@ -92,6 +93,11 @@ bool CliHost::AskYesNo(const std::string& text, const std::string&)
 
 void CliHost::PrintStatus() const
 {
-    PrintLine(stdout, controls.m_strSrcStatus);
+    std::string source = controls.m_strSrcStatus;
+    if (!palette.empty()) {
+        if (!source.ends_with('\n')) source += '\n';
+        source += msg::Format(msg::kStatusPalette, PaletteDisplayName(palette).c_str());
+    }
+    PrintLine(stdout, source);
     PrintLine(stdout, controls.m_strConvStatus);
 }

@@ -12,13 +12,15 @@ public:
     CliHost(bool force, bool quiet, bool silent = false) : m_force(force), m_quiet(quiet), m_silent(silent) {}
 
     DialogFields controls;
+    // The palette the road reads truecolour pictures through; named after the source's line.
+    std::string palette;
 
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override;
     void ShowMessage(const std::string& text, BoxKind kind) override;
     void ShowSuccess(const std::string& text) override;
     void ShowFailure(const CRes& res) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
-    std::optional<std::string> PickOpenFile(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> PickOpenFile(pickers::Kind, const std::string&) override { return std::nullopt; }
     std::optional<std::string> PickFolder(const std::string&) override { return std::nullopt; }
     bool OpenPath(const std::string&, ShowMode) override { return false; }
     void Warn(const std::string& text) override;

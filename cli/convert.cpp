@@ -143,6 +143,7 @@ ExitStatus RunConvert(const CliArgs& args)
     dlg.OnInitDialog();
     FillFields(args, host.controls);
     dlg.SetOptions(RunOptionsOf(args));
+    host.palette = dlg.Options().palette;
     if (args.autoSet) {
         dlg.OnAutoSet();
         FillFields(args, host.controls); // what was given wins over what auto-set derived
@@ -165,6 +166,7 @@ ExitStatus RunInfo(const CliArgs& args)
     dlg.OnInitDialog();
     FillFields(args, host.controls);
     dlg.SetOptions(RunOptionsOf(args));
+    host.palette = dlg.Options().palette;
     const ExitStatus status = dlg.OnLoad() == Outcome::Success ? ExitStatus::Ok : ExitStatus::Failed;
     if (args.json) return Finish(status, InfoReport(dlg, host, static_cast<int>(status)));
     if (status == ExitStatus::Ok) {

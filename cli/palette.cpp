@@ -10,7 +10,6 @@
 #include "picture/DibImage.h"
 #include "picture/palette_map.h"
 #include "picture/palette_write.h"
-#include "picture/png_format.h"
 #include "platform/commit.h"
 #include "platform/console.h"
 #include "platform/fs.h"
@@ -121,8 +120,6 @@ std::string CheckPalette(const CLI::App& app, CliArgs& args)
 
 ExitStatus RunPalette(const CliArgs& args)
 {
-    if ((args.indexedDir || PaletteFormatOf(args.output) == PaletteFormat::Png) && !CanEncodePng())
-        return Fail(msg::kPalettePngUnavailable);
     BuiltPalette palette;
     CliHost host(args.force, false);
     if (const CRes res = BuildPalette({args.pictures, args.blank, args.maxBlocks}, palette); !res.m_bOK) {

@@ -77,8 +77,6 @@ std::string CheckReverse(const CLI::App& app, CliArgs& args)
 ExitStatus RunReverse(const CliArgs& args)
 {
     const std::string& outPath = args.output;
-    if (WritesPng(outPath) && !CanEncodePng())
-        return Fail(CRes::Failure(msg::kReversePngUnavailable, outPath).m_strMsg);
     std::vector<std::string> inputs{args.chip, args.map};
     if (args.widthFrom) inputs.push_back(*args.widthFrom);
     if (args.palette) inputs.push_back(*args.palette);

@@ -95,7 +95,11 @@ endforeach()
 
 list(LENGTH files count)
 if(faults)
-  list(JOIN faults "\n" text)
-  message(FATAL_ERROR "layers: ${text}\nThe table is cmake/layers.cmake.")
+  # One line each, unwrapped, so a script or a test can read them.
+  foreach(fault IN LISTS faults)
+    message(NOTICE "layers: ${fault}")
+  endforeach()
+  list(LENGTH faults n)
+  message(FATAL_ERROR "layers: ${n} faults; the table is cmake/layers.cmake")
 endif()
 message(STATUS "layers: ${count} files, every include stays in its layer or points down")

@@ -21,7 +21,7 @@
 inline constexpr std::uint64_t kMaxCodeImageBytes = 0xFFFFFFFFull;
 bool CodeImageFits(int width, int height);
 
-// Bytes a build of a mapW x mapH map holds at once: the map and the cells' facts.
+// Bytes a build of a mapW x mapH map holds at once: the map and a piece of cells' facts.
 std::uint64_t BuildWorkingBytes(int mapW, int mapH);
 
 // How a BG map is built: the first pattern number, whether the chip image keeps the

@@ -3,9 +3,7 @@
 #include <vector>
 
 #include "convert/pattern_matcher.h"
-#include "core/ordered_pipeline.h"
 #include "engine/ChipMaker.h"
-#include "platform/cores.h"
 #include "text/messages.h"
 
 namespace {
@@ -31,7 +29,7 @@ void BlankPatternZero(DibImage& chip)
         for (int x = 0; x < 8; ++x) chip.SetPixelIndex(x, y, 0);
 }
 
-// About this many cells a piece: two pieces of facts stay near a megabyte.
+// About this many cells a piece: its facts stay near 650 KiB.
 constexpr int kPieceCells = 8192;
 
 // The map cut into pieces of whole 2x2 rows, in ForEachCellTwoByTwo's order: several row
@@ -70,37 +68,27 @@ private:
     int m_colPieces = 1;
 };
 
-// A second thread pays only beside a core of its own.
-int StudyThreads() { return platform::UsableCores() > 1 ? 1 : 0; }
-
-// Visits the cells of a mapW x mapH map in ForEachCellTwoByTwo's order: `study` (which
-// must only read) works out each cell's facts a piece ahead on a second thread, `use`
-// takes them in order and returns false to stop. On one core the pieces are studied and
-// used in turn.
+// Visits the cells of a mapW x mapH map in ForEachCellTwoByTwo's order a piece at a time:
+// `study` works out the facts of every cell of a piece, then `use` takes them in order and
+// returns false to stop. Studying a whole piece first keeps its loop tight; studying a
+// piece ahead on other threads was measured no faster on a busy machine and slower on a
+// loaded one.
 template <class Study, class Use>
-void StudyAhead(int mapW, int mapH, const Study& study, const Use& use)
+void StudyInPieces(int mapW, int mapH, const Study& study, const Use& use)
 {
-    using Facts = std::vector<PatternMatcher::CellFacts>;
     const StudyCut cut(mapW, mapH);
-    // Reserved whole, so the worker never allocates.
-    OrderedPipeline<Facts> pipeline(cut.Count(), StudyThreads(), [] {
-        Facts facts;
-        facts.reserve(kPieceCells);
-        return facts;
-    });
-    pipeline.Run(
-        [&](Facts& facts, int piece, int) {
-            facts.clear();
-            cut.EachCell(piece, [&](int cx, int cy) { facts.push_back(study(cx, cy)); });
-        },
-        [&](const Facts& facts, int piece) {
-            bool going = true;
-            std::size_t i = 0;
-            cut.EachCell(piece, [&](int cx, int cy) {
-                if (going) going = use(facts[i++], cx, cy);
-            });
-            return going;
+    std::vector<PatternMatcher::CellFacts> facts;
+    facts.reserve(kPieceCells);
+    for (int piece = 0; piece < cut.Count(); ++piece) {
+        facts.clear();
+        cut.EachCell(piece, [&](int cx, int cy) { facts.push_back(study(cx, cy)); });
+        bool going = true;
+        std::size_t i = 0;
+        cut.EachCell(piece, [&](int cx, int cy) {
+            if (going) going = use(facts[i++], cx, cy);
         });
+        if (!going) return;
+    }
 }
 
 } // namespace
@@ -108,8 +96,7 @@ void StudyAhead(int mapW, int mapH, const Study& study, const Use& use)
 std::uint64_t BuildWorkingBytes(int mapW, int mapH)
 {
     const auto cells = static_cast<std::uint64_t>(std::max(mapW, 0)) * static_cast<std::uint64_t>(std::max(mapH, 0));
-    const std::uint64_t slots = StudyThreads() > 0 ? 2 * static_cast<std::uint64_t>(StudyThreads()) : 1;
-    return slots * kPieceCells * sizeof(PatternMatcher::CellFacts) + cells * sizeof(BgMapEntry);
+    return kPieceCells * sizeof(PatternMatcher::CellFacts) + cells * sizeof(BgMapEntry);
 }
 
 IndexBlock ChipMaker::ReadCell(int cx, int cy) const
@@ -152,9 +139,8 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
     m_nMixedCells = 0;
     m_mixedCells.clear();
     std::optional<CellAt> firstOver256;
-    // Cells are studied a piece ahead on a second thread; the lookups and definitions then
-    // run in the cells' 2x2 order, so the numbering is the one-thread numbering.
-    StudyAhead(
+    // The lookups and definitions run in the cells' 2x2 order: one numbering.
+    StudyInPieces(
         mapW, mapH, [&](int cx, int cy) { return matcher.Study(ReadCell(cx, cy)); },
         [&](const PatternMatcher::CellFacts& facts, int cx, int cy) {
             if (facts.mixesBlocks) {

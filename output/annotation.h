@@ -103,8 +103,4 @@ bool WriteDoubled(const DibImage& from, platform::ByteSink& out, const DrawLabel
 // Bytes of the file WriteDoubled makes of a w x h picture; above 0xFFFFFFFF it cannot be made.
 std::uint64_t DoubledFileBytes(int w, int h);
 
-// Bytes WriteDoubled holds at once for a picture w pixels wide, whatever the cores; above
-// kMaxWorkingBytes it refuses before allocating them.
-std::uint64_t DoubledWorkingBytes(int w);
-
 } // namespace annotation

@@ -44,7 +44,7 @@ struct PngPicture {
     std::vector<std::uint8_t> rows;
 };
 
-// The whole file; empty when the picture cannot be written.
+// The whole file, the same bytes on every system (rows unfiltered, not interlaced); empty when
+// the picture cannot be written (sizes or depth PNG does not allow, an interlaced picture, a
+// palette picture without a table or with more entries than its depth indexes).
 std::string EncodePng(const PngPicture& picture);
-// False in a build that writes no PNG (EncodePng always gives nothing).
-bool CanEncodePng();

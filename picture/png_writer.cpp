@@ -1,93 +1,140 @@
-#include <png.h>
+#include <zlib.h>
 
-#include <csetjmp>
+#include <array>
+#include <limits>
 #include <new>
+#include <string_view>
 
 #include "picture/png_format.h"
 
-// As in the reader: libpng's calls run where a longjmp skips no destructor.
+// Our own writer over zlib, the same on every system, so both builds write the same bytes:
+// every row unfiltered (PNG's advice for palette pictures), deflated at zlib's best level.
 namespace {
 
-void WriteToString(png_structp png, png_bytep data, std::size_t n)
+int Channels(int colourType)
 {
-    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
-    try {
-        out->append(reinterpret_cast<const char*>(data), n);
-    } catch (const std::bad_alloc&) {
-        png_error(png, "out of memory");
+    switch (colourType) {
+    case 0:
+    case 3: return 1;
+    case 2: return 3;
+    case 4: return 2;
+    case 6: return 4;
+    default: return 0;
     }
 }
 
-void Flush(png_structp) {}
-[[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void OnWarning(png_structp, png_const_charp) {}
-
-int Interlace(const PngPicture& p) { return p.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE; }
-
-bool Write(png_structp png, png_infop info, const PngPicture* p, png_colorp palette, int paletteSize, png_textp text,
-           png_bytepp rows)
+bool DepthAllowed(int colourType, int depth)
 {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, p->width, p->height, p->bitDepth, p->colourType, Interlace(*p),
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (paletteSize > 0) png_set_PLTE(png, info, palette, paletteSize);
-    if (!p->transparency.empty())
-        png_set_tRNS(png, info, p->transparency.data(), static_cast<int>(p->transparency.size()), nullptr);
-    if (text) png_set_text(png, info, text, 1);
-    png_write_info(png, info);
-    png_set_interlace_handling(png);
-    png_write_image(png, rows);
-    png_write_end(png, nullptr);
-    return true;
+    switch (colourType) {
+    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6: return depth == 8 || depth == 16;
+    default: return false;
+    }
 }
 
-class WriteSession {
-public:
-    WriteSession()
-    {
-        m_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-        if (m_png) m_info = png_create_info_struct(m_png);
-    }
-    ~WriteSession() { png_destroy_write_struct(&m_png, m_info ? &m_info : nullptr); }
-    WriteSession(const WriteSession&) = delete;
-    WriteSession& operator=(const WriteSession&) = delete;
+// The bytes of one packed row; 0 when the picture cannot be written as it stands.
+std::size_t RowBytes(const PngPicture& p)
+{
+    constexpr std::uint32_t kMaxSide = std::numeric_limits<std::int32_t>::max(); // PNG's own limit
+    if (p.width == 0 || p.height == 0 || p.width > kMaxSide || p.height > kMaxSide) return 0;
+    if (p.interlaced || !DepthAllowed(p.colourType, p.bitDepth)) return 0;
+    const bool indexed = p.colourType == 3;
+    if (indexed && (p.palette.empty() || p.palette.size() > (std::size_t{1} << p.bitDepth))) return 0;
+    if (!indexed && !p.palette.empty()) return 0;
+    if (p.transparency.size() > (indexed ? p.palette.size() : 0)) return 0;
+    const std::size_t rowBytes = (std::size_t{p.width} * Channels(p.colourType) * p.bitDepth + 7) / 8;
+    return p.rows.size() / p.height == rowBytes && p.rows.size() % p.height == 0 ? rowBytes : 0;
+}
 
-    png_structp png() const { return m_png; }
-    png_infop info() const { return m_info; }
+void AppendU32(std::string& out, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
 
-private:
-    png_structp m_png = nullptr;
-    png_infop m_info = nullptr;
-};
+void AppendChunk(std::string& out, const char (&type)[5], std::string_view data)
+{
+    AppendU32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.append(type, 4);
+    out += data;
+    const auto* bytes = reinterpret_cast<const Bytef*>(out.data() + start);
+    AppendU32(out, static_cast<std::uint32_t>(crc32(0, bytes, static_cast<uInt>(out.size() - start))));
+}
+
+// Feeds one piece to deflate, taking all it gives; false when zlib fails.
+bool Feed(z_stream& z, const Bytef* data, std::size_t n, int flush, std::string& out)
+{
+    std::array<Bytef, 1 << 16> buffer{};
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(n);
+    int status = Z_OK;
+    do {
+        z.next_out = buffer.data();
+        z.avail_out = static_cast<uInt>(buffer.size());
+        status = deflate(&z, flush);
+        if (status == Z_STREAM_ERROR) return false;
+        out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - z.avail_out);
+    } while (z.avail_out == 0);
+    return z.avail_in == 0 && (flush != Z_FINISH || status == Z_STREAM_END);
+}
+
+// Each row behind its filter-type byte (0, none), deflated as one zlib stream, row by row so
+// the picture is never copied whole.
+bool Deflate(const PngPicture& p, std::size_t rowBytes, std::string& out)
+{
+    z_stream z{};
+    if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK) return false;
+    const Bytef none = 0;
+    bool ok = true;
+    for (std::size_t y = 0; y < p.height && ok; ++y)
+        ok = Feed(z, &none, 1, Z_NO_FLUSH, out) && Feed(z, p.rows.data() + y * rowBytes, rowBytes, Z_NO_FLUSH, out);
+    ok = ok && Feed(z, nullptr, 0, Z_FINISH, out);
+    deflateEnd(&z);
+    return ok;
+}
+
+std::string Header(const PngPicture& p)
+{
+    std::string h;
+    AppendU32(h, p.width);
+    AppendU32(h, p.height);
+    h += {static_cast<char>(p.bitDepth), static_cast<char>(p.colourType), 0, 0, 0};
+    return h;
+}
+
+std::string Palette(const PngPicture& p)
+{
+    std::string out;
+    for (const RgbQuad& q : p.palette)
+        out += {static_cast<char>(q.rgbRed), static_cast<char>(q.rgbGreen), static_cast<char>(q.rgbBlue)};
+    return out;
+}
 
 } // namespace
 
 std::string EncodePng(const PngPicture& p)
 {
     try {
-        const std::size_t rowBytes = p.height == 0 ? 0 : p.rows.size() / p.height;
-        if (p.width == 0 || p.height == 0 || p.palette.size() > 256 || rowBytes == 0) return {};
-        WriteSession s;
-        if (!s.png() || !s.info()) return {};
-        std::string out;
-        png_set_write_fn(s.png(), &out, WriteToString, Flush);
-        std::vector<png_color> palette;
-        for (const RgbQuad& q : p.palette) palette.push_back(png_color{q.rgbRed, q.rgbGreen, q.rgbBlue});
-        std::vector<png_bytep> rows(p.height);
-        std::vector<std::uint8_t> pixels(p.rows);
-        for (std::size_t y = 0; y < p.height; ++y) rows[y] = pixels.data() + y * rowBytes;
-        std::string key = "Comment";
-        std::string value = p.text;
-        png_text text{};
-        text.compression = PNG_TEXT_COMPRESSION_NONE;
-        text.key = key.data();
-        text.text = value.data();
-        const bool written = Write(s.png(), s.info(), &p, palette.data(), static_cast<int>(palette.size()),
-                                   p.text.empty() ? nullptr : &text, rows.data());
-        return written ? out : std::string();
+        const std::size_t rowBytes = RowBytes(p);
+        if (rowBytes == 0 || rowBytes > std::numeric_limits<uInt>::max()) return {};
+        std::string data;
+        if (!Deflate(p, rowBytes, data)) return {};
+        std::string out("\x89PNG\r\n\x1A\n", 8);
+        AppendChunk(out, "IHDR", Header(p));
+        if (!p.palette.empty()) AppendChunk(out, "PLTE", Palette(p));
+        if (!p.transparency.empty())
+            AppendChunk(out, "tRNS", std::string(p.transparency.begin(), p.transparency.end()));
+        if (!p.text.empty()) AppendChunk(out, "tEXt", std::string("Comment\0", 8) + p.text);
+        // One IDAT per 1 MiB keeps every chunk far below PNG's 2^31 - 1 length limit.
+        constexpr std::size_t kIdatBytes = std::size_t{1} << 20;
+        for (std::size_t at = 0; at < data.size(); at += kIdatBytes)
+            AppendChunk(out, "IDAT", std::string_view(data).substr(at, kIdatBytes));
+        AppendChunk(out, "IEND", "");
+        return out;
     } catch (const std::bad_alloc&) {
         return {};
     }
 }
-
-bool CanEncodePng() { return true; }

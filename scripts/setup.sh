@@ -5,8 +5,8 @@ set -euo pipefail
 packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-ipafont-gothic)
 # Installing and packaging: manual pages, checks of the menu entry and metadata, the .deb
 packages+=(scdoc gzip man-db desktop-file-utils appstream dpkg-dev lintian)
-# PNG input and output; the tests read --json with a real parser
-packages+=(libpng-dev nlohmann-json3-dev)
+# PNG input and output (our own code over zlib); the tests read --json with a real parser
+packages+=(zlib1g-dev nlohmann-json3-dev)
 # The command line's option parser and its stage set files; Qt's own dialogs in the user's language
 packages+=(libcli11-dev libtomlplusplus-dev qt6-translations-l10n)
 # The locales the tests run in besides C.UTF-8 (English and Japanese)

@@ -28,7 +28,7 @@ public:
     std::deque<bool> answers; // Yes/No answers, taken in turn; No when used up
     std::optional<std::string> pickedFile;
     std::optional<std::string> pickedFolder;
-    std::vector<std::string> pickerExtensions;
+    std::vector<pickers::Kind> pickerKinds;
     std::vector<std::string> folderInitialDirs;
     std::vector<std::string> fileStartFolders;
     bool openWorks = true;       // what the desktop's open action answers
@@ -83,10 +83,10 @@ public:
         answers.pop_front();
         return a;
     }
-    std::optional<std::string> PickOpenFile(const std::string& defaultExt, const std::string& startFolder) override
+    std::optional<std::string> PickOpenFile(pickers::Kind kind, const std::string& startFolder) override
     {
         events.push_back("pick-file");
-        pickerExtensions.push_back(defaultExt);
+        pickerKinds.push_back(kind);
         fileStartFolders.push_back(startFolder);
         return pickedFile;
     }

@@ -148,10 +148,9 @@ TEST(BuildBgMap, FailsWhenThe1024SlotsAreUsedUp)
     EXPECT_EQ(EntryAt(cm, 31, 30), BgMapEntry::Make(0, 0, 1, 1023 % 256)); // the last one defined
 }
 
-// A map of many thousand cells is studied in pieces on a second thread: the numbering and
-// a failure's place must still be those of one pass in the 2x2 order. The later rows bring
-// new tiles, so the 1024th pattern is met in the last piece, past an odd bottom edge. A
-// map over 4096 cells wide is cut across its row pairs too.
+// A map of many thousand cells: the numbering and a failure's place are those of one pass
+// in the 2x2 order. The later rows bring new tiles, so the 1024th pattern is met late,
+// past an odd bottom edge; a map over 4096 cells wide keeps the order across its row pairs.
 TEST(BuildBgMap, LargeMapsKeepTheOnePassNumberingAndFailurePlace)
 {
     struct Row {
@@ -161,8 +160,10 @@ TEST(BuildBgMap, LargeMapsKeepTheOnePassNumberingAndFailurePlace)
         int lateTiles;
         bool fails;
     };
-    for (const Row& row : {Row{257, 75, 60, 300, 600, false}, Row{257, 75, 60, 100, 1100, true},
-                           Row{8203, 3, 2, 300, 600, false}, Row{8203, 3, 2, 100, 1100, true}}) {
+    // The last row fails inside the first piece of cells: the run must end, not wait.
+    for (const Row& row :
+         {Row{257, 75, 60, 300, 600, false}, Row{257, 75, 60, 100, 1100, true}, Row{8203, 3, 2, 300, 600, false},
+          Row{8203, 3, 2, 100, 1100, true}, Row{8203, 3, 0, 1100, 1100, true}}) {
         SCOPED_TRACE(testing::Message() << row.w << "x" << row.h << ", " << row.lateTiles);
         const int w = row.w, h = row.h;
         std::mt19937 rng(5);

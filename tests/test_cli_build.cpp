@@ -134,6 +134,17 @@ TEST_F(Build, AFailingThirdStageLeavesEveryOlderFileOfAllThree)
         EXPECT_EQ(Snap(dir / "set/gfx"), before) << r.err;
         EXPECT_EQ(r.out, "");
     }
+    // The report names the failed stage; the two before it ran, and no file was written.
+    testsupport::WriteAll(set, ThreeStageSet("missing.bmp"));
+    const CliRun r = Run({"build", set, "--force", "--json"});
+    EXPECT_EQ(r.status, 1);
+    const auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["failedStage"]["name"], "ST3");
+    EXPECT_EQ(report["failedStage"]["line"], 14);
+    EXPECT_EQ(report["stages"].size(), 2u);
+    EXPECT_TRUE(report["stages"][0]["files"].empty());
+    EXPECT_EQ(report["set"]["files"], 0);
+    EXPECT_EQ(Snap(dir / "set/gfx"), before);
 }
 
 TEST_F(Build, SetFileErrorsNameTheFileAndLine)
@@ -161,6 +172,10 @@ TEST_F(Build, SetFileErrorsNameTheFileAndLine)
         // A stage named ST1_a would write ST1_a.bmp, the mask of ST1.
         {stage + "[[stage]]\nsource = \"s2.bmp\"\nname = \"ST1_a\"\n",
          msg::Format(msg::kSetSameOutput, "F", 4, "ST1_a", (set.substr(0, set.size() - 11) + "ST1_a.bmp").c_str(),
+                     "ST1")},
+        // Stage 2 would read the older ST1.bmp, which the set replaces.
+        {stage + "[[stage]]\nsource = \"ST1.bmp\"\nname = \"ST2\"\n",
+         msg::Format(msg::kSetInputIsOutput, "F", 4, "ST2", (set.substr(0, set.size() - 11) + "ST1.bmp").c_str(),
                      "ST1")},
         {stage + "[[stage]]\nsource = \"s2.bmp\"\nname = \"ST2\"\noffset = \"1\"\n",
          msg::Format(msg::kSetOffsetBelow, "F", 7, "ST2", "001", next)},

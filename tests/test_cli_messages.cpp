@@ -6,6 +6,7 @@
 
 #include "bmp_builder.h"
 #include "fake_host.h"
+#include "picture/DibImage.h"
 #include "picture/png_format.h"
 #include "run_cli.h"
 #include "text/messages.h"
@@ -114,18 +115,20 @@ TEST_F(CliMessages, ReverseTakesTheWidthOfATruecolourPicture)
     EXPECT_EQ(testsupport::ReadAll(dir / "back.bmp").substr(54), testsupport::ReadAll(dir / "src.bmp").substr(54));
 }
 
-// A build that writes no PNG says so, before anything is read; elsewhere -o x.png works.
-TEST_F(CliMessages, ReverseToPngSaysWhenTheBuildCannotWriteIt)
+// Every build writes PNG (our own writer): the same picture as -o back.bmp.
+TEST_F(CliMessages, ReverseToPngWritesTheSamePictureAsToBmp)
 {
     ASSERT_EQ(Run({"convert", "src.bmp", "--out-dir", "out", "--name", "st"}, "en").status, 0);
-    const CliRun run = Run({"reverse", "out/st.bmp", "out/st.mdt", "--columns", "2", "-o", "back.png"}, "en");
-    if (CanEncodePng()) {
-        EXPECT_EQ(run.status, 0) << run.err;
-        return;
+    for (const char* name : {"back.png", "back.bmp"}) {
+        const CliRun run = Run({"reverse", "out/st.bmp", "out/st.mdt", "--columns", "2", "-o", name}, "en");
+        ASSERT_EQ(run.status, 0) << name << run.err;
     }
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, std::string(msg::en::kReversePngUnavailable) + "\nback.png\n");
-    EXPECT_FALSE(std::filesystem::exists(dir / "back.png"));
+    EXPECT_TRUE(IsPngSignature(testsupport::ReadAll(dir / "back.png")));
+    if (!VARDUNE_WITH_PNG) return;
+    DibImage png, bmp;
+    ASSERT_EQ(png.ReadPicture(dir / "back.png"), PictureRead::Ok);
+    ASSERT_EQ(bmp.ReadPicture(dir / "back.bmp"), PictureRead::Ok);
+    EXPECT_EQ(png.EncodeBmp(), bmp.EncodeBmp());
 }
 
 } // namespace

@@ -21,10 +21,12 @@ const fs::path kBasic = fs::path(VARDUNE_TEST_DATA) / "reference/b8_basic";
 
 // b8_basic as its own outputs draw it back (72x56, every pixel in its cell's block): a
 // source every cell of which comes back. b8_basic itself mixes blocks and does not.
-void WriteBasicDrawnBack(const TempDir& dir, const std::string& to)
+void WriteBasicDrawnBack(const TempDir&, const std::string& to)
 {
-    const std::string scratch = dir / "basic-scratch";
-    fs::create_directory(scratch);
+    // A folder of its own, removed when it goes: under Wine a child that ran in it may hold
+    // it a moment after it ended, so removing it at once can be refused.
+    const TempDir scratchDir;
+    const std::string scratch = scratchDir.str();
     fs::copy_file(kBasic / "source.bmp", scratch + "/source.bmp");
     ASSERT_EQ(RunCli({"convert", "source.bmp", "--out-dir", ".", "--name", "b"}, scratch).status, 0);
     const CliRun r = RunCli({"reverse", "b.bmp", "b.mdt", "--source", "source.bmp", "-o", "back.bmp"}, scratch);
@@ -342,7 +344,7 @@ TEST(CliVerify, SaysWhenTheRunDefinedMoreThan256Patterns)
 
 TEST(CliReverse, DrawsTheStageAsBmpOrPngWithTheChipImagesTable)
 {
-    if (!VARDUNE_PNG_WRITER) GTEST_SKIP() << "this build does not write PNG";
+    if (!VARDUNE_WITH_PNG) GTEST_SKIP() << "this build does not read PNG back";
     TempDir dir;
     ConvertBasic(dir);
     const CliRun a = RunCli({"reverse", "out/st.bmp", "out/st.mdt", "--columns", "9", "-o", "back.bmp"}, dir.str());

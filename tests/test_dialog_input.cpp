@@ -23,26 +23,26 @@ struct InputDialog : ::testing::Test {
 
 struct FilePicker {
     void (CVarduneDlg::*handler)();
-    const char* ext;
+    pickers::Kind kind;
     std::string DialogFields::*member;
 };
 const FilePicker kFilePickers[] = {
-    {&CVarduneDlg::OnBrowseSrcBmp, "*.bmp", &DialogFields::m_strSrcBmp},
-    {&CVarduneDlg::OnBrowsePresetBmp, "*.bmp", &DialogFields::m_strPresetBmp},
-    {&CVarduneDlg::OnBrowseFootingCsv, "*.csv", &DialogFields::m_strFootingCsv},
+    {&CVarduneDlg::OnBrowseSrcBmp, pickers::Kind::Picture, &DialogFields::m_strSrcBmp},
+    {&CVarduneDlg::OnBrowsePresetBmp, pickers::Kind::Picture, &DialogFields::m_strPresetBmp},
+    {&CVarduneDlg::OnBrowseFootingCsv, pickers::Kind::Csv, &DialogFields::m_strFootingCsv},
 };
 
 TEST_F(InputDialog, FilePickerSetsItsFieldAndShowsStoredValuesOfTheOthers)
 {
     for (const FilePicker& p : kFilePickers) {
         host.events.clear();
-        host.pickerExtensions.clear();
+        host.pickerKinds.clear();
         host.controls.m_strOutName = "typed meanwhile";
         host.pickedFile = "/picked/file";
         (dlg.*p.handler)();
         // The fields are read only for where the picker starts, not into the members.
         EXPECT_EQ(host.events, (std::vector<std::string>{"read", "pick-file", "show"}));
-        EXPECT_EQ(host.pickerExtensions, (std::vector<std::string>{p.ext}));
+        EXPECT_EQ(host.pickerKinds, (std::vector<pickers::Kind>{p.kind}));
         EXPECT_EQ(dlg.Fields().*p.member, "/picked/file");
         EXPECT_EQ(host.controls.*p.member, "/picked/file");
         EXPECT_EQ(host.controls.m_strOutName, ""); // the stored value, not the typed one
@@ -61,6 +61,25 @@ TEST_F(InputDialog, CancelledFilePickerChangesNothing)
         EXPECT_EQ(host.controls.m_strOutName, "typed");
         EXPECT_TRUE(host.boxes.empty());
     }
+}
+
+// The palette is the option --palette sets: its picker lists palettes, starts in the
+// palette's folder and changes only the option; cancelled, it changes nothing.
+TEST_F(InputDialog, PalettePickerSetsThePaletteOption)
+{
+    testsupport::TempDir dir;
+    RunOptions options;
+    options.palette = dir / "old.gpl";
+    dlg.SetOptions(options);
+    host.pickedFile = "/picked/stage.gpl";
+    dlg.OnBrowsePalette();
+    EXPECT_EQ(host.pickerKinds, (std::vector<pickers::Kind>{pickers::Kind::Palette}));
+    EXPECT_EQ(host.fileStartFolders.back(), dir.str());
+    EXPECT_EQ(dlg.Options().palette, "/picked/stage.gpl");
+    host.pickedFile.reset();
+    dlg.OnBrowsePalette();
+    EXPECT_EQ(dlg.Options().palette, "/picked/stage.gpl");
+    EXPECT_EQ(dlg.Fields().m_strSrcBmp, "");
 }
 
 // A typed folder that does not exist leaves the start to the host (pickers' start rule: test_picker_start).

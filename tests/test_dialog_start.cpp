@@ -2,6 +2,7 @@
 
 #include "app/VarduneDlg.h"
 #include "fake_host.h"
+#include "test_support.h"
 #include "text/messages.h"
 
 namespace {
@@ -21,15 +22,14 @@ TEST(DialogStart, InitShowsStartValuesAndBlackViews)
     EXPECT_EQ(host.controls.m_strSrcBmp, "");
     EXPECT_EQ(host.controls.m_bMatchPaletteBlock, 0);
 
-    // The three views, black, at the sizes of the window's view rectangles.
-    const struct {
-        const platform::Surface& surface;
-        int w, h;
-    } views[] = {{dlg.SrcView(), 400, 400}, {dlg.ConvView(), 256, 256}, {dlg.PalView(), 128, 128}};
-    for (const auto& v : views) {
-        EXPECT_EQ(v.surface.width, v.w);
-        EXPECT_EQ(v.surface.height, v.h);
-        EXPECT_EQ(v.surface.At(v.w - 1, v.h - 1), 0u);
+    // The three views have nothing to show: a window paints them black at any size.
+    for (views::View v : {views::View::Source, views::View::Chip, views::View::Palette}) {
+        EXPECT_TRUE(views::PictureOf(dlg.Engine(), v).Empty());
+        views::Pane& pane = views::PaneOf(dlg.m_views, v);
+        EXPECT_EQ(pane.LayOut(dlg.Engine(), v, 400, 400).contentW, 0);
+        const platform::Surface& frame = pane.Paint(dlg.Engine(), v, {0, 0, 400, 400});
+        EXPECT_EQ(frame.width, 400);
+        EXPECT_EQ(frame.At(399, 399), 0u);
     }
 }
 
@@ -45,15 +45,16 @@ TEST(DialogStart, LoadDrawsTheViewsAndCloseDropsPicturesAndSurfaces)
     ASSERT_TRUE(dlg.LoadInputs(keep));
     EXPECT_FALSE(keep);
 
-    // The 16x8 source is kept 1:1; the window enlarges it.
-    EXPECT_EQ(dlg.SrcView().width, 16);
-    EXPECT_EQ(dlg.SrcView().At(5, 0), ToRgb(dlg.Engine().Source().GetPixelColor(5, 0)));
-    EXPECT_NE(dlg.SrcView().At(5, 0), 0u);
+    // The 16x8 source is what the source view shows.
+    const platform::Surface shown = testsupport::ShownView(dlg.Engine(), views::View::Source);
+    EXPECT_EQ(shown.width, 16);
+    EXPECT_EQ(shown.At(5, 0), ToRgb(dlg.Engine().Source().GetPixelColor(5, 0)));
+    EXPECT_NE(shown.At(5, 0), 0u);
 
     dlg.OnClose();
     EXPECT_FALSE(dlg.Engine().Source().IsValid());
     EXPECT_FALSE(dlg.Engine().Chip().IsValid());
-    EXPECT_TRUE(dlg.SrcView().pixels.empty());
+    EXPECT_TRUE(views::PictureOf(dlg.Engine(), views::View::Source).Empty());
     EXPECT_TRUE(host.boxes.empty());
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/VarduneDlg.h"
 #include "fake_host.h"
+#include "test_support.h"
 #include "text/messages.h"
 
 namespace {
@@ -89,12 +90,12 @@ TEST_F(ViewDialog, ViewingCommandsLeaveTheViewsAsTheyAre)
     ASSERT_TRUE(dlg.LoadInputs(keep));
     testsupport::WriteAll(dir / "st.log", "log");
     testsupport::WriteAll(dir / "st_code.bmp", "img");
-    const std::vector<std::uint32_t> shown = dlg.SrcView().pixels;
-    ASSERT_NE(dlg.SrcView().At(5, 0), 0u); // the load drew the source
+    const std::vector<std::uint32_t> shown = testsupport::ShownView(dlg.Engine(), views::View::Source).pixels;
+    ASSERT_FALSE(shown.empty()); // the load read the source
     for (const ViewCommand& c : kCommands) {
         Run(c, dir.str(), "st");
         ASSERT_EQ(host.opened.size(), 1u);
-        EXPECT_EQ(dlg.SrcView().pixels, shown) << c.name;
+        EXPECT_EQ(testsupport::ShownView(dlg.Engine(), views::View::Source).pixels, shown) << c.name;
     }
 }
 
@@ -125,8 +126,8 @@ TEST_F(ViewDialog, RefusedSourceLeavesNothingShown)
     EXPECT_EQ(dlg.OnLoad(), Outcome::Refused);
     EXPECT_EQ(host.controls.m_strSrcStatus, msg::kNotLoaded);
     EXPECT_EQ(host.controls.m_strConvStatus, msg::kNotConverted);
-    for (const platform::Surface* view : {&dlg.SrcView(), &dlg.ConvView(), &dlg.PalView()})
-        EXPECT_TRUE(view->pixels.empty());
+    for (views::View v : {views::View::Source, views::View::Chip, views::View::Palette})
+        EXPECT_TRUE(views::PictureOf(dlg.Engine(), v).Empty());
 }
 
 TEST_F(ViewDialog, DirectoryIsTestedAsTyped)

@@ -57,6 +57,56 @@ TEST(DropRouting, EachPathFillsTheFieldItFits)
     }
 }
 
+// Where the paths land decides the palette field's first picture and whether a source loads
+// at once (given on the command line, or dropped on the source field); the fills go into
+// the fields' members, a palette into the palette option.
+TEST(DropRouting, TargetsDecideThePaletteAndTheLoad)
+{
+    using drop::Target;
+    const struct {
+        const char* what;
+        std::vector<std::string> paths;
+        Target target;
+        std::vector<DropField> fields;
+        bool loads;
+    } cases[] = {
+        {"a picture on the source field loads", {"a.bmp"}, Target::SourceField, {DropField::Source}, true},
+        {"given on the command line loads",
+         {"a.bmp", "b.csv"},
+         Target::CommandLine,
+         {DropField::Source, DropField::FootingCsv},
+         true},
+        {"dropped elsewhere only fills", {"a.bmp"}, Target::Window, {DropField::Source}, false},
+        {"on the preset field the preset fills, nothing loads",
+         {"a.bmp"},
+         Target::PresetField,
+         {DropField::Preset},
+         false},
+        {"no picture: nothing loads", {"b.csv"}, Target::SourceField, {DropField::FootingCsv}, false},
+        {"on the palette field a picture is the palette",
+         {"p.png", "a.bmp"},
+         Target::PaletteField,
+         {DropField::Palette, DropField::Source},
+         false},
+        {"on the palette field a .gpl is the palette", {"p.gpl"}, Target::PaletteField, {DropField::Palette}, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<drop::DropFill> fills = drop::RouteDroppedPaths(c.paths, c.target);
+        std::vector<DropField> fields;
+        for (const drop::DropFill& f : fills) fields.push_back(f.field);
+        EXPECT_EQ(fields, c.fields) << c.what;
+        EXPECT_EQ(drop::LoadsAtOnce(fills, c.target), c.loads) << c.what;
+    }
+    DialogFields f;
+    f.m_strOutName = "kept";
+    std::string palette = "old.gpl";
+    drop::Apply({{DropField::Source, "a.bmp"}, {DropField::Palette, "p.gpl"}, {DropField::OutDir, "out"}}, f, palette);
+    EXPECT_EQ(f.m_strSrcBmp, "a.bmp");
+    EXPECT_EQ(f.m_strOutDir, "out");
+    EXPECT_EQ(f.m_strOutName, "kept");
+    EXPECT_EQ(palette, "p.gpl");
+}
+
 TEST(DropRouting, TheSuffixIsTheFileNamesOwn)
 {
     // A dot in a folder name is no suffix of a file in it.

@@ -159,6 +159,7 @@ TEST(Messages, LanguageFollowsTheUsersSettings)
         {{{"LANG", ""}, {"LC_MESSAGES", "fr_FR"}}, "", L::English},
         {{{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", "en_US.UTF-8"}}, "", L::English},
         {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "ja_JP.UTF-8"}}, "", L::Japanese},
+        {{{"LC_ALL", "ja_JP.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}, "", L::Japanese},
         {{{"LANG", "ja_JP.UTF-8"}, {"LANGUAGE", "de:en"}}, "", L::English},
         {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ja:en"}}, "", L::Japanese},
         {{{"LANG", "en_US.UTF-8"}, {"VARDUNE_LANG", "ja"}}, "", L::Japanese},

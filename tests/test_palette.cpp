@@ -161,6 +161,11 @@ TEST(PaletteFile, EachFormatGivesItsColoursInOrder)
         {"gpl with CR alone ending its lines", "GIMP Palette\rName: x\r0 0 0\r255 160 0\r\r0 16 255\r", three, ""},
         {"pal with CR alone ending its lines", "JASC-PAL\r0100\r3\r0 0 0\r255 160 0\r0 16 255", three, ""},
         {"pal", "JASC-PAL\r\n0100\r\n3\r\n0 0 0\r\n255 160 0\r\n0 16 255\r\n", three, ""},
+        // Editors on Windows save UTF-8 with a byte-order mark.
+        {"gpl with a UTF-8 byte-order mark", "\xEF\xBB\xBFGIMP Palette\nName: x\n0 0 0\n255 160 0\n0 16 255\n", three,
+         ""},
+        {"pal with a UTF-8 byte-order mark", "\xEF\xBB\xBFJASC-PAL\r\n0100\r\n3\r\n0 0 0\r\n255 160 0\r\n0 16 255\r\n",
+         three, ""},
         {"indexed bmp: the entries the file holds", PlainBmp(2, 2, 8, {0, 1, 2, 1}, table, 3), three, ""},
         {"gpl: a value above 255", "GIMP Palette\n0 0 0\n256 0 0\n", {}, msg::Format(msg::kPaletteBadLine, 3)},
         {"gpl: two values", "GIMP Palette\n\n10 20\n", {}, msg::Format(msg::kPaletteBadLine, 3)},
@@ -286,6 +291,33 @@ TEST(PaletteEngine, IndexedPicturesAreReadAsTheyAreAndADifferentTableIsSaid)
         EXPECT_EQ(w.size(), warned ? 1u : 0u);
         if (warned) {
             EXPECT_EQ(w[0].text, msg::Format(msg::kWarnPaletteDiffers, 17) + "\n" + (dir / "src.bmp"));
+        }
+    }
+}
+
+// A picture's table past the entries its file holds is zero-filled, not the artist's: only
+// the entries it holds are compared with the palette.
+TEST(PaletteEngine, OnlyTheEntriesThePictureHoldsAreCompared)
+{
+    testsupport::TempDir dir;
+    const std::vector<std::uint32_t> own = {0x000000, 0xFFA000, 0x0010FF};
+    testsupport::WriteAll(dir / "short.bmp", PlainBmp(8, 8, 8, std::vector<std::uint32_t>(64, 1), own, 3));
+    const struct {
+        std::vector<RgbQuad> palette;
+        int differsAt; // -1: no warning
+    } cases[] = {
+        {Colours({0x000000, 0xFFA000, 0x0010FF, 0x123456, 0xABCDEF}), -1},
+        {Colours({0x000000, 0xFFA001, 0x0010FF, 0x123456}), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.differsAt);
+        ChipMaker cm;
+        cm.SetPalette(PaletteMap(c.palette));
+        ASSERT_TRUE(cm.LoadSourceBmp(dir / "short.bmp").m_bOK);
+        const std::vector<Warning> w = cm.TakeWarnings();
+        ASSERT_EQ(w.size(), c.differsAt < 0 ? 0u : 1u);
+        if (c.differsAt >= 0) {
+            EXPECT_EQ(w[0].text, msg::Format(msg::kWarnPaletteDiffers, c.differsAt) + "\n" + (dir / "short.bmp"));
         }
     }
 }

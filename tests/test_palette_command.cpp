@@ -50,7 +50,7 @@ TEST(PaletteCommand, AStageGoesThroughItsBlocksAndComesBackPixelForPixel)
     testsupport::WriteAll(dir / StageName(), Encode(stage, StageForm()));
     fs::create_directory(fs::path(dir.str()) / "indexed");
     std::vector<std::string> args{"palette", StageName(), "-o", "stage.gpl"};
-    if (VARDUNE_PNG_WRITER) args.insert(args.end(), {"--indexed-dir", "indexed"});
+    if (VARDUNE_WITH_PNG) args.insert(args.end(), {"--indexed-dir", "indexed"});
     const CliRun built = RunCli(args, dir.str());
     ASSERT_EQ(built.status, 0) << built.err;
     const PaletteFile palette = ReadPaletteFile(dir / "stage.gpl");
@@ -71,7 +71,7 @@ TEST(PaletteCommand, AStageGoesThroughItsBlocksAndComesBackPixelForPixel)
     const CliRun back = RunCli({"reverse", "out/ST.bmp", "out/ST.mdt", "--columns", "40", "-o", "back.bmp"}, dir.str());
     ASSERT_EQ(back.status, 0) << back.err;
     ExpectSameColours(dir / "back.bmp", stage);
-    if (VARDUNE_PNG_WRITER) ExpectSameColours(dir / "indexed/stage.png", stage);
+    if (VARDUNE_WITH_PNG) ExpectSameColours(dir / "indexed/stage.png", stage);
 }
 
 TEST(PaletteCommand, EachFormatHoldsTheSameBlocks)
@@ -84,7 +84,7 @@ TEST(PaletteCommand, EachFormatHoldsTheSameBlocks)
     p.px[9] = 0xFF0000AAu;
     testsupport::WriteAll(dir / StageName(), Encode(p, StageForm()));
     std::vector<std::string> names = {"p.gpl", "p.pal", "p.bmp"};
-    if (VARDUNE_PNG_WRITER) names.push_back("p.png");
+    if (VARDUNE_WITH_PNG) names.push_back("p.png");
     std::vector<RgbQuad> first;
     for (const std::string& name : names) {
         const CliRun r = RunCli({"palette", StageName(), "-o", name}, dir.str());
@@ -105,7 +105,6 @@ TEST(PaletteCommand, EachFormatHoldsTheSameBlocks)
 // Transparent pixels are the blank whatever colour lies under them; they take no entry.
 TEST(PaletteCommand, TransparentPixelsAreTheBlank)
 {
-    if (!VARDUNE_PNG_WRITER) GTEST_SKIP() << "this build reads PNG but does not write it";
     testsupport::TempDir dir;
     Rgba p{16, 8, std::vector<std::uint32_t>(128, 0xFF000000u)};
     for (int i = 0; i < 64; i += 2) p.px[static_cast<std::size_t>(i)] = 0x00FF00FF; // alpha 0

@@ -27,7 +27,7 @@ struct PaletteDialog : DialogFixture {
     }
 };
 
-TEST_F(PaletteDialog, ADroppedPaletteFileIsUsedByTheNextLoadAndNamedInTheStatus)
+TEST_F(PaletteDialog, ADroppedPaletteFileIsUsedByTheNextLoadAndShownInItsField)
 {
     WriteTruecolourSource();
     host.controls.m_strSrcBmp = dir / "rgb.bmp";
@@ -43,13 +43,13 @@ TEST_F(PaletteDialog, ADroppedPaletteFileIsUsedByTheNextLoadAndNamedInTheStatus)
     dlg.UsePalette(fills[1].path);
     EXPECT_EQ(dlg.Options().palette, dir / "stage.gpl");
     EXPECT_EQ(host.controls.m_strSrcBmp, dir / "rgb.bmp");
-    EXPECT_EQ(host.controls.m_strSrcStatus,
-              std::string(msg::kNotLoaded) + "\n" + msg::Format(msg::kStatusPalette, "stage.gpl"));
+    EXPECT_EQ(host.controls.m_strSrcStatus, msg::kNotLoaded);
 
     host.boxes.clear();
     ASSERT_EQ(dlg.OnLoad(), Outcome::Success) << (host.boxes.empty() ? "" : host.boxes[0].text);
     EXPECT_TRUE(host.boxes.empty());
-    EXPECT_EQ(host.controls.m_strSrcStatus, dlg.Engine().GetInfoText() + msg::Format(msg::kStatusPalette, "stage.gpl"));
+    // The status line says what was read; the window shows the palette in its own field.
+    EXPECT_EQ(host.controls.m_strSrcStatus, dlg.Engine().GetInfoText());
     EXPECT_EQ(dlg.Engine().Source().BitCount(), 8);
 }
 
@@ -86,7 +86,8 @@ TEST_F(PaletteDialog, ATruecolourSourceWithoutPaletteIsOfferedOne)
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(dlg.Options().palette, dir / "rgb.gpl");
     EXPECT_EQ(ReadPaletteFile(dir / "rgb.gpl").colours.size() % 16, 0u);
-    EXPECT_EQ(host.controls.m_strSrcStatus, dlg.Engine().GetInfoText() + msg::Format(msg::kStatusPalette, "rgb.gpl"));
+    // Named in the window's palette field, not in the status line.
+    EXPECT_EQ(host.controls.m_strSrcStatus, dlg.Engine().GetInfoText());
     // Each cell's colours in one block: the picture reads back as drawn.
     DibImage rgb;
     ASSERT_EQ(rgb.ReadPicture(dir / "src.bmp"), PictureRead::Ok);

@@ -26,6 +26,17 @@ TEST(PickerStart, FolderOfTheFieldsPath)
         {testsupport::Native("/no/such/place"), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(pickers::StartFolder(c.field, platform::IsDirectory), c.start) << c.field;
+
+    // Relative names stand for the full paths they name from the working folder, a bare
+    // file name too.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "pics");
+    const std::string here = std::filesystem::current_path().string();
+    const std::string bare = pickers::StartFolder("a.bmp", platform::IsDirectory);
+    const std::string up = pickers::StartFolder(testsupport::Native("../pics/a.bmp"), platform::IsDirectory);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(bare, here);
+    EXPECT_EQ(std::filesystem::path(up).lexically_normal(), std::filesystem::path(here));
 }
 
 // Each picker starts where its own field points, as typed, even before the field is stored.

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/ChipMaker.h"
+#include "picture/png_layout.h"
 #include "png_builder.h"
 #include "test_support.h"
 #include "text/messages.h"
@@ -33,6 +34,7 @@ struct DepthCase {
     int depth;
     bool interlaced;
     int bmpBits;
+    std::uint32_t w = 13, h = 11;
 };
 
 class PngDepth : public ::testing::TestWithParam<DepthCase> {};
@@ -41,7 +43,7 @@ class PngDepth : public ::testing::TestWithParam<DepthCase> {};
 TEST_P(PngDepth, ReadsEveryIndexAndTheWholePalette)
 {
     const DepthCase c = GetParam();
-    const std::uint32_t w = 13, h = 11;
+    const std::uint32_t w = c.w, h = c.h;
     const std::vector<int> values = RandomIndices(w * h, c.depth, static_cast<std::uint32_t>(c.depth));
     PngPicture p = pngtest::Packed(w, h, c.depth, 3, values);
     p.palette = Colours(1 << c.depth);
@@ -51,8 +53,8 @@ TEST_P(PngDepth, ReadsEveryIndexAndTheWholePalette)
 
     DibImage d;
     ASSERT_EQ(d.ReadPicture(dir / "p.png"), PictureRead::Ok);
-    EXPECT_EQ(d.Width(), 13);
-    EXPECT_EQ(d.Height(), 11);
+    EXPECT_EQ(d.Width(), static_cast<int>(w));
+    EXPECT_EQ(d.Height(), static_cast<int>(h));
     EXPECT_EQ(d.BitCount(), c.bmpBits);
     for (std::uint32_t y = 0; y < h; ++y)
         for (std::uint32_t x = 0; x < w; ++x)
@@ -76,7 +78,9 @@ TEST_P(PngDepth, ReadsEveryIndexAndTheWholePalette)
 INSTANTIATE_TEST_SUITE_P(Depths, PngDepth,
                          ::testing::Values(DepthCase{1, false, 1}, DepthCase{2, false, 4}, DepthCase{4, false, 4},
                                            DepthCase{8, false, 8}, DepthCase{1, true, 1}, DepthCase{2, true, 4},
-                                           DepthCase{4, true, 4}, DepthCase{8, true, 8}));
+                                           DepthCase{4, true, 4}, DepthCase{8, true, 8},
+                                           // 3 x 2: Adam7's passes 2, 4 and 6 hold no pixel and no filter byte.
+                                           DepthCase{8, true, 8, 3, 2}, DepthCase{2, true, 4, 3, 2}));
 
 TEST(PngReader, ShortPaletteLeavesTheRestBlack)
 {
@@ -273,6 +277,33 @@ TEST(PngReader, ChunkRulesAreTheSameEverywhere)
     }
 }
 
+// The pixel limit counts a picture as the plain form it becomes: 2-bit rows are held at 4
+// bits, so 65536 x 8192 fills the limit exactly and one row more is over it.
+TEST(PngReader, TheLimitCountsThePictureAsItIsHeld)
+{
+    const auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    const struct {
+        std::uint32_t w, h;
+        int depth;
+        PictureRead want;
+    } rows[] = {
+        {65536, 8192, 2, PictureRead::Ok},  {65536, 8193, 2, PictureRead::TooLarge},
+        {65536, 8192, 4, PictureRead::Ok},  {65536, 8193, 4, PictureRead::TooLarge},
+        {16384, 16384, 8, PictureRead::Ok}, {16384, 16385, 8, PictureRead::TooLarge},
+    };
+    for (const auto& r : rows) {
+        PngPicture p = pngtest::Packed(8, 1, r.depth, 3, std::vector<int>(8, 1));
+        p.palette = Colours(4);
+        std::vector<pngtest::Chunk> c = pngtest::Chunks(pngtest::Encode(p));
+        c[0].data.replace(0, 8, be32(r.w) + be32(r.h));
+        PngLayout l;
+        EXPECT_EQ(ReadPngLayout(pngtest::Join(c), l), r.want) << r.w << "x" << r.h << " at " << r.depth;
+    }
+}
+
 #ifdef __linux__
 // Peak resident bytes since the last call: the kernel's high-water mark, reset each time.
 std::uint64_t PeakResidentSinceLast()
@@ -336,9 +367,59 @@ TEST(PngReader, DataPastOrShortOfTheLastRowIsRefused)
     }
 }
 
+// Our writer against the tests' own encoder, at every depth and widths that end mid-byte:
+// the same picture comes back, and a picture read from our file is written as the same bytes.
+TEST(PngReader, WritesWhatItReadsAtEveryDepth)
+{
+    const struct {
+        int depth;
+        std::uint32_t w, h;
+    } table[] = {{1, 1, 1}, {1, 9, 3}, {2, 5, 4}, {2, 3, 1}, {4, 7, 3}, {4, 10, 2}, {8, 13, 5}, {8, 1, 7}};
+    for (const auto& c : table) {
+        const std::string name = std::to_string(c.depth) + "-bit " + std::to_string(c.w) + "x" + std::to_string(c.h);
+        PngPicture p = pngtest::Packed(c.w, c.h, c.depth, 3, RandomIndices(std::size_t{c.w} * c.h, c.depth, c.w));
+        p.palette = Colours(1 << c.depth);
+        const std::string file = EncodePng(p);
+        DecodedPicture ours, theirs;
+        ASSERT_EQ(DecodePng(file, ours), PictureRead::Ok) << name;
+        ASSERT_EQ(DecodePng(pngtest::Encode(p), theirs), PictureRead::Ok) << name;
+        EXPECT_EQ(ours.info.biWidth, theirs.info.biWidth) << name;
+        EXPECT_EQ(ours.info.biHeight, theirs.info.biHeight) << name;
+        EXPECT_EQ(ours.info.biBitCount, theirs.info.biBitCount) << name;
+        EXPECT_EQ(ours.table, theirs.table) << name;
+        EXPECT_EQ(ours.bits, theirs.bits) << name;
+        if (c.depth == 2) continue; // read as a 4-bit picture, so written back at 4 bits
+        TempDir dir;
+        testsupport::WriteAll(dir / "p.png", file);
+        DibImage d;
+        ASSERT_EQ(d.ReadPicture(dir / "p.png"), PictureRead::Ok) << name;
+        EXPECT_EQ(d.EncodePng(), file) << name;
+    }
+}
+
+// What cannot be a PNG is not written: no bytes rather than a file readers refuse.
+TEST(PngReader, WritesNothingForAPictureWithoutAPlace)
+{
+    const PngPicture good = pngtest::Packed(3, 2, 4, 3, {1, 2, 3, 4, 5, 6});
+    std::vector<PngPicture> bad(7, good);
+    bad[0].palette.clear();               // a palette picture without its table
+    bad[1].palette.assign(17, RgbQuad{}); // more entries than 4 bits index
+    bad[2].rows.pop_back();               // rows short of the sides
+    bad[3].bitDepth = 3;                  // no such depth
+    bad[4].width = 0;                     // no pixels
+    bad[5].interlaced = true;             // Adam7 is read, never written
+    bad[6].transparency.assign(17, 0);    // tRNS longer than the table
+    PngPicture withPalette = good;
+    withPalette.palette.assign(16, RgbQuad{});
+    EXPECT_FALSE(EncodePng(withPalette).empty());
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        if (i != 0 && i != 1) bad[i].palette = withPalette.palette;
+        EXPECT_TRUE(EncodePng(bad[i]).empty()) << i;
+    }
+}
+
 TEST(PngReader, WritesWhatItReads)
 {
-    if (!VARDUNE_PNG_WRITER) GTEST_SKIP() << "this build reads PNG but does not write it";
     DibImage d;
     ASSERT_TRUE(d.Create(10, 3, 8));
     d.BeginEdit();

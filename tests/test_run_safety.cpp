@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <thread>
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "platform/commit.h"
 #include "platform/encoding.h"
 #include "platform/fs.h"
+#include "run/run_files.h"
 #include "run_cli.h"
 #include "text/messages.h"
 
@@ -171,6 +173,49 @@ TEST(RunSafetyCli, OutOfMemoryExitsOneSaysSoOnceAndWritesNothing)
     EXPECT_EQ(r.err, std::string(msg::kOutOfMemory) + "\n");
     EXPECT_FALSE(fs::exists(dir / "back.bmp"));
 }
+
+#ifdef VARDUNE_SYNC_PROBE
+// Seen from outside the program: every file of a run is synced before the first of them
+// takes its final name, and the folder is synced after the last one has.
+TEST(RunSafetyCli, EveryFileIsSyncedBeforeTheMovesAndTheFolderAfterThem)
+{
+    testsupport::TempDir dir;
+    WriteSmallSource(dir / "src.bmp");
+    const std::string out = dir / "out";
+    fs::create_directory(out);
+    const std::string log = dir / "sync.log";
+    const CliRun r = RunCli({"convert", "src.bmp", "--out-dir", "out", "--name", "st"}, dir.str(),
+                            {std::string("LD_PRELOAD=") + VARDUNE_SYNC_PROBE, "VARDUNE_SYNC_LOG=" + log,
+                             "ASAN_OPTIONS=verify_asan_link_order=0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::pair<std::string, std::string>> calls; // what, path
+    std::istringstream lines(testsupport::ReadAll(log));
+    for (std::string what, path; lines >> what && std::getline(lines >> std::ws, path);) calls.emplace_back(what, path);
+    const auto named = [](const std::string& path, const std::string& file) {
+        const std::string base = fs::path(path).filename().string();
+        return base == file || base.starts_with("." + file + ".vardune-");
+    };
+    std::size_t firstMove = calls.size(), lastMove = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].first == "rename"
+            && fs::equivalent(fs::path(dir.str()) / fs::path(calls[i].second).parent_path(), out)) {
+            firstMove = std::min(firstMove, i);
+            lastMove = i;
+        }
+    ASSERT_LT(firstMove, calls.size());
+    for (const run::FileInfo& f : run::kFiles) {
+        const std::string file = std::string("st") + f.suffix;
+        bool synced = false;
+        for (std::size_t i = 0; i < firstMove; ++i)
+            synced = synced || (calls[i].first == "sync" && named(calls[i].second, file));
+        EXPECT_TRUE(synced) << file;
+    }
+    bool folderSynced = false;
+    for (std::size_t i = lastMove + 1; i < calls.size(); ++i)
+        folderSynced = folderSynced || (calls[i].first == "sync" && fs::equivalent(calls[i].second, out));
+    EXPECT_TRUE(folderSynced);
+}
+#endif
 
 // Where the file system refuses a second link (FAT, exFAT, some shares, another user's file
 // under protected hard links) an older file is moved aside instead: a later failed move

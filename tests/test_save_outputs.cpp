@@ -97,13 +97,17 @@ TEST(MdtRecord, TheReaderTakesExactlyTheFirstBytesTheWriterMakes)
 TEST(SaveChipAndMap, FootingBytesAndGrid)
 {
     // Only the reader keeps codes within 0-255; the writers take what the table holds.
-    const std::unordered_map<int, int> footing = {{0x125, 7}, {0x025, 123}, {0x301, 300}};
-    const MapBytes files = WriteMap({BgMapEntry::Make(0, 0, 1, 0x25), BgMapEntry::Make(3, 0, 0, 0x25),
-                                     BgMapEntry::Make(0, 0, 2, 0x25), BgMapEntry::Make(1, 0, 3, 0x01),
-                                     BgMapEntry::Make(0, 0, 0, 0), BgMapEntry::Make(2, 0, 1, 0x25)},
-                                    3, 2, footing);
-    EXPECT_EQ(files.pwm, std::string("\x07\x7B\x00\x2C\x00\x07", 6));
-    EXPECT_EQ(files.csv, "07, 123, 00\r\n300, 00, 07\r\n");
+    // 99 and 100 on either side of the two-digit fast path; the count of the CSV's bytes is
+    // the bytes written.
+    const std::unordered_map<int, int> footing = {{0x125, 7}, {0x025, 123}, {0x301, 300}, {0x000, 100}, {0x202, 99}};
+    const std::vector<BgMapEntry> map = {
+        BgMapEntry::Make(0, 0, 1, 0x25), BgMapEntry::Make(3, 0, 0, 0x25), BgMapEntry::Make(0, 0, 2, 0x25),
+        BgMapEntry::Make(1, 0, 3, 0x01), BgMapEntry::Make(0, 0, 0, 0),    BgMapEntry::Make(2, 0, 1, 0x25),
+        BgMapEntry::Make(0, 0, 2, 0x02), BgMapEntry::Make(0, 0, 0, 0),    BgMapEntry::Make(0, 0, 0, 0)};
+    const MapBytes files = WriteMap(map, 3, 3, footing);
+    EXPECT_EQ(files.pwm, std::string("\x07\x7B\x00\x2C\x64\x07\x63\x64\x64", 9));
+    EXPECT_EQ(files.csv, "07, 123, 00\r\n300, 100, 07\r\n99, 100, 100\r\n");
+    EXPECT_EQ(FootingCsvBytes(map, 3, 3, footing), files.csv.size());
 }
 
 // A row wider than the pieces it is written in comes out whole: no value cut, no line end lost.

@@ -111,16 +111,20 @@ inline std::vector<std::uint32_t> RampColours(int n)
     return c;
 }
 
-// An engine with three view surfaces of the window's sizes, loaded as the window loads.
+// A view's whole picture at 1:1, as a window painting all of it at that zoom shows it.
+inline platform::Surface ShownView(const ChipMaker& cm, views::View v)
+{
+    const views::Picture p = views::PictureOf(cm, v);
+    return views::Render(p, {1, 1}, {0, 0, p.width, p.height});
+}
+
+// An engine with the window's view panes, loaded as the window loads.
 struct ViewedEngine {
-    platform::Surface src{400, 400};
-    platform::Surface conv{256, 256};
-    platform::Surface pal{128, 120};
     ChipMaker cm;
-    views::Targets Views() { return {src, conv, pal}; }
-    CRes LoadSource(const std::string& path) { return views::LoadSource(cm, path, Views()); }
-    CRes LoadPreset(const std::string& path) { return views::LoadPreset(cm, path, Views()); }
-    void Render() { views::Render(cm, Views()); }
+    views::Panes panes;
+    CRes LoadSource(const std::string& path) { return views::LoadSource(cm, path, panes); }
+    CRes LoadPreset(const std::string& path) { return views::LoadPreset(cm, path, panes); }
+    platform::Surface Shown(views::View v) const { return ShownView(cm, v); }
 };
 
 } // namespace testsupport

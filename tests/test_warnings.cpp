@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 #include "app/VarduneDlg.h"
 #include "core/warning.h"
@@ -44,12 +45,18 @@ struct Warnings : ::testing::Test {
         std::filesystem::create_directory(out);
         WriteSmallSource(dir / "src.bmp");
         WriteSmallSource(dir / "ragged.bmp", 20, 12);
+        WriteSmallSource(dir / "wide.bmp", 20, 16);
+        WriteSmallSource(dir / "tall.bmp", 16, 12);
         WritePicture(dir / "preset.bmp", 64, 64, [](int, int) { return 0; });
         std::vector<std::uint32_t> others = testsupport::RampColours(256);
         others[3] ^= 0x0000FF;
         WritePicture(
             dir / "recoloured.bmp", 64, 64, [](int, int) { return 0; }, others);
         WritePicture(dir / "many.bmp", 17 * 8, 16 * 8, ManyPatterns);
+        // 256 new cells and the blank: 257 patterns; the last cell blank: 256, which still fit.
+        WritePicture(dir / "p257.bmp", 16 * 8, 16 * 8, ManyPatterns);
+        WritePicture(dir / "p256.bmp", 16 * 8, 16 * 8,
+                     [](int x, int y) { return x < 120 || y < 120 ? ManyPatterns(x, y) : 0; });
         WritePicture(dir / "mixed.bmp", 16, 8, [](int x, int) { return x == 3 ? 17 : 1; });
         testsupport::WriteAll(dir / "wraps.csv", "16:55:1,0:455:2\r\n");
     }
@@ -64,6 +71,13 @@ struct Warnings : ::testing::Test {
 // (9, 14) pattern 256, the first in reading order that shows one from 256 on.
 constexpr CellAt kFirstOver256{9, 14};
 
+std::size_t Occurrences(const std::string& text, const std::string& piece)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+}
+
 struct Case {
     std::vector<std::string> args;
     const char* kind;
@@ -74,6 +88,8 @@ std::vector<Case> Cases()
 {
     return {
         {{"ragged.bmp"}, "edge-dropped", msg::Format(msg::kWarnEdgeDropped, 20, 12, 4, 4)},
+        {{"wide.bmp"}, "edge-dropped", msg::Format(msg::kWarnEdgeDropped, 20, 16, 4, 0)},
+        {{"tall.bmp"}, "edge-dropped", msg::Format(msg::kWarnEdgeDropped, 16, 12, 0, 4)},
         {{"src.bmp", "--preset", "preset.bmp"}, "preset-replaced", msg::kWarnOffsetZero},
         {{"src.bmp", "--preset", "recoloured.bmp", "--offset", "1"},
          "preset-palette",
@@ -98,16 +114,17 @@ TEST_F(Warnings, EachIsReportedAndTheRunSucceeds)
         SCOPED_TRACE(c.kind);
         const CliRun r = Run(c.args);
         EXPECT_EQ(r.status, 0);
-        EXPECT_NE(r.err.find(c.text + "\n"), std::string::npos) << r.err;
+        // Said once: scripts count warnings.
+        EXPECT_EQ(Occurrences(r.err, c.text + "\n"), 1u) << r.err;
         EXPECT_EQ(Snap(out).size(), 8u);
 
         std::vector<std::string> json = c.args;
         json.push_back("--json");
         const CliRun j = Run(json);
         const auto report = nlohmann::json::parse(j.out);
-        bool found = false;
-        for (const auto& w : report["warnings"]) found = found || (w["kind"] == c.kind && w["message"] == c.text);
-        EXPECT_TRUE(found) << j.out;
+        int found = 0;
+        for (const auto& w : report["warnings"]) found += w["kind"] == c.kind && w["message"] == c.text;
+        EXPECT_EQ(found, 1) << j.out;
         for (const auto& e : std::filesystem::directory_iterator(out)) std::filesystem::remove(e.path());
     }
 }
@@ -127,9 +144,26 @@ TEST_F(Warnings, StrictTurnsEachIntoAFailureThatWritesOnlyTheLog)
         EXPECT_TRUE(Snap(out).count("st.log"));
         for (const auto& e : std::filesystem::directory_iterator(out)) std::filesystem::remove(e.path());
     }
-    const CliRun clean = Run({"src.bmp", "--strict"});
-    EXPECT_EQ(clean.status, 0) << clean.err;
-    EXPECT_EQ(clean.err, "");
+    // Just inside each rule: no warning, so --strict passes.
+    for (const char* file : {"src.bmp", "p256.bmp"}) {
+        SCOPED_TRACE(file);
+        const CliRun clean = Run({file, "--strict"});
+        EXPECT_EQ(clean.status, 0) << clean.err;
+        EXPECT_EQ(clean.err, "");
+    }
+}
+
+// 256 patterns are numbers 0-FF, which the map holds; the 257th is the first it cannot.
+TEST_F(Warnings, PatternsOver256StartsAtThe257th)
+{
+    for (const auto& [file, patterns, warned] : {std::tuple{"p256.bmp", 256, false}, {"p257.bmp", 257, true}}) {
+        SCOPED_TRACE(file);
+        const auto report = nlohmann::json::parse(Run({file, "--json"}).out);
+        EXPECT_EQ(report["patterns"], patterns);
+        int over = 0;
+        for (const auto& w : report["warnings"]) over += w["kind"] == "patterns-over-256";
+        EXPECT_EQ(over, warned ? 1 : 0) << report["warnings"];
+    }
 }
 
 TEST_F(Warnings, InfoNamesMixedCellsAndStrictFailsIt)

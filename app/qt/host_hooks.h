@@ -11,7 +11,7 @@
 struct HostHooks {
     std::function<void(const std::string& text, const std::string& caption)> message;
     std::function<bool(const std::string& text, const std::string& caption)> question;
-    std::function<std::optional<std::string>(const std::string& defaultExt)> pickOpenFile;
+    std::function<std::optional<std::string>(pickers::Kind kind)> pickOpenFile;
     std::function<std::optional<std::string>(const std::string& initialDir)> pickFolder;
     // Answers whether the desktop took the path.
     std::function<bool(const std::string& path, ShowMode mode)> openPath;

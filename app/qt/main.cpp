@@ -37,16 +37,20 @@ int main(int argc, char* argv[])
     msg::UseUserLanguage();
     if (const int status = AnswerInfoOptions(argc, argv); status >= 0) return status;
 
+    // Whole device pixels per window pixel, so the views' pixels stay square and sharp.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     QTranslator qtTexts;
     vardune_qt::StartToolkit(qtTexts);
 
     // Files given by the desktop ("open with") or on the command line, as if dropped.
-    QStringList files;
+    std::vector<std::string> files;
     for (const QString& arg : QApplication::arguments().mid(1))
-        if (!arg.startsWith(QLatin1Char('-'))) files << QDir::toNativeSeparators(QFileInfo(arg).absoluteFilePath());
+        if (!arg.startsWith(QLatin1Char('-')))
+            files.push_back(QDir::toNativeSeparators(QFileInfo(arg).absoluteFilePath()).toStdString());
     CVarduneWindow window;
-    window.FillFromPaths(files, false);
+    window.show();
+    window.OpenPaths(files, drop::Target::CommandLine);
     window.exec();
     return 0;
 }

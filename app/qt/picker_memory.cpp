@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QSettings>
 
-#include "text/messages.h"
-
 namespace vardune_qt {
 
 namespace {
@@ -14,13 +12,7 @@ QSettings Settings() { return QSettings(QStringLiteral("vardune"), QStringLitera
 
 } // namespace
 
-QString PickerKey(const std::string& defaultExt)
-{
-    if (defaultExt == "*.bmp") return QStringLiteral("pickers/pictures");
-    if (defaultExt == "*.csv") return QStringLiteral("pickers/csv");
-    if (defaultExt.empty()) return QStringLiteral("pickers/folder");
-    return QStringLiteral("pickers/other");
-}
+QString PickerKey(const char* kind) { return QStringLiteral("pickers/") + QString::fromUtf8(kind); }
 
 QString RememberedFolder(const QString& key) { return Settings().value(key).toString(); }
 
@@ -31,13 +23,6 @@ QString StartFolder(const QString& fieldFolder, const QString& key)
     if (!fieldFolder.isEmpty()) return fieldFolder;
     const QString remembered = RememberedFolder(key);
     return remembered.isEmpty() ? QDir::homePath() : remembered;
-}
-
-QStringList PickerNameFilters(const std::string& defaultExt)
-{
-    if (defaultExt == "*.bmp") return {QString::fromUtf8(msg::kFilterPictures), QString::fromUtf8(msg::kFilterAll)};
-    if (defaultExt == "*.csv") return {QString::fromUtf8(msg::kFilterCsv), QString::fromUtf8(msg::kFilterAll)};
-    return {QString::fromUtf8(msg::kFilterAll)};
 }
 
 } // namespace vardune_qt

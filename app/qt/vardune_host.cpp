@@ -47,12 +47,12 @@ void CVarduneWindow::DoDataExchange(DialogFields& f, bool save)
     else m_checkMatchPaletteBlock->setChecked(f.m_bMatchPaletteBlock != 0);
 }
 
-void CVarduneWindow::ShowMessage(const std::string& text, BoxKind kind)
+std::string CVarduneWindow::PaletteText() { return S(m_editPalette->text()); }
+
+void CVarduneWindow::ShowPalette(const std::string& path) { m_editPalette->setText(Q(path)); }
+
+void CVarduneWindow::ShowBox(const std::string& text, BoxKind kind)
 {
-    if (m_quiet) {
-        m_heldMessages.emplace_back(text, kind);
-        return;
-    }
     const std::string caption = CaptionOf(kind);
     if (m_hooks.message) {
         m_hooks.message(text, caption);
@@ -76,18 +76,18 @@ bool CVarduneWindow::AskYesNo(const std::string& text, const std::string& captio
 }
 
 // The field's folder; else where this kind of picker was last; else the home folder.
-std::optional<std::string> CVarduneWindow::PickOpenFile(const std::string& defaultExt, const std::string& startFolder)
+std::optional<std::string> CVarduneWindow::PickOpenFile(pickers::Kind kind, const std::string& startFolder)
 {
-    if (m_hooks.pickOpenFile) return m_hooks.pickOpenFile(defaultExt);
-    const QString key = vardune_qt::PickerKey(defaultExt);
+    if (m_hooks.pickOpenFile) return m_hooks.pickOpenFile(kind);
+    const QString key = vardune_qt::PickerKey(pickers::KeyOf(kind));
     QFileDialog picker(this);
     picker.setAcceptMode(QFileDialog::AcceptOpen);
     picker.setFileMode(QFileDialog::ExistingFile);
-    picker.setNameFilters(vardune_qt::PickerNameFilters(defaultExt));
+    QStringList filters;
+    for (const pickers::Filter& f : pickers::FiltersOf(kind)) filters << QString::fromUtf8(f.name);
+    picker.setNameFilters(filters);
     picker.setDirectory(vardune_qt::StartFolder(Q(startFolder), key));
-    QString suffix = Q(defaultExt);
-    suffix.remove(QStringLiteral("*."));
-    picker.setDefaultSuffix(suffix);
+    picker.setDefaultSuffix(QString::fromUtf8(pickers::DefaultSuffixOf(kind)));
     if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty()) return std::nullopt;
     vardune_qt::RememberFolder(key, picker.directory().absolutePath());
     return S(QDir::toNativeSeparators(picker.selectedFiles().first()));
@@ -96,7 +96,7 @@ std::optional<std::string> CVarduneWindow::PickOpenFile(const std::string& defau
 std::optional<std::string> CVarduneWindow::PickFolder(const std::string& startFolder)
 {
     if (m_hooks.pickFolder) return m_hooks.pickFolder(startFolder);
-    const QString key = vardune_qt::PickerKey("");
+    const QString key = vardune_qt::PickerKey(pickers::kFolderKey);
     const QString dir = QFileDialog::getExistingDirectory(this, QString(),
                                                           vardune_qt::StartFolder(Q(startFolder), key));
     if (dir.isEmpty()) return std::nullopt;
@@ -118,14 +118,14 @@ bool CVarduneWindow::ShowLog(const std::string& path)
         m_logViewer = new CLogViewer(
             path,
             [this](const std::string& file) {
-                if (!OpenPath(file, ShowMode::Normal)) ShowMessage(file + msg::kOpenFailed, BoxKind::Error);
+                if (!OpenPath(file, ShowMode::Normal)) ShowBox(file + msg::kOpenFailed, BoxKind::Error);
             },
             this);
     }
     // Read off the UI thread; the viewer shows when its text is there.
     m_logViewer->Reload([this](bool read) {
         if (!read) {
-            ShowMessage(msg::kLogReadFailed, BoxKind::Error);
+            ShowBox(msg::kLogReadFailed, BoxKind::Error);
             return; // said already: no second box
         }
         m_logViewer->show();

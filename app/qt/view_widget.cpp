@@ -2,73 +2,57 @@
 
 #include <algorithm>
 
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPalette>
+#include <QScrollBar>
 
-#include "app/views.h"
+#include "app/window_rules.h"
 
-// The picture's size times the zoom; the viewport around it is black.
-class CViewWidget::Canvas : public QWidget {
-public:
-    explicit Canvas(const CViewWidget& view) : QWidget(nullptr), m_view(view) { setFocusPolicy(Qt::NoFocus); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter painter(this);
-        painter.fillRect(event->rect(), Qt::black);
-        const QImage shown = m_view.SurfaceImage();
-        if (shown.isNull()) return;
-        // No smoothing: every picture pixel becomes a zoom x zoom square.
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(QRect(0, 0, shown.width() * m_view.m_zoom, shown.height() * m_view.m_zoom), shown);
-    }
-
-private:
-    const CViewWidget& m_view;
-};
-
-CViewWidget::CViewWidget(const platform::Surface& surface, QWidget* parent)
-    : QScrollArea(parent), m_surface(surface), m_canvas(new Canvas(*this))
+CViewWidget::CViewWidget(CWindowRules& rules, views::View view, QWidget* parent)
+    : QAbstractScrollArea(parent), m_rules(rules), m_view(view)
 {
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(false);
-    QPalette black = viewport()->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    viewport()->setPalette(black);
-    viewport()->setAutoFillBackground(true);
-    setWidget(m_canvas);
-    Refresh();
-}
-
-void CViewWidget::SetZoomChoice(int choice)
-{
-    m_choice = choice;
-    Refresh();
-}
-
-void CViewWidget::resizeEvent(QResizeEvent* event)
-{
-    QScrollArea::resizeEvent(event);
+    setAcceptDrops(false); // a drop goes to the window, which routes it
+    viewport()->setAcceptDrops(false);
     Refresh();
 }
 
 void CViewWidget::Refresh()
 {
-    const int w = m_surface.width;
-    const int h = m_surface.height;
-    m_zoom = views::Zoom(w, h, width(), height(), m_choice);
-    m_canvas->resize(std::max(w, 0) * m_zoom, std::max(h, 0) * m_zoom);
-    m_canvas->update();
+    // Fit is judged on the whole view; scroll bars come only when the picture is larger.
+    const QSize whole = maximumViewportSize();
+    m_layout = m_rules.LayOut(m_view, whole.width(), whole.height());
+    const QSize shown = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(m_layout.contentW - shown.width(), 0));
+    verticalScrollBar()->setRange(0, std::max(m_layout.contentH - shown.height(), 0));
+    horizontalScrollBar()->setPageStep(shown.width());
+    verticalScrollBar()->setPageStep(shown.height());
+    horizontalScrollBar()->setSingleStep(16);
+    verticalScrollBar()->setSingleStep(16);
+    viewport()->update();
 }
 
-QImage CViewWidget::SurfaceImage() const
+void CViewWidget::resizeEvent(QResizeEvent* event)
 {
-    const int w = m_surface.width;
-    const int h = m_surface.height;
-    if (w <= 0 || h <= 0 || m_surface.pixels.size() < static_cast<std::size_t>(w) * h) return {};
-    // The surface keeps 0xFFRRGGBB, so the image can borrow its pixels as they are.
-    return QImage(reinterpret_cast<const uchar*>(m_surface.pixels.data()), w, h, w * 4, QImage::Format_RGB32);
+    QAbstractScrollArea::resizeEvent(event);
+    Refresh();
+}
+
+void CViewWidget::scrollContentsBy(int, int) { viewport()->update(); }
+
+void CViewWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    const QSize size = viewport()->size();
+    const int x = horizontalScrollBar()->value();
+    const int y = verticalScrollBar()->value();
+    const platform::Surface& frame = m_rules.Paint(m_view, {x, y, x + size.width(), y + size.height()});
+    painter.fillRect(viewport()->rect(), Qt::black);
+    if (frame.width <= 0 || frame.height <= 0) return;
+    // The frame keeps 0xFFRRGGBB, so the image borrows its pixels as they are; drawn 1:1.
+    const QImage image(reinterpret_cast<const uchar*>(frame.pixels.data()), frame.width, frame.height, frame.width * 4,
+                       QImage::Format_RGB32);
+    painter.drawImage(0, 0, image);
 }

@@ -1,31 +1,29 @@
 #pragma once
-#include <QImage>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 
-#include "platform/surface.h"
+#include "app/views.h"
 
-// A picture view: one of the dialog's drawing surfaces enlarged by a whole number with square,
-// unblurred pixels, black where it has none; scroll bars when the picture is larger than the view.
-class CViewWidget : public QScrollArea {
+class CWindowRules;
+
+// A picture view: the part in sight painted from the engine at the view's zoom, with square,
+// unblurred pixels, black where there is no picture; scroll bars when it is larger than the
+// view. The rules (zoom, mapping, frames) are the window rules' panes.
+class CViewWidget : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    CViewWidget(const platform::Surface& surface, QWidget* parent);
+    CViewWidget(CWindowRules& rules, views::View view, QWidget* parent);
 
-    // 0: fit (the largest whole number that shows the whole picture); else that zoom.
-    void SetZoomChoice(int choice);
-    int Zoom() const { return m_zoom; }
-    // After the dialog logic redrew the surface: its size may have changed.
+    // After a road or a zoom change: the picture's size may have changed.
     void Refresh();
+    const views::Layout& Layout() const { return m_layout; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
-    class Canvas;
-    QImage SurfaceImage() const;
-
-    const platform::Surface& m_surface;
-    Canvas* m_canvas = nullptr;
-    int m_choice = 0;
-    int m_zoom = 1;
+    CWindowRules& m_rules;
+    views::View m_view;
+    views::Layout m_layout;
 };

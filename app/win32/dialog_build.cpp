@@ -34,6 +34,7 @@ ClassAndStyle StyleOf(layout::ControlKind kind)
     case ControlKind::Edit: return {L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::Button: return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
     case ControlKind::Check: return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    case ControlKind::Combo: return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
     }
     return {L"STATIC", 0, 0};
 }
@@ -86,10 +87,10 @@ int NeededWidth(HDC dc, const layout::ControlRow& row)
 
 } // namespace
 
-HFONT FitDialogFont(HWND dialog)
+HFONT FitDialogFont(HWND dialog, int dpi)
 {
     HDC dc = GetDC(dialog);
-    const int points = MulDiv(kFontPoints, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    const int points = MulDiv(kFontPoints, dpi, 72);
     HFONT font = nullptr;
     for (int pixels = points; pixels >= points * 2 / 3; --pixels) {
         if (font) DeleteObject(font);
@@ -97,9 +98,13 @@ HFONT FitDialogFont(HWND dialog)
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kFontFace);
         const HGDIOBJ old = SelectObject(dc, font);
         bool fits = true;
-        for (const layout::ControlRow& row : layout::kTemplate102)
-            if (row.kind == layout::ControlKind::Label || row.kind == layout::ControlKind::Check)
-                fits &= NeededWidth(dc, row) <= layout::RoomToTheRight(row) - 2;
+        const auto check = [&](const auto& rows) {
+            for (const layout::ControlRow& row : rows)
+                if (row.kind == layout::ControlKind::Label || row.kind == layout::ControlKind::Check)
+                    fits &= NeededWidth(dc, row) <= MulDiv(layout::RoomToTheRight(row) - 2, dpi, 96);
+        };
+        check(layout::kTemplate102);
+        check(layout::kExtraRows);
         SelectObject(dc, old);
         if (fits) break;
     }
@@ -124,8 +129,10 @@ HWND AddControl(HWND dialog, const layout::ControlRow& row, const Rect& place, H
     const std::wstring caption = platform::Widen(msg::Text(row.caption));
     // Controls without a number of their own take the one Windows keeps for them.
     const int id = row.id != 0 ? row.id : -1;
+    // A drop-down list's height is the list's; its closed box is as high as the font needs.
+    const int height = row.kind == layout::ControlKind::Combo ? place.Height() * 10 : place.Height();
     HWND control = CreateWindowExW(cs.exStyle, cs.cls, caption.c_str(), WS_CHILD | WS_VISIBLE | cs.style | extraStyle,
-                                   place.left, place.top, place.Width(), place.Height(), dialog,
+                                   place.left, place.top, place.Width(), height, dialog,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
                                    nullptr);
     const WPARAM shown = font ? reinterpret_cast<WPARAM>(font) : SendMessageW(dialog, WM_GETFONT, 0, 0);
@@ -159,6 +166,7 @@ void AddTooltip(HWND dialog, HWND control, const std::string& text)
     tool.hwnd = dialog;
     tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = wide.data();
+    SendMessageW(tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool)); // a tip given again replaces its text
     SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 

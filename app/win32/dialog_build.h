@@ -17,9 +17,9 @@ inline constexpr WORD kFontPoints = 9;
 // An in-memory template with no controls; DWORD-aligned as the dialog manager needs.
 std::vector<DWORD> MakeTemplate(DWORD style, DWORD exStyle, const std::wstring& title);
 
-// The dialog font at the largest pixel size, up to the template's 9 points, at which every
-// label and the check box fit the room to their right. The caller owns it.
-HFONT FitDialogFont(HWND dialog);
+// The dialog font at the largest pixel size, up to the template's 9 points at `dpi`, at which
+// every label and the check box fit the room to their right. The caller owns it.
+HFONT FitDialogFont(HWND dialog, int dpi);
 
 // The client area made w x h pixels and the window centred over its owner (or the screen).
 void SetClientSizeCentred(HWND dialog, int w, int h);

@@ -4,6 +4,9 @@
 #include <shobjidl.h>
 #include <shellapi.h>
 
+#include <vector>
+
+#include "app/win32/log_viewer.h"
 #include "app/win32/vardune_window.h"
 #include "platform/wide_win32.h"
 #include "text/messages.h"
@@ -16,13 +19,8 @@ using platform::Widen;
 // Each picker kind remembers its own last folder, as the common item dialog keeps it per GUID.
 constexpr GUID kPicturesPicker = {0x6f1c2a10, 0x5b3e, 0x4d7a, {0x9a, 0x41, 0x2c, 0x7e, 0x10, 0x8b, 0x33, 0x01}};
 constexpr GUID kCsvPicker = {0x6f1c2a10, 0x5b3e, 0x4d7a, {0x9a, 0x41, 0x2c, 0x7e, 0x10, 0x8b, 0x33, 0x02}};
-constexpr GUID kOtherPicker = {0x6f1c2a10, 0x5b3e, 0x4d7a, {0x9a, 0x41, 0x2c, 0x7e, 0x10, 0x8b, 0x33, 0x03}};
+constexpr GUID kPalettePicker = {0x6f1c2a10, 0x5b3e, 0x4d7a, {0x9a, 0x41, 0x2c, 0x7e, 0x10, 0x8b, 0x33, 0x03}};
 constexpr GUID kFolderPicker = {0x6f1c2a10, 0x5b3e, 0x4d7a, {0x9a, 0x41, 0x2c, 0x7e, 0x10, 0x8b, 0x33, 0x04}};
-
-constexpr COMDLG_FILTERSPEC kPictureFilters[] = {{L"画像ファイル (*.bmp;*.png)", L"*.bmp;*.png"},
-                                                 {L"すべてのファイル (*.*)", L"*.*"}};
-constexpr COMDLG_FILTERSPEC kCsvFilters[] = {{L"CSVファイル (*.csv)", L"*.csv"}, {L"すべてのファイル (*.*)", L"*.*"}};
-constexpr COMDLG_FILTERSPEC kAllFilters[] = {{L"すべてのファイル (*.*)", L"*.*"}};
 
 template <class T>
 struct ComPtr {
@@ -36,8 +34,7 @@ struct ComPtr {
 
 // The common item dialog; a folder picker when `folder`. nullopt when cancelled or when
 // the picker could not be shown.
-std::optional<std::string> RunPicker(HWND owner, bool folder, const std::string& defaultExt,
-                                     const std::string& initialDir)
+std::optional<std::string> RunPicker(HWND owner, const pickers::Kind* kind, const std::string& initialDir)
 {
     ComPtr<IFileOpenDialog> dlg;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
@@ -45,21 +42,24 @@ std::optional<std::string> RunPicker(HWND owner, bool folder, const std::string&
         return std::nullopt;
     FILEOPENDIALOGOPTIONS options = 0;
     dlg->GetOptions(&options);
-    options |= FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | (folder ? FOS_PICKFOLDERS : FOS_FILEMUSTEXIST);
+    options |= FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | (kind ? FOS_FILEMUSTEXIST : FOS_PICKFOLDERS);
     dlg->SetOptions(options);
-    if (folder) {
+    if (!kind) {
         dlg->SetClientGuid(kFolderPicker);
-    } else if (defaultExt == "*.bmp") {
-        dlg->SetClientGuid(kPicturesPicker);
-        dlg->SetFileTypes(static_cast<UINT>(std::size(kPictureFilters)), kPictureFilters);
-        dlg->SetDefaultExtension(L"bmp");
-    } else if (defaultExt == "*.csv") {
-        dlg->SetClientGuid(kCsvPicker);
-        dlg->SetFileTypes(static_cast<UINT>(std::size(kCsvFilters)), kCsvFilters);
-        dlg->SetDefaultExtension(L"csv");
     } else {
-        dlg->SetClientGuid(kOtherPicker);
-        dlg->SetFileTypes(static_cast<UINT>(std::size(kAllFilters)), kAllFilters);
+        dlg->SetClientGuid(*kind == pickers::Kind::Picture ? kPicturesPicker
+                           : *kind == pickers::Kind::Csv   ? kCsvPicker
+                                                           : kPalettePicker);
+        // The catalogue's names in the user's language; the specs live as long as the picker.
+        std::vector<std::wstring> texts;
+        for (const pickers::Filter& f : pickers::FiltersOf(*kind)) {
+            texts.push_back(Widen(f.name));
+            texts.push_back(Widen(f.patterns));
+        }
+        std::vector<COMDLG_FILTERSPEC> specs;
+        for (std::size_t i = 0; i + 1 < texts.size(); i += 2) specs.push_back({texts[i].c_str(), texts[i + 1].c_str()});
+        dlg->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+        dlg->SetDefaultExtension(Widen(pickers::DefaultSuffixOf(*kind)).c_str());
     }
     // Each picker starts in its field's folder; none, where it last was (the shell remembers per GUID).
     if (!initialDir.empty()) {
@@ -109,12 +109,8 @@ void CVarduneWindow::DoDataExchange(DialogFields& f, bool save)
     else CheckDlgButton(m_hwnd, 1025, f.m_bMatchPaletteBlock != 0 ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void CVarduneWindow::ShowMessage(const std::string& text, BoxKind kind)
+void CVarduneWindow::ShowBox(const std::string& text, BoxKind kind)
 {
-    if (m_quiet) {
-        m_heldMessages.emplace_back(text, kind);
-        return;
-    }
     ++m_openBoxes;
     MessageBoxW(m_hwnd, Widen(text).c_str(), Widen(CaptionOf(kind)).c_str(), MB_OK);
     --m_openBoxes;
@@ -128,10 +124,10 @@ bool CVarduneWindow::AskYesNo(const std::string& text, const std::string& captio
     return answer == IDYES;
 }
 
-std::optional<std::string> CVarduneWindow::PickOpenFile(const std::string& defaultExt, const std::string& startFolder)
+std::optional<std::string> CVarduneWindow::PickOpenFile(pickers::Kind kind, const std::string& startFolder)
 {
     ++m_openBoxes;
-    std::optional<std::string> chosen = RunPicker(m_hwnd, false, defaultExt, startFolder);
+    std::optional<std::string> chosen = RunPicker(m_hwnd, &kind, startFolder);
     --m_openBoxes;
     return chosen;
 }
@@ -139,7 +135,7 @@ std::optional<std::string> CVarduneWindow::PickOpenFile(const std::string& defau
 std::optional<std::string> CVarduneWindow::PickFolder(const std::string& startFolder)
 {
     ++m_openBoxes;
-    std::optional<std::string> chosen = RunPicker(m_hwnd, true, "", startFolder);
+    std::optional<std::string> chosen = RunPicker(m_hwnd, nullptr, startFolder);
     --m_openBoxes;
     return chosen;
 }
@@ -151,4 +147,20 @@ bool CVarduneWindow::OpenPath(const std::string& path, ShowMode mode)
     const auto status = reinterpret_cast<INT_PTR>(
         ShellExecuteW(m_hwnd, nullptr, Widen(path).c_str(), nullptr, nullptr, show));
     return status > 32;
+}
+
+bool CVarduneWindow::ShowLog(const std::string& path)
+{
+    const auto open = [this](const std::string& file) {
+        if (!OpenPath(file, ShowMode::Normal)) ShowBox(file + msg::kOpenFailed, BoxKind::Error);
+    };
+    // Read off the UI thread, as a long step.
+    std::optional<LogView> view;
+    RunLongStep([&] { view = ReadLogView(path); });
+    if (!view) {
+        ShowBox(msg::kLogReadFailed, BoxKind::Error);
+        return true; // said already: no second box
+    }
+    m_logViewer = win32ui::ShowLogViewer(m_hwnd, m_logViewer, path, *view, m_font, open);
+    return true;
 }

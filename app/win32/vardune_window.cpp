@@ -3,66 +3,51 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include <exception>
-#include <thread>
+#include <algorithm>
 
 #include "app/dialog_layout.h"
-#include "app/drop_routing.h"
-#include "app/views.h"
 #include "app/win32/about_box.h"
 #include "app/win32/dialog_build.h"
 #include "app/win32/resource_ids.h"
+#include "app/win32/view_window.h"
 #include "platform/wide_win32.h"
 
 using namespace layout;
 
 namespace {
 
-using Handler = void (*)(CVarduneDlg&);
-
-struct ButtonHandler {
-    int id;
-    Handler handler;
-};
-
-// The window shows the boxes of a road; how it ended matters only to the command line.
-constexpr ButtonHandler kButtonHandlers[] = {
-    {1002, [](CVarduneDlg& d) { d.OnBrowseSrcBmp(); }},    {1005, [](CVarduneDlg& d) { d.OnConvertAndSave(); }},
-    {1009, [](CVarduneDlg& d) { d.OnBrowseOutDir(); }},    {1015, [](CVarduneDlg& d) { d.OnBrowseFootingCsv(); }},
-    {1016, [](CVarduneDlg& d) { d.OnViewCodeImage(); }},   {1019, [](CVarduneDlg& d) { d.OnAutoSet(); }},
-    {1018, [](CVarduneDlg& d) { d.OnOpenOutDir(); }},      {1020, [](CVarduneDlg& d) { d.OnViewLog(); }},
-    {1022, [](CVarduneDlg& d) { d.OnBrowsePresetBmp(); }},
-};
-
-constexpr int kLoadButton = 1003;
-constexpr int kConvStatus = 1012;
-constexpr int kSrcStatus = 1010;
-constexpr int kPresetEdit = 1021;
-constexpr int kViewIds[3] = {1000, 1004, 1007};
 constexpr UINT_PTR kReloadTimer = 1;
 constexpr UINT kStepDone = WM_APP + 1;
+constexpr UINT kOpenGivenFiles = WM_APP + 2;
 
 // Title bar with the system menu and a sizing border, no minimise or maximise box, a
 // task-bar button of its own, visible when created; files may be dropped on it.
 constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_CENTER;
 constexpr DWORD kExStyle = WS_EX_APPWINDOW | WS_EX_ACCEPTFILES;
 
-Handler HandlerOf(int id)
-{
-    for (const auto& b : kButtonHandlers)
-        if (b.id == id) return b.handler;
-    return nullptr;
-}
-
 bool TakesInput(ControlKind kind)
 {
-    return kind == ControlKind::Edit || kind == ControlKind::Button || kind == ControlKind::Check;
+    return kind == ControlKind::Edit || kind == ControlKind::Button || kind == ControlKind::Check
+           || kind == ControlKind::Combo;
+}
+
+// The monitor's DPI where the system says it (Windows 10 and later), else the screen's.
+int DpiOf(HWND hwnd)
+{
+    using GetDpi = UINT(WINAPI*)(HWND);
+    static const auto get = reinterpret_cast<GetDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (get) return static_cast<int>(get(hwnd));
+    HDC dc = GetDC(hwnd);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(hwnd, dc);
+    return dpi > 0 ? dpi : 96;
 }
 
 } // namespace
 
 CVarduneWindow::CVarduneWindow()
-    : m_dlg(*this), m_liveReload([this](bool quiet) { return ReloadFromDisk(quiet); }, [this] { return CanReload(); })
+    : m_liveReload([this](bool quiet) { return ReloadFromDisk(quiet); }, [this] { return CanReload(); })
 {
 }
 
@@ -95,12 +80,11 @@ INT_PTR CVarduneWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG: OnInitDialog(); return TRUE;
-    case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
-        return TRUE;
+    case kOpenGivenFiles: OpenPaths(m_startFiles, drop::Target::CommandLine); return TRUE;
+    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) != kAboutCommand) return FALSE;
-        if (!m_busy) {
+        if (!Busy()) {
             ++m_openBoxes;
             ShowAboutBox(m_hwnd);
             --m_openBoxes;
@@ -108,20 +92,19 @@ INT_PTR CVarduneWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_CLOSE:
         // The close button, Alt+F4 and the system menu's Close; while a step runs, once it is over.
-        if (m_busy) {
-            m_closeRequested = true;
-            return TRUE;
-        }
-        m_dlg.OnClose();
+        if (!AskClose()) return TRUE;
+        Dialog().OnClose();
         End(IDCANCEL);
         return TRUE;
-    case WM_DRAWITEM: DrawView(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_SIZE: Place(); return TRUE;
+    case WM_GETMINMAXINFO: MinimumSize(*reinterpret_cast<MINMAXINFO*>(lParam)); return TRUE;
+    case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return TRUE;
     case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return TRUE;
     case WM_TIMER:
         if (wParam == kReloadTimer) m_liveReload.Tick();
         return TRUE;
     case WM_SETCURSOR:
-        if (!m_busy) return FALSE;
+        if (!Busy()) return FALSE;
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, TRUE);
         return TRUE;
@@ -134,7 +117,9 @@ void CVarduneWindow::OnInitDialog()
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                         ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
-    win32ui::SetClientSizeCentred(m_hwnd, DuToPxX(kDialogWidthDu), DuToPxY(kDialogHeightDu));
+    m_dpi = DpiOf(m_hwnd);
+    win32ui::SetClientSizeCentred(m_hwnd, MulDiv(DuToPxX(kDialogWidthDu), m_dpi, 96),
+                                  MulDiv(DuToPxY(kWindowHeightDu), m_dpi, 96));
 
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     m_iconLarge = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
@@ -144,11 +129,13 @@ void CVarduneWindow::OnInitDialog()
     SendMessageW(m_hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_iconLarge));
     SendMessageW(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_iconSmall));
     AddAboutEntry();
-    m_font = win32ui::FitDialogFont(m_hwnd);
+    m_font = win32ui::FitDialogFont(m_hwnd, m_dpi);
     BuildControls();
+    Place();
 
-    m_dlg.OnInitDialog();
-    FillFromPaths(m_startFiles, false);
+    Dialog().OnInitDialog();
+    // Once the window stands: a given picture then loads with the window showing its progress.
+    PostMessageW(m_hwnd, kOpenGivenFiles, 0, 0);
     SetTimer(m_hwnd, kReloadTimer, CLiveReload::kPollMs, nullptr);
 }
 
@@ -164,171 +151,167 @@ void CVarduneWindow::AddAboutEntry()
 
 void CVarduneWindow::BuildControls()
 {
-    for (const ControlRow& c : kTemplate102) {
-        Rect place = DuRect(c);
-        // The views' fixed pixel rectangles replace their template places.
-        if (c.id == 1000) place = CVarduneDlg::kSrcViewRect;
-        if (c.id == 1004) place = CVarduneDlg::kConvViewRect;
-        if (c.id == 1007) place = CVarduneDlg::kPalViewRect;
-        HWND control = win32ui::AddControl(m_hwnd, c, place, m_font);
+    const auto add = [this](const ControlRow& c) {
+        const Rect place = Scaled(TemplatePlace(c));
+        HWND control = c.kind == ControlKind::View ? win32ui::CreateView(m_hwnd, c.id, place, *this, ViewOf(c.id))
+                                                   : win32ui::AddControl(m_hwnd, c, place, m_font);
+        if (c.kind == ControlKind::Combo)
+            for (int choice = 0; choice < views::kChoiceCount; ++choice) {
+                SendMessageW(control, CB_ADDSTRING, 0,
+                             reinterpret_cast<LPARAM>(platform::Widen(views::ChoiceText(choice)).c_str()));
+                SendMessageW(control, CB_SETCURSEL, 0, 0);
+            }
+        if (c.id == kWarnings) SetWindowLongPtrW(control, GWL_STYLE, GetWindowLongPtrW(control, GWL_STYLE) | SS_NOTIFY);
         if (c.tip != msg::Id::kNone) win32ui::AddTooltip(m_hwnd, control, msg::Text(c.tip));
-    }
-    // Shown in the conversion status's place while a long step runs.
-    RECT status;
-    GetWindowRect(Item(kConvStatus), &status);
-    MapWindowPoints(nullptr, m_hwnd, reinterpret_cast<POINT*>(&status), 2);
-    m_progress = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | PBS_MARQUEE, status.left, status.top,
-                                 status.right - status.left, status.bottom - status.top, m_hwnd, nullptr,
+        m_controls.push_back({control, &c});
+    };
+    for (const ControlRow& c : kTemplate102) add(c);
+    for (const ControlRow& c : kExtraRows) add(c);
+    // Shown in the conversion status's place while a long step runs, and the waiting message
+    // of a run that must wait for its folder in the source status's place.
+    m_progress = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | PBS_MARQUEE, 0, 0, 0, 0, m_hwnd, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
-    // The waiting message of a run that must wait for its folder, in the source status's place.
-    RECT source;
-    GetWindowRect(Item(kSrcStatus), &source);
-    MapWindowPoints(nullptr, m_hwnd, reinterpret_cast<POINT*>(&source), 2);
-    m_waiting = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, source.left, source.top,
-                                source.right - source.left, source.bottom - source.top, m_hwnd, nullptr,
+    m_waiting = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, m_hwnd, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
     SendMessageW(m_waiting, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+}
+
+Rect CVarduneWindow::Scaled(const Rect& r) const
+{
+    return {MulDiv(r.left, m_dpi, 96), MulDiv(r.top, m_dpi, 96), MulDiv(r.right, m_dpi, 96),
+            MulDiv(r.bottom, m_dpi, 96)};
+}
+
+// Every control at its place for how much larger than its smallest the window is, in the
+// table's 96-DPI pixels, then scaled by the monitor's DPI.
+void CVarduneWindow::Place()
+{
+    if (!m_progress) return; // a size message while the controls are being made
+    RECT client;
+    GetClientRect(m_hwnd, &client);
+    const int dx = std::max(MulDiv(client.right, 96, m_dpi) - DuToPxX(kDialogWidthDu), 0);
+    const int dy = std::max(MulDiv(client.bottom, 96, m_dpi) - DuToPxY(kWindowHeightDu), 0);
+    HDWP moves = BeginDeferWindowPos(static_cast<int>(m_controls.size()) + 2);
+    for (const Control& c : m_controls) {
+        Rect r = Scaled(Placed(*c.row, dx, dy));
+        if (c.row->kind == ControlKind::Label || c.row->kind == ControlKind::Check) {
+            SIZE need = win32ui::TextExtent(c.hwnd, platform::Widen(msg::Text(c.row->caption)));
+            if (c.row->kind == ControlKind::Check) need.cx += GetSystemMetrics(SM_CXMENUCHECK) + 6;
+            r.right = std::max<int>(r.right, r.left + need.cx);
+            r.bottom = std::max<int>(r.bottom, r.top + need.cy);
+        }
+        const int height = c.row->kind == ControlKind::Combo ? r.Height() * 10 : r.Height();
+        moves = DeferWindowPos(moves, c.hwnd, nullptr, r.left, r.top, r.Width(), height, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (c.row->id == 1012 || c.row->id == 1010)
+            moves = DeferWindowPos(moves, c.row->id == 1012 ? m_progress : m_waiting, nullptr, r.left, r.top, r.Width(),
+                                   r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    EndDeferWindowPos(moves);
+    RedrawViews();
+}
+
+void CVarduneWindow::MinimumSize(MINMAXINFO& info) const
+{
+    RECT r{0, 0, MulDiv(DuToPxX(kDialogWidthDu), m_dpi, 96), MulDiv(DuToPxY(kWindowHeightDu), m_dpi, 96)};
+    AdjustWindowRectEx(&r, kStyle, FALSE, kExStyle);
+    info.ptMinTrackSize = {r.right - r.left, r.bottom - r.top};
+}
+
+// Moved to a monitor of another DPI: the font and every place scaled again, the window where
+// the system suggests.
+void CVarduneWindow::OnDpiChanged(int dpi, const RECT& suggested)
+{
+    m_dpi = dpi > 0 ? dpi : 96;
+    HFONT old = m_font;
+    m_font = win32ui::FitDialogFont(m_hwnd, m_dpi);
+    for (const Control& c : m_controls) SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
+    SendMessageW(m_waiting, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
+    if (old) DeleteObject(old);
+    SetWindowPos(m_hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    Place();
 }
 
 void CVarduneWindow::ShowWaiting(const std::string& text)
 {
     SetWindowTextW(m_waiting, platform::Widen(text).c_str());
     ShowWindow(m_waiting, SW_SHOWNA);
-    ShowWindow(Item(kSrcStatus), SW_HIDE);
+    ShowWindow(Item(1010), SW_HIDE);
 }
 
-void CVarduneWindow::CloseIfAsked()
+void CVarduneWindow::OnCommand(int id, int code)
 {
-    if (m_closeRequested.exchange(false)) PostMessageW(m_hwnd, WM_CLOSE, 0, 0);
-}
-
-void CVarduneWindow::OnCommand(int id)
-{
-    if (m_busy) return;
+    if (Busy()) return;
+    if (id == kZoomSource || id == kZoomChip || id == kZoomPalette) {
+        if (code == CBN_SELCHANGE) OnControl(id, static_cast<int>(SendMessageW(Item(id), CB_GETCURSEL, 0, 0)));
+        return;
+    }
+    if (code != BN_CLICKED) return;
     if (id == IDOK) { // Enter in a text field or on the check box: read the fields and end
-        m_dlg.UpdateData(true);
+        Dialog().UpdateData(true);
         End(IDOK);
     } else if (id == IDCANCEL) { // Escape ends at once
         End(IDCANCEL);
-    } else if (id == kLoadButton) {
-        RunLoad();
-    } else if (const Handler handler = HandlerOf(id)) {
-        handler(m_dlg);
-        RedrawViews();
+    } else {
+        OnControl(id);
     }
-    CloseIfAsked();
 }
 
 void CVarduneWindow::End(INT_PTR result)
 {
-    m_ending = true;
+    Ending();
     KillTimer(m_hwnd, kReloadTimer);
-    m_liveReload.Watch({});
+    if (m_logViewer) DestroyWindow(m_logViewer);
     EndDialog(m_hwnd, result);
-}
-
-// A load that read its files starts following them on disk.
-void CVarduneWindow::RunLoad()
-{
-    if (m_dlg.OnLoad() == Outcome::Success) WatchLoadedFiles();
-    RedrawViews();
 }
 
 void CVarduneWindow::RedrawViews()
 {
-    for (int id : kViewIds) InvalidateRect(Item(id), nullptr, FALSE);
+    for (int id : {1000, 1004, 1007}) win32ui::RefreshView(Item(id));
 }
 
-void CVarduneWindow::DrawView(const DRAWITEMSTRUCT& item)
+std::string CVarduneWindow::PaletteText() { return Text(kPaletteEdit); }
+
+void CVarduneWindow::ShowPalette(const std::string& path)
 {
-    const int index = item.CtlID == 1000 ? 0 : item.CtlID == 1004 ? 1 : 2;
-    const platform::Surface* views[3] = {&m_dlg.SrcView(), &m_dlg.ConvView(), &m_dlg.PalView()};
-    const platform::Surface& s = m_busy ? m_frozen[index] : *views[index];
-    FillRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    if (s.width <= 0 || s.height <= 0 || s.pixels.size() < static_cast<std::size_t>(s.width) * s.height) return;
-    // The surface keeps 0xFFRRGGBB: a top-down 32-bit DIB as it is.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = s.width;
-    info.bmiHeader.biHeight = -s.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    // The largest whole number that shows the whole picture; COLORONCOLOR keeps pixels square and sharp.
-    const int zoom = views::Zoom(s.width, s.height, item.rcItem.right - item.rcItem.left,
-                                 item.rcItem.bottom - item.rcItem.top, 0);
-    SetStretchBltMode(item.hDC, COLORONCOLOR);
-    StretchDIBits(item.hDC, 0, 0, s.width * zoom, s.height * zoom, 0, 0, s.width, s.height, s.pixels.data(), &info,
-                  DIB_RGB_COLORS, SRCCOPY);
+    if (Text(kPaletteEdit) != path) SetText(kPaletteEdit, path);
 }
 
-void CVarduneWindow::RunLongStep(const std::function<void()>& step)
+void CVarduneWindow::ShowWarnings(const std::string& text)
 {
-    SetBusy(true);
-    std::exception_ptr failure;
-    bool done = false;
-    std::thread worker([&] {
-        try {
-            step();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        PostMessageW(m_hwnd, kStepDone, 0, 0);
-    });
-    // The window keeps painting and answering; its controls are disabled meanwhile.
+    SetText(kWarnings, text);
+    win32ui::AddTooltip(m_hwnd, Item(kWarnings), text.empty() ? msg::kTipWarnings : text);
+}
+
+void CVarduneWindow::Wake() { PostMessageW(m_hwnd, kStepDone, 0, 0); }
+
+// The window keeps painting and answering while the worker runs; its controls are disabled.
+void CVarduneWindow::PumpUntilWoken()
+{
     MSG msg;
-    while (!done && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (msg.hwnd == m_hwnd && msg.message == kStepDone) {
-            done = true;
-            continue;
-        }
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (msg.hwnd == m_hwnd && msg.message == kStepDone) return;
         if (!IsDialogMessageW(m_hwnd, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
     }
-    worker.join();
-    SetBusy(false);
-    if (failure) std::rethrow_exception(failure);
 }
 
-void CVarduneWindow::SetBusy(bool busy)
+void CVarduneWindow::ShowBusy(bool busy)
 {
-    if (busy) {
-        m_focusBeforeBusy = GetFocus();
-        m_frozen = {m_dlg.SrcView(), m_dlg.ConvView(), m_dlg.PalView()};
-    }
-    m_busy = busy;
-    for (const ControlRow& c : kTemplate102)
-        if (TakesInput(c.kind)) EnableWindow(Item(c.id), !busy);
+    if (busy) m_focusBeforeBusy = GetFocus();
+    for (const Control& c : m_controls)
+        if (TakesInput(c.row->kind)) EnableWindow(c.hwnd, !busy);
     SendMessageW(m_progress, PBM_SETMARQUEE, busy, 30);
     ShowWindow(m_progress, busy ? SW_SHOWNA : SW_HIDE);
-    ShowWindow(Item(kConvStatus), busy ? SW_HIDE : SW_SHOWNA);
+    ShowWindow(Item(1012), busy ? SW_HIDE : SW_SHOWNA);
     SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
-    if (!busy) {
-        ShowWindow(m_waiting, SW_HIDE);
-        ShowWindow(Item(kSrcStatus), SW_SHOWNA);
-        if (m_focusBeforeBusy && IsWindow(m_focusBeforeBusy)) SetFocus(m_focusBeforeBusy);
-        m_frozen = {};
-        RedrawViews();
-    }
-}
-
-bool CVarduneWindow::FillFromPaths(const std::vector<std::string>& paths, bool onPresetField)
-{
-    const std::vector<drop::DropFill> fills = drop::RouteDroppedPaths(paths, onPresetField);
-    for (const drop::DropFill& fill : fills) {
-        if (fill.field == drop::DropField::Palette) {
-            m_dlg.UsePalette(fill.path);
-            continue;
-        }
-        const int id = fill.field == drop::DropField::Source       ? 1001
-                       : fill.field == drop::DropField::Preset     ? kPresetEdit
-                       : fill.field == drop::DropField::FootingCsv ? 1014
-                                                                   : 1008;
-        SetText(id, fill.path);
-    }
-    return !fills.empty();
+    if (busy) return;
+    ShowWindow(m_waiting, SW_HIDE);
+    ShowWindow(Item(1010), SW_SHOWNA);
+    if (m_focusBeforeBusy && IsWindow(m_focusBeforeBusy)) SetFocus(m_focusBeforeBusy);
+    RedrawViews();
 }
 
 void CVarduneWindow::OnDropFiles(HDROP dropped)
@@ -343,33 +326,11 @@ void CVarduneWindow::OnDropFiles(HDROP dropped)
         paths.push_back(platform::Narrow(path));
     }
     DragFinish(dropped);
-    if (m_busy || m_openBoxes > 0) return;
-    const bool onPreset = ChildWindowFromPointEx(m_hwnd, at, CWP_SKIPINVISIBLE) == Item(kPresetEdit);
-    FillFromPaths(paths, onPreset);
-}
-
-bool CVarduneWindow::CanReload() const { return !m_busy && !m_ending && m_openBoxes == 0; }
-
-bool CVarduneWindow::ReloadFromDisk(bool quiet)
-{
-    m_quiet = quiet;
-    const bool read = m_dlg.OnLoad() == Outcome::Success;
-    m_quiet = false;
-    std::vector<std::pair<std::string, BoxKind>> held;
-    held.swap(m_heldMessages);
-    if (read) {
-        for (const auto& [text, kind] : held) ShowMessage(text, kind);
-        WatchLoadedFiles();
-    }
-    RedrawViews();
-    return read;
-}
-
-void CVarduneWindow::WatchLoadedFiles()
-{
-    std::vector<std::string> paths;
-    for (const std::string* path :
-         {&m_dlg.Fields().m_strSrcBmp, &m_dlg.Fields().m_strPresetBmp, &m_dlg.Fields().m_strFootingCsv})
-        if (!path->empty()) paths.push_back(*path);
-    m_liveReload.Watch(paths);
+    if (BoxOpen()) return;
+    const HWND under = ChildWindowFromPointEx(m_hwnd, at, CWP_SKIPINVISIBLE);
+    const drop::Target target = under == Item(1021)           ? drop::Target::PresetField
+                                : under == Item(1001)         ? drop::Target::SourceField
+                                : under == Item(kPaletteEdit) ? drop::Target::PaletteField
+                                                              : drop::Target::Window;
+    OpenPaths(paths, target);
 }

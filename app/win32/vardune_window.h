@@ -3,51 +3,56 @@
 
 #include <shellapi.h>
 
-#include <array>
-#include <atomic>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "app/DialogHost.h"
-#include "app/VarduneDlg.h"
+#include "app/dialog_layout.h"
 #include "app/win32/live_reload.h"
+#include "app/window_rules.h"
 
 // The main window on Windows: dialog 102 as a native dialog built from the shared layout
-// table, and the host of the dialog logic. It decides nothing itself; every button runs the
-// matching handler of `CVarduneDlg`.
-class CVarduneWindow : public IDialogHost {
+// table, and the host of the dialog logic. It decides nothing itself: its controls go to
+// the window rules, which run the dialog's handlers. Per-monitor DPI aware: the layout is
+// scaled by the monitor's DPI.
+class CVarduneWindow : public CWindowRules {
 public:
     CVarduneWindow();
     ~CVarduneWindow() override;
-    CVarduneWindow(const CVarduneWindow&) = delete;
-    CVarduneWindow& operator=(const CVarduneWindow&) = delete;
 
-    // Runs the dialog modally, the given paths filling the fields they fit; returns IDOK or
-    // IDCANCEL as it ended.
+    // Runs the dialog modally, the given paths filling the fields they fit (a picture loads at
+    // once); returns IDOK or IDCANCEL as it ended.
     INT_PTR Run(const std::vector<std::string>& files);
 
     HWND Handle() const { return m_hwnd; }
-    CVarduneDlg& Dialog() { return m_dlg; }
-    bool Busy() const { return m_busy; }
     CLiveReload& LiveReload() { return m_liveReload; }
-    // Fills the fields that dropped or given paths fit; false when none fits.
-    bool FillFromPaths(const std::vector<std::string>& paths, bool onPresetField);
+    // The window's pixels per 96: the scale of every place in the layout table.
+    int Dpi() const { return m_dpi; }
 
-    // IDialogHost
+    // IDialogHost: the controls by their numbers, message boxes, the common item dialog,
+    // ShellExecuteW; the log in a viewer of its own (decoded, a button opens the file with
+    // its program); a run's wait in the source status's place.
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override;
-    void ShowMessage(const std::string& text, BoxKind kind) override;
-    bool AskYesNo(const std::string& text, const std::string& caption) override;
-    bool OffersToBuildPalettes() const override { return true; }
-    std::optional<std::string> PickOpenFile(const std::string& defaultExt, const std::string& startFolder) override;
-    std::optional<std::string> PickFolder(const std::string& startFolder) override;
-    bool OpenPath(const std::string& path, ShowMode mode) override;
-    // Off the UI thread, with the window repainting and its controls disabled meanwhile.
-    void RunLongStep(const std::function<void()>& step) override;
-    // In the source status's place until the wait is over.
     void ShowWaiting(const std::string& text) override;
-    // The window's close during a wait gives the run up; the window then closes.
-    bool CancelRequested() override { return m_closeRequested.load(); }
+    bool ShowLog(const std::string& path) override;
+    bool OpenPath(const std::string& path, ShowMode mode) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
+    std::optional<std::string> PickFolder(const std::string& startFolder) override;
+    std::optional<std::string> PickOpenFile(pickers::Kind kind, const std::string& startFolder) override;
+
+protected:
+    // CWindowRules
+    void RedrawViews() override;
+    void ShowWarnings(const std::string& text) override;
+    std::string PaletteText() override;
+    void ShowPalette(const std::string& path) override;
+    // A worker's step: the controls disabled, the dialog's messages pumped until it posts.
+    void ShowBusy(bool busy) override;
+    void Wake() override;
+    void PumpUntilWoken() override;
+    void ShowBox(const std::string& text, BoxKind kind) override;
+    bool BoxOpen() const override { return m_openBoxes > 0; }
+    void WatchFiles(const std::vector<std::string>& paths) override { m_liveReload.Watch(paths); }
+    void CloseWindow() override { PostMessageW(m_hwnd, WM_CLOSE, 0, 0); }
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -55,39 +60,32 @@ private:
     void OnInitDialog();
     void BuildControls();
     void AddAboutEntry();
-    void OnCommand(int id);
-    void DrawView(const DRAWITEMSTRUCT& item);
-    void RunLoad();
-    void RedrawViews();
-    void SetBusy(bool busy);
-    bool CanReload() const;
-    bool ReloadFromDisk(bool quiet);
-    void WatchLoadedFiles();
+    void OnCommand(int id, int code);
+    void Place();
+    void OnDpiChanged(int dpi, const RECT& suggested);
+    void MinimumSize(MINMAXINFO& info) const;
+    Rect Scaled(const Rect& r) const;
     void OnDropFiles(HDROP drop);
     void End(INT_PTR result);
-    void CloseIfAsked();
     HWND Item(int id) const { return GetDlgItem(m_hwnd, id); }
     std::string Text(int id) const;
     void SetText(int id, const std::string& text);
 
-    CVarduneDlg m_dlg;
     CLiveReload m_liveReload;
     std::vector<std::string> m_startFiles;
     HWND m_hwnd = nullptr;
     HWND m_progress = nullptr;
     HWND m_waiting = nullptr;
-    // Set by a close while a step runs: asked from the worker, acted on when it is over.
-    std::atomic<bool> m_closeRequested{false};
+    HWND m_logViewer = nullptr;
     HWND m_focusBeforeBusy = nullptr;
     HFONT m_font = nullptr; // owned: the dialog's own font is the template's
     HICON m_iconLarge = nullptr;
     HICON m_iconSmall = nullptr;
-    bool m_busy = false;
-    bool m_ending = false;
+    int m_dpi = 96;
     int m_openBoxes = 0;
-    // A quiet reload holds its boxes back: they are shown only if the load read.
-    bool m_quiet = false;
-    std::vector<std::pair<std::string, BoxKind>> m_heldMessages;
-    // What the views show while a step may be changing the surfaces.
-    std::array<platform::Surface, 3> m_frozen;
+    struct Control {
+        HWND hwnd;
+        const layout::ControlRow* row;
+    };
+    std::vector<Control> m_controls;
 };

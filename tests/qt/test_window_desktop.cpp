@@ -181,7 +181,7 @@ void TestWindowDesktop::pickersRememberTheirFolderAndListTheirKindFirst()
     {
         CVarduneWindow w;
         QStringList filters;
-        const bool shown = AnswerModal<QFileDialog>([&] { w.PickOpenFile("*.bmp", ""); },
+        const bool shown = AnswerModal<QFileDialog>([&] { w.PickOpenFile(pickers::Kind::Picture, ""); },
                                                     [&](QFileDialog* picker) {
                                                         filters = picker->nameFilters();
                                                         picker->selectFile(file);
@@ -189,7 +189,7 @@ void TestWindowDesktop::pickersRememberTheirFolderAndListTheirKindFirst()
                                                     });
         QVERIFY(shown);
         QCOMPARE(filters, (QStringList{"画像ファイル (*.bmp *.png)", "すべてのファイル (*)"}));
-        AnswerModal<QFileDialog>([&] { w.PickOpenFile("*.csv", ""); },
+        AnswerModal<QFileDialog>([&] { w.PickOpenFile(pickers::Kind::Csv, ""); },
                                  [&](QFileDialog* picker) {
                                      filters = picker->nameFilters();
                                      picker->reject();
@@ -209,11 +209,12 @@ void TestWindowDesktop::pickersRememberTheirFolderAndListTheirKindFirst()
     };
     // A field's folder comes first; a kind never used starts at home.
     const Row rows[] = {
-        {[&] { w.PickOpenFile("*.bmp", ""); }, QDir(pictures.path()).absolutePath()},
+        {[&] { w.PickOpenFile(pickers::Kind::Picture, ""); }, QDir(pictures.path()).absolutePath()},
         {[&] { w.PickFolder(""); }, QDir(outputs.path()).absolutePath()},
-        {[&] { w.PickOpenFile("*.bmp", outputs.path().toStdString()); }, QDir(outputs.path()).absolutePath()},
+        {[&] { w.PickOpenFile(pickers::Kind::Picture, outputs.path().toStdString()); },
+         QDir(outputs.path()).absolutePath()},
         {[&] { w.PickFolder(pictures.path().toStdString()); }, QDir(pictures.path()).absolutePath()},
-        {[&] { w.PickOpenFile("*.txt", ""); }, QDir::homePath()},
+        {[&] { w.PickOpenFile(pickers::Kind::Palette, ""); }, QDir::homePath()},
     };
     for (const Row& r : rows) {
         QString start;
@@ -224,7 +225,7 @@ void TestWindowDesktop::pickersRememberTheirFolderAndListTheirKindFirst()
         QCOMPARE(start, r.expected);
     }
     QString csvStart;
-    AnswerModal<QFileDialog>([&] { w.PickOpenFile("*.csv", ""); },
+    AnswerModal<QFileDialog>([&] { w.PickOpenFile(pickers::Kind::Csv, ""); },
                              [&](QFileDialog* picker) {
                                  csvStart = picker->directory().absolutePath();
                                  picker->reject();

@@ -47,7 +47,7 @@ void TestWindowLayout::startValues()
     QCOMPARE(Text(w, "m_strSrcStatus"), QStringLiteral("未読込"));
     QCOMPARE(Text(w, "m_strConvStatus"), QStringLiteral("未変換"));
     QVERIFY(script.messages.empty());
-    QCOMPARE(w.size(), QSize(690, 591)); // 394 x 394 dialog units
+    QCOMPARE(w.size(), QSize(690, 651)); // 394 x 394 dialog units and a band of 40 under them
     const QList<QSize> sizes = w.windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(32, 32)) && sizes.contains(QSize(16, 16)));
     QVERIFY2(w.font().family().startsWith(QStringLiteral("IPA")), qPrintable(w.font().family()));
@@ -90,7 +90,7 @@ void TestWindowLayout::captionsAndPlaces()
     for (QLabel* l : w.findChildren<QLabel*>())
         if (l->objectName().isEmpty()) labels << l->text();
     QCOMPARE(labels, (QStringList{"ソースBMP", "プリセットBMP", "足場CSV", "出力先Dir", "出力ファイル名",
-                                  "パターンOffset  0x"}));
+                                  "パターンOffset  0x", "パレット", "表示倍率", "ソース", "チップ", "パレット"}));
     // Every caption fits: a label ends before the control to its right begins.
     for (QLabel* l : w.findChildren<QLabel*>()) {
         if (!l->objectName().isEmpty()) continue;
@@ -108,7 +108,9 @@ void TestWindowLayout::captionsInEnglishFit()
     Script script;
     CVarduneWindow w(script.Hooks());
     QStringList labels;
-    for (const layout::ControlRow& c : layout::kTemplate102) {
+    std::vector<layout::ControlRow> rows(layout::kTemplate102.begin(), layout::kTemplate102.end());
+    rows.insert(rows.end(), layout::kExtraRows.begin(), layout::kExtraRows.end());
+    for (const layout::ControlRow& c : rows) {
         if (c.caption == msg::Id::kNone) continue;
         const QString text = QString::fromUtf8(msg::Text(c.caption));
         QVERIFY2(!text.isEmpty(), c.name);
@@ -154,24 +156,12 @@ void TestWindowLayout::tabOrderIsTemplateOrder()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(QApplication::focusWidget(), Control<QWidget>(w, "m_strSrcBmp"));
-    const QStringList expected{"m_strSrcBmp",
-                               "OnBrowseSrcBmp",
-                               "m_strPresetBmp",
-                               "OnBrowsePresetBmp",
-                               "m_strFootingCsv",
-                               "OnBrowseFootingCsv",
-                               "m_strOutDir",
-                               "OnBrowseOutDir",
-                               "m_strOutName",
-                               "OnLoad",
-                               "OnAutoSet",
-                               "OnOpenOutDir",
-                               "OnConvertAndSave",
-                               "OnViewLog",
-                               "OnViewCodeImage",
-                               "m_strPatternOffset",
-                               "m_bMatchPaletteBlock",
-                               "zoom"};
+    const QStringList expected{
+        "m_strSrcBmp",        "OnBrowseSrcBmp",       "m_strPresetBmp",   "OnBrowsePresetBmp", "m_strFootingCsv",
+        "OnBrowseFootingCsv", "m_strOutDir",          "OnBrowseOutDir",   "m_strOutName",      "OnLoad",
+        "OnAutoSet",          "OnOpenOutDir",         "OnConvertAndSave", "OnViewLog",         "OnViewCodeImage",
+        "m_strPatternOffset", "m_bMatchPaletteBlock", "m_strPalette",     "OnBrowsePalette",   "zoomSource",
+        "zoomChip",           "zoomPalette"};
     QStringList order;
     for (int i = 0; i < expected.size() + 1; ++i) {
         order << QApplication::focusWidget()->objectName();
@@ -192,9 +182,9 @@ void TestWindowLayout::resizingGrowsTheViews()
     for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (c->isVisible()) places.append({c, c->geometry()});
     QVERIFY(places.size() >= 29);
-    QCOMPARE(w.minimumSize(), QSize(690, 591));
+    QCOMPARE(w.minimumSize(), QSize(690, 651));
 
-    w.resize(890, 691); // 200 wider, 100 taller
+    w.resize(890, 751); // 200 wider, 100 taller
     QApplication::processEvents();
     const auto at = [&](const char* name) { return Control<QWidget>(w, name)->geometry(); };
     QCOMPARE(at("m_stSrcView"), QRect(10, 10, 500, 500));
@@ -340,7 +330,7 @@ void TestWindowLayout::filePickerListsExistingFilesOnly()
     CVarduneWindow w;
     std::optional<std::string> picked;
     const bool shown = AnswerModal<QFileDialog>(
-        [&] { picked = w.PickOpenFile("*.bmp", ""); },
+        [&] { picked = w.PickOpenFile(pickers::Kind::Picture, ""); },
         [&](QFileDialog* picker) {
             QCOMPARE(picker->fileMode(), QFileDialog::ExistingFile);
             QCOMPARE(picker->acceptMode(), QFileDialog::AcceptOpen);
@@ -353,7 +343,7 @@ void TestWindowLayout::filePickerListsExistingFilesOnly()
     QVERIFY(picked.has_value());
     QCOMPARE(QString::fromStdString(*picked), file);
 
-    const bool again = AnswerModal<QFileDialog>([&] { picked = w.PickOpenFile("*.csv", ""); },
+    const bool again = AnswerModal<QFileDialog>([&] { picked = w.PickOpenFile(pickers::Kind::Csv, ""); },
                                                 [](QFileDialog* picker) { picker->reject(); });
     QVERIFY(again);
     QVERIFY(!picked.has_value());

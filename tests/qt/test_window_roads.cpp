@@ -110,19 +110,20 @@ void TestWindowRoads::loadShowsPicturesAndStatus()
         int x, y;
         QRgb rgb;
     };
-    // The source is enlarged 16 times (the largest whole number that fits 400 pixels) into the
-    // top-left of its view; the rest stays black.
+    // The source is enlarged 8 times (Fit: the largest step, up to 8x, that shows all of it)
+    // into the top-left of its view; the rest stays black.
     // Cells are visited in 2x2 blocks (TL, BL, TR, BR): A, C, B become patterns 1, 2, 3 in
     // slots (0,8), (8,0), (8,8) of the chip image; pattern 0 is blank.
     // Swatch k is the 8x8 block at column k mod 16, row k div 16.
     const Probe probes[] = {
-        {"m_stSrcView", 66, 66, kA},
-        {"m_stSrcView", 200, 66, kB},
-        {"m_stSrcView", 333, 66, kA},
-        {"m_stSrcView", 66, 200, kC},
-        {"m_stSrcView", 200, 200, kD},
-        {"m_stSrcView", 333, 200, qRgb(0, 0, 0)},
-        {"m_stSrcView", 200, 350, qRgb(0, 0, 0)},
+        {"m_stSrcView", 33, 33, kA},
+        {"m_stSrcView", 100, 33, kB},
+        {"m_stSrcView", 166, 33, kA},
+        {"m_stSrcView", 33, 100, kC},
+        {"m_stSrcView", 100, 100, kD},
+        {"m_stSrcView", 166, 100, qRgb(0, 0, 0)},
+        {"m_stSrcView", 100, 175, qRgb(0, 0, 0)},
+        {"m_stSrcView", 200, 33, qRgb(0, 0, 0)},
         {"m_stConvView", 3, 3, qRgb(0, 0, 0)},
         {"m_stConvView", 3, 11, kA},
         {"m_stConvView", 11, 3, kC},
@@ -151,7 +152,7 @@ void TestWindowRoads::viewsShowWhatTheLoadDrew()
     auto w = NewWindow();
     Load(*w);
     const QImage window = w->grab().toImage(); // a paint of the whole window
-    QCOMPARE(window.pixel(10 + 66, 10 + 66), kA);
+    QCOMPARE(window.pixel(10 + 33, 10 + 33), kA);
     QCOMPARE(window.pixel(420 + 3, 10 + 11), kA);
     QCOMPARE(window.pixel(420 + 20, 276 + 20), kB);
 }
@@ -293,29 +294,43 @@ void TestWindowRoads::openActions()
                                  {m_outDir.toStdString() + "を開けませんでした。", "Error"}}));
 }
 
-// Whole numbers only, each picture pixel a square of one colour; a zoom larger than the
-// view scrolls.
+// Each view has its own zoom: whole steps, each picture pixel a square of one colour, a
+// reduction every Nth pixel; a zoom larger than the view scrolls.
 void TestWindowRoads::zoomIsWholeAndSharp()
 {
     auto w = NewWindow();
     Load(*w);
-    auto* zoom = Control<QComboBox>(*w, "zoom");
-    QVERIFY(zoom);
+    auto* zoom = Control<QComboBox>(*w, "zoomSource");
+    auto* chipZoom = Control<QComboBox>(*w, "zoomChip");
+    QVERIFY(zoom && chipZoom);
+    QCOMPARE(zoom->count(), 12);
+    QCOMPARE(zoom->itemText(0), QStringLiteral("全体"));
+    QCOMPARE(zoom->itemText(1), QStringLiteral("1/8"));
+    QCOMPARE(zoom->itemText(11), QStringLiteral("8倍"));
     const QImage fit = Control<QWidget>(*w, "m_stSrcView")->grab().toImage();
-    for (int y = 0; y < 16 * 3; ++y)
-        for (int x = 0; x < 16 * 3; ++x) QCOMPARE(fit.pixel(x, y), fit.pixel(x / 16 * 16, y / 16 * 16));
-    QCOMPARE(fit.pixel(16 * 8 - 1, 0), kA);
-    QCOMPARE(fit.pixel(16 * 8, 0), kB);
+    for (int y = 0; y < 8 * 3; ++y)
+        for (int x = 0; x < 8 * 3; ++x) QCOMPARE(fit.pixel(x, y), fit.pixel(x / 8 * 8, y / 8 * 8));
+    QCOMPARE(fit.pixel(8 * 8 - 1, 0), kA);
+    QCOMPARE(fit.pixel(8 * 8, 0), kB);
 
-    zoom->setCurrentIndex(zoom->findData(3));
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("3倍")));
     const QImage three = Control<QWidget>(*w, "m_stSrcView")->grab().toImage();
     QCOMPARE(three.pixel(3 * 8 - 1, 0), kA);
     QCOMPARE(three.pixel(3 * 8, 0), kB);
     QCOMPARE(three.pixel(3 * 24, 0), qRgb(0, 0, 0)); // the picture ends at 72 pixels
-    auto* chip = Control<QScrollArea>(*w, "m_stConvView");
-    QVERIFY(chip->horizontalScrollBar()->maximum() > 0); // 768 pixels of chip image in a 256-pixel view
 
-    zoom->setCurrentIndex(zoom->findData(0));
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("1/2")));
+    const QImage half = Control<QWidget>(*w, "m_stSrcView")->grab().toImage();
+    QCOMPARE(half.pixel(3, 0), kA);
+    QCOMPARE(half.pixel(4, 0), kB); // picture pixel 8
+    QCOMPARE(half.pixel(12, 0), qRgb(0, 0, 0));
+
+    auto* chip = Control<QAbstractScrollArea>(*w, "m_stConvView");
+    QVERIFY(chip->horizontalScrollBar()->maximum() == 0);
+    chipZoom->setCurrentIndex(chipZoom->findText(QStringLiteral("3倍")));
+    QVERIFY(chip->horizontalScrollBar()->maximum() > 0); // 768 pixels of chip image in a 256-pixel view
+    QCOMPARE(Control<QWidget>(*w, "m_stSrcView")->grab().toImage().pixel(4, 0), kB); // the source keeps its own
+    chipZoom->setCurrentIndex(0);
     QVERIFY(chip->horizontalScrollBar()->maximum() == 0);
 }
 
@@ -405,12 +420,13 @@ void TestWindowRoads::pickersFillTheirFields()
     struct Case {
         const char* button;
         const char* field;
-        std::string asked; // default extension, or the folder the picker starts at
+        std::string asked; // the picker's kind, or the folder the picker starts at
     };
     const Case cases[] = {
-        {"OnBrowseSrcBmp", "m_strSrcBmp", "*.bmp"},
-        {"OnBrowsePresetBmp", "m_strPresetBmp", "*.bmp"},
-        {"OnBrowseFootingCsv", "m_strFootingCsv", "*.csv"},
+        {"OnBrowseSrcBmp", "m_strSrcBmp", "pictures"},
+        {"OnBrowsePresetBmp", "m_strPresetBmp", "pictures"},
+        {"OnBrowseFootingCsv", "m_strFootingCsv", "csv"},
+        {"OnBrowsePalette", "m_strPalette", "palettes"},
         {"OnBrowseOutDir", "m_strOutDir", ""}, // a typed folder that does not exist: the host decides
     };
     for (const Case& c : cases) {
@@ -479,7 +495,7 @@ void TestWindowRoads::keysAndCloseButton()
             break;
         }
         case End::EnterOnZoom: { // opens the list of zooms, never ends the window
-            auto* zoom = Control<QComboBox>(*w, "zoom");
+            auto* zoom = Control<QComboBox>(*w, "zoomSource");
             zoom->setFocus();
             QTest::keyClick(zoom, Qt::Key_Return);
             zoom->hidePopup();

@@ -49,8 +49,8 @@ struct Script {
             if (!answers.empty()) answers.pop_front();
             return yes;
         };
-        h.pickOpenFile = [this](const std::string& ext) {
-            pickerExts.push_back(ext);
+        h.pickOpenFile = [this](pickers::Kind kind) {
+            pickerExts.push_back(pickers::KeyOf(kind));
             return Next();
         };
         h.pickFolder = [this](const std::string& dir) {

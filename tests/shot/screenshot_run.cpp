@@ -43,7 +43,7 @@ int RunScreenshot()
         std::fprintf(stderr, "[yes] %s\n", text.c_str());
         return true;
     };
-    hooks.pickOpenFile = [](const std::string&) { return std::optional<std::string>(); };
+    hooks.pickOpenFile = [](pickers::Kind) { return std::optional<std::string>(); };
     hooks.pickFolder = [](const std::string&) { return std::optional<std::string>(); };
     hooks.openPath = [](const std::string&, ShowMode) { return true; };
 

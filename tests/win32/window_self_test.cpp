@@ -9,6 +9,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -20,8 +21,12 @@
 #include "app/win32/command_line.h"
 #include "app/win32/dialog_build.h"
 #include "app/win32/vardune_window.h"
+#include "platform/encoding.h"
+#include "platform/fs.h"
 #include "platform/wide_win32.h"
 #include "tests/win32/box_answerer.h"
+#include "tests/win32/self_test_support.h"
+#include "tests/win32/view_checks.h"
 #include "tests/win32/window_shot.h"
 #include "text/messages.h"
 #include "vardune_version.h"
@@ -31,45 +36,12 @@ using namespace selftest;
 
 namespace {
 
-int g_failures = 0;
-
-void Check(bool ok, const std::string& what)
-{
-    if (!ok) ++g_failures;
-    std::printf("%s: %s\n", ok ? "ok" : "FAIL", what.c_str());
-    std::fflush(stdout);
-}
-
-std::string Cwd()
-{
-    wchar_t dir[MAX_PATH];
-    GetCurrentDirectoryW(MAX_PATH, dir);
-    return platform::Narrow(dir);
-}
-
-std::string Env(const wchar_t* name)
-{
-    wchar_t value[MAX_PATH] = {};
-    return GetEnvironmentVariableW(name, value, MAX_PATH) ? platform::Narrow(value) : std::string();
-}
-
-bool FileExists(const std::string& path)
-{
-    return GetFileAttributesW(platform::Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-FILETIME WrittenAt(const std::string& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    GetFileAttributesExW(platform::Widen(path).c_str(), GetFileExInfoStandard, &data);
-    return data.ftLastWriteTime;
-}
-
 class Driver {
 public:
     Driver(CVarduneWindow& window, std::string dir) : w(window), m_dir(std::move(dir)) {}
 
     void Run();
+    bool Busy() const { return w.Busy(); }
 
 private:
     HWND Item(int id) const { return GetDlgItem(w.Handle(), id); }
@@ -95,6 +67,11 @@ private:
     void Drops();
     void LiveReload();
     void LongStep();
+    void DropOn(int id, const std::vector<std::string>& paths);
+    void LargeStage();
+    void PaletteField();
+    void LogViewer();
+    int S(int px) const { return MulDiv(px, w.Dpi(), 96); }
 
     CVarduneWindow& w;
     std::string m_dir;
@@ -135,52 +112,56 @@ void Driver::StartState()
     Check(Text(1001) == InDir("stage1.bmp") && Text(1014) == InDir("background.csv") && Text(1008).empty(),
           "files given on the command line fill the source and footing CSV fields");
     Check(Text(1024) == "000" && Text(1011).empty() && Text(1021).empty(), "start values of the other fields");
-    Check(Text(1010) == msg::kNotLoaded && Text(1012) == msg::kNotConverted, "start status lines");
+    Check(Text(1010) == w.Dialog().Engine().GetInfoText() && Text(1012) != msg::kNotConverted && Boxes().empty(),
+          "a picture given on the command line is loaded at once: " + Text(1010));
+    CheckShot(false);
 }
 
 void Driver::Layout()
 {
     RECT client;
     GetClientRect(w.Handle(), &client);
-    Check(client.right == DuToPxX(kDialogWidthDu) && client.bottom == DuToPxY(kDialogHeightDu),
-          "client area 690 x 591 pixels");
+    Check(client.right == S(DuToPxX(kDialogWidthDu)) && client.bottom == S(DuToPxY(kWindowHeightDu)),
+          "client area 690 x 651 pixels at 96 DPI (" + std::to_string(w.Dpi()) + " DPI)");
     bool placed = true;
     bool captions = true;
     bool fitted = true;
     std::vector<HWND> tabStops;
     HWND child = GetWindow(w.Handle(), GW_CHILD);
-    for (const ControlRow& c : kTemplate102) {
-        // Children stand in template order; the progress bar comes last.
-        Rect want = DuRect(c);
-        if (c.id == 1000) want = CVarduneDlg::kSrcViewRect;
-        if (c.id == 1004) want = CVarduneDlg::kConvViewRect;
-        if (c.id == 1007) want = CVarduneDlg::kPalViewRect;
+    std::vector<ControlRow> rows(kTemplate102.begin(), kTemplate102.end());
+    rows.insert(rows.end(), kExtraRows.begin(), kExtraRows.end());
+    for (const ControlRow& c : rows) {
+        // Children stand in template order, the added controls after them; the progress bar comes last.
+        const Rect at = TemplatePlace(c);
+        const Rect want{S(at.left), S(at.top), S(at.right), S(at.bottom)};
         RECT r;
         GetWindowRect(child, &r);
         MapWindowPoints(nullptr, w.Handle(), reinterpret_cast<POINT*>(&r), 2);
         const bool grows = c.kind == ControlKind::Label || c.kind == ControlKind::Check;
-        placed &= r.left == want.left && r.top == want.top && r.bottom - r.top >= want.Height()
+        placed &= r.left == want.left && r.top == want.top
+                  && (c.kind == ControlKind::Combo || r.bottom - r.top >= want.Height())
                   && (grows ? r.right >= want.right : r.right == want.right);
         placed &= GetDlgCtrlID(child) == (c.id ? c.id : -1);
         if (c.kind != ControlKind::View && c.kind != ControlKind::Status && c.kind != ControlKind::Edit
-            && WindowText(child) != msg::Text(c.caption)) {
+            && c.kind != ControlKind::Combo && WindowText(child) != msg::Text(c.caption)) {
             captions = false;
             std::printf("  caption: %s for %s\n", WindowText(child).c_str(), msg::Text(c.caption));
         }
         if (grows) {
             SIZE need = win32ui::TextExtent(child, platform::Widen(msg::Text(c.caption)));
             if (c.kind == ControlKind::Check) need.cx += GetSystemMetrics(SM_CXMENUCHECK);
-            const bool fits = r.right - r.left >= need.cx && r.right - want.left <= RoomToTheRight(c);
+            const bool fits = r.right - r.left >= need.cx && r.right - want.left <= S(RoomToTheRight(c));
             if (!fits)
                 std::printf("  clipped: %s (%ld of %d, needs %ld)\n", msg::Text(c.caption), r.right - r.left,
                             RoomToTheRight(c), need.cx);
             fitted &= fits;
         }
-        if (c.kind == ControlKind::Edit || c.kind == ControlKind::Button || c.kind == ControlKind::Check)
+        if (c.kind == ControlKind::Edit || c.kind == ControlKind::Button || c.kind == ControlKind::Check
+            || c.kind == ControlKind::Combo)
             tabStops.push_back(child);
         child = GetWindow(child, GW_HWNDNEXT);
     }
-    Check(placed, "every control at its template place, views at their pixel rectangles");
+    Check(placed, "every control at its template place, views at their pixel rectangles, the added ones after");
     Check(captions, "captions as the template's");
     Check(fitted, "labels and the check box as wide as their text in the font in use, clear of the next control");
     bool order = true;
@@ -222,22 +203,12 @@ void Driver::CheckShot(bool converted)
 {
     PumpUntil([] { return false; }, 300); // the window paints and Wine shows it
     const Shot shot = TakeShot(w.Handle());
-    const platform::Surface& view = converted ? w.Dialog().ConvView() : w.Dialog().SrcView();
-    const Rect place = converted ? CVarduneDlg::kConvViewRect : CVarduneDlg::kSrcViewRect;
-    const int zoom = views::Zoom(view.width, view.height, place.Width(), place.Height(), 0);
-    int differ = 0;
-    int lit = 0;
-    for (int y = 0; y < view.height; ++y)
-        for (int x = 0; x < view.width; ++x) {
-            // Both corners of the picture pixel's square: enlarged whole, not smoothed.
-            const std::uint32_t want = view.At(x, y);
-            differ += shot.AtClient(place.left + x * zoom, place.top + y * zoom) != want;
-            differ += shot.AtClient(place.left + x * zoom + zoom - 1, place.top + y * zoom + zoom - 1) != want;
-            lit += view.At(x, y) != 0;
-        }
-    Check(differ == 0 && lit > 0, std::string(converted ? "chip" : "source")
-                                      + " view on screen is the engine's picture (" + std::to_string(differ)
-                                      + " pixels differ)");
+    const views::View v = converted ? views::View::Chip : views::View::Source;
+    // Every screen pixel of the picture: enlarged whole, not smoothed.
+    const ViewLook look = LookAt(shot, w.Handle(), Item(converted ? 1004 : 1000), w, v, 1);
+    Check(look.differ == 0 && look.lit > 0, std::string(converted ? "chip" : "source")
+                                                + " view on screen is the engine's picture ("
+                                                + std::to_string(look.differ) + " pixels differ)");
     // A clipped label has its text run into its right edge: that column must be background.
     bool clear = true;
     for (HWND c = GetWindow(w.Handle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
@@ -328,26 +299,32 @@ void Driver::AboutAndOpen()
           "an open action the shell refuses answers false (the dialog shows the box)");
 }
 
-void Driver::Drops()
+void Driver::DropOn(int id, const std::vector<std::string>& paths)
 {
-    const std::vector<std::wstring> files = {platform::Widen(InDir("background.csv")),
-                                             platform::Widen(InDir("cove.bmp"))};
     std::size_t chars = 1;
-    for (const std::wstring& f : files) chars += f.size() + 1;
+    for (const std::string& f : paths) chars += platform::Widen(f).size() + 1;
     HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
     auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
     drop->pFiles = sizeof(DROPFILES);
     drop->fWide = TRUE;
-    RECT preset;
-    GetWindowRect(Item(1021), &preset);
-    MapWindowPoints(nullptr, w.Handle(), reinterpret_cast<POINT*>(&preset), 2);
-    drop->pt = {preset.left + 5, preset.top + 5};
+    RECT target;
+    GetWindowRect(Item(id), &target);
+    MapWindowPoints(nullptr, w.Handle(), reinterpret_cast<POINT*>(&target), 2);
+    drop->pt = {target.left + 5, target.top + 5};
     auto* out = reinterpret_cast<wchar_t*>(drop + 1);
-    for (const std::wstring& f : files) out = std::copy(f.begin(), f.end(), out), *out++ = L'\0';
+    for (const std::string& path : paths) {
+        const std::wstring f = platform::Widen(path);
+        out = std::copy(f.begin(), f.end(), out), *out++ = L'\0';
+    }
     *out = L'\0';
     GlobalUnlock(memory);
-    SetText(1014, "");
     SendMessageW(w.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+}
+
+void Driver::Drops()
+{
+    SetText(1014, "");
+    DropOn(1021, {InDir("background.csv"), InDir("cove.bmp")});
     Check(Text(1021) == InDir("cove.bmp") && Text(1014) == InDir("background.csv") && Text(1001) == InDir("stage1.bmp"),
           "files dropped on the preset field fill the preset and footing CSV fields");
     SetText(1021, "");
@@ -362,39 +339,10 @@ void Driver::LiveReload()
     Check(reloaded && Boxes().empty(), "a loaded file changed on disk loads again: " + Text(1010));
 }
 
-// What the window looks like while a long step runs, sampled from a timer meanwhile.
-struct BusyLook {
-    HWND window;
-    bool sampled = false;
-    bool inputsDisabled = true;
-    bool progressShown = false;
-    bool statusHidden = false;
-};
-BusyLook* g_busy = nullptr;
-
-void CALLBACK SampleBusy(HWND, UINT, UINT_PTR, DWORD)
-{
-    if (!g_busy) return;
-    BusyLook& look = *g_busy;
-    look.sampled = true;
-    for (const ControlRow& c : kTemplate102)
-        if (c.kind == ControlKind::Edit || c.kind == ControlKind::Button || c.kind == ControlKind::Check)
-            look.inputsDisabled &= !IsWindowEnabled(GetDlgItem(look.window, c.id));
-    wchar_t cls[32] = {};
-    for (HWND c = GetWindow(look.window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-        if (GetClassNameW(c, cls, 32) && std::wstring(cls) == PROGRESS_CLASSW) look.progressShown = IsWindowVisible(c);
-    look.statusHidden = !IsWindowVisible(GetDlgItem(look.window, 1012));
-}
-
 void Driver::LongStep()
 {
     SetFocus(Item(1001));
-    BusyLook look{w.Handle()};
-    g_busy = &look;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, SampleBusy);
-    w.RunLongStep([] { Sleep(400); });
-    KillTimer(nullptr, timer);
-    g_busy = nullptr;
+    const BusyLook look = SampleWhileBusy(w.Handle(), [&] { w.RunLongStep([] { Sleep(400); }); });
     Check(look.sampled && look.inputsDisabled && look.progressShown && look.statusHidden,
           "during a long step the inputs are disabled and a progress bar stands in the status line's place");
     Check(IsWindowEnabled(Item(1005)) && IsWindowVisible(Item(1012)) && GetFocus() == Item(1001),
@@ -415,8 +363,110 @@ void Driver::Run()
     Drops();
     LiveReload();
     LongStep();
+    LargeStage();
+    PaletteField();
+    LogViewer();
     m_boxes = nullptr;
     PostMessageW(w.Handle(), WM_CLOSE, 0, 0);
+}
+
+// A stage larger than the views, dropped on the source field: it loads at once, the whole of
+// it shows at Fit, a larger window gives the views its room, and a zoom box scrolls.
+void Driver::LargeStage()
+{
+    const std::string stage = InDir("large.bmp");
+    Check(WriteStage(stage, 1204, 800), "a 1204x800 stage written");
+    DropOn(1001, {stage});
+    const bool loaded = Text(1010) == w.Dialog().Engine().GetInfoText() && w.Dialog().Engine().Source().Width() == 1204;
+    Check(loaded && Boxes().empty(), "a picture dropped on the source field loads at once: " + Text(1010));
+    Check(Text(layout::kWarnings).find(msg::Format(msg::kWarnEdgeDropped, 1204, 800, 4, 0)) != std::string::npos,
+          "the warnings area shows the load's warning: " + Text(layout::kWarnings));
+    const auto whole = [&](const char* what) {
+        PumpUntil([] { return false; }, 300);
+        const ViewLook look = LookAt(TakeShot(w.Handle()), w.Handle(), Item(1000), w, views::View::Source, 3);
+        RECT r;
+        GetClientRect(Item(1000), &r);
+        Check(look.differ == 0 && look.lit > 0
+                  && look.shownW
+                         == views::ScreenSide(1204,
+                                              w.Pane(views::View::Source)
+                                                  .LayOut(w.Dialog().Engine(), views::View::Source, r.right, r.bottom)
+                                                  .scale),
+              std::string(what) + ": the whole stage shows at Fit, " + std::to_string(look.shownW) + "x"
+                  + std::to_string(look.shownH) + " in a " + std::to_string(r.right) + "x" + std::to_string(r.bottom)
+                  + " view (" + std::to_string(look.differ) + " differ)");
+        return r;
+    };
+    const RECT small = whole("at the smallest window");
+    Check(small.right >= S(300) && small.right < S(600), "1/4 at the smallest window");
+    RECT frame;
+    GetWindowRect(w.Handle(), &frame);
+    SetWindowPos(w.Handle(), nullptr, 0, 0, frame.right - frame.left + S(300), frame.bottom - frame.top + S(100),
+                 SWP_NOMOVE | SWP_NOZORDER);
+    const RECT grown = whole("in a larger window");
+    Check(grown.right == small.right + S(150) && grown.bottom == small.bottom + S(100),
+          "the source view takes half the added width and all the added height");
+    SendMessageW(Item(layout::kZoomSource), CB_SETCURSEL, 4, 0); // 1x
+    SendMessageW(w.Handle(), WM_COMMAND, MAKEWPARAM(layout::kZoomSource, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(Item(layout::kZoomSource)));
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    GetScrollInfo(Item(1000), SB_HORZ, &info);
+    Check(info.nMax == 1203 && static_cast<int>(info.nPage) < 1204, "at 1x the source view scrolls over 1204 pixels");
+    SendMessageW(Item(layout::kZoomSource), CB_SETCURSEL, 0, 0);
+    SendMessageW(w.Handle(), WM_COMMAND, MAKEWPARAM(layout::kZoomSource, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(Item(layout::kZoomSource)));
+    SetWindowPos(w.Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+}
+
+// The palette field: a truecolour source is refused without it, read through the palette
+// typed or dropped into it, and its picker fills it.
+void Driver::PaletteField()
+{
+    const std::string rgb = InDir("rgb.bmp");
+    const std::string gpl = InDir("rgb.gpl");
+    Check(WriteTruecolour(rgb, gpl), "a truecolour picture and its palette written");
+    SetText(1001, rgb);
+    SetText(1021, "");
+    SetText(1014, "");
+    m_boxes->Expect({WindowKind::Message, IDNO, ""}); // the offer to build a palette, declined
+    m_boxes->Expect({WindowKind::Message, IDOK, ""});
+    Click(1003);
+    Check(Boxes().size() == 2 && Text(1010) == msg::kNotLoaded,
+          "a truecolour source without a palette is refused once the offer to build one is declined");
+    DropOn(layout::kPaletteEdit, {gpl});
+    Check(Text(layout::kPaletteEdit) == gpl && w.Dialog().Options().palette == gpl && Boxes().empty(),
+          "a palette dropped on the palette field fills it");
+    Click(1003);
+    Check(Boxes().empty() && w.Dialog().Engine().Source().BitCount() == 8, "the source is read through the palette");
+    m_boxes->Expect({WindowKind::Picker, IDOK, InDir("cove.bmp")});
+    Click(layout::kPaletteBrowse);
+    Check(Boxes().size() == 1 && Text(layout::kPaletteEdit) == InDir("cove.bmp"),
+          "the palette picker fills the field: " + Text(layout::kPaletteEdit));
+    SetText(layout::kPaletteEdit, "");
+    SetText(1001, InDir("stage1.bmp"));
+    Click(1003);
+    Check(Boxes().empty() && w.Dialog().Options().palette.empty(), "a cleared field reads no palette");
+}
+
+void Driver::LogViewer()
+{
+    Click(1020);
+    HWND viewer = FindWindowW(L"VarduneLogViewer", nullptr);
+    std::string shown;
+    if (viewer) shown = WindowText(GetWindow(viewer, GW_CHILD));
+    std::string bytes;
+    platform::ReadFileBytes(InDir("BG_ST1.log"), bytes, 1u << 24);
+    std::string want = platform::Cp932ToUtf8(bytes);
+    const auto unCr = [](std::string t) {
+        t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+        return t;
+    };
+    Check(viewer && Boxes().empty() && !want.empty() && unCr(shown) == unCr(want),
+          "the log viewer shows the CP932 log decoded (" + std::to_string(shown.size()) + " bytes)");
+    if (viewer) PostMessageW(viewer, WM_CLOSE, 0, 0);
 }
 
 Driver* g_driver = nullptr;
@@ -435,14 +485,15 @@ int main()
         g_driver = &driver;
         // The script runs once the dialog is up, inside its message loop, and closes it.
         SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
+            if (g_driver->Busy()) return; // the given picture is still loading: again later
             KillTimer(nullptr, timer);
             g_driver->Run();
         });
         ended = window.Run(GivenFiles());
-        released = window.Dialog().SrcView().width == 0;
+        released = !window.Dialog().Engine().Source().IsValid();
     }
     Check(ended == IDCANCEL && released, "closed by the close button: OnClose ran, the views released");
-    std::printf("window self-test: %d failure(s), %lu ms\n", g_failures, GetTickCount() - start);
+    std::printf("window self-test: %d failure(s), %lu ms\n", Failures(), GetTickCount() - start);
     CoUninitialize();
-    return g_failures == 0 ? 0 : 1;
+    return Failures() == 0 ? 0 : 1;
 }

@@ -1,0 +1,2 @@
+#include "cli/host.h"
+#include "engine/chip.h"
