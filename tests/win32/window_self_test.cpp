@@ -122,7 +122,7 @@ void Driver::Layout()
     RECT client;
     GetClientRect(w.Handle(), &client);
     Check(client.right == S(DuToPxX(kDialogWidthDu)) && client.bottom == S(DuToPxY(kWindowHeightDu)),
-          "client area 690 x 651 pixels at 96 DPI (" + std::to_string(w.Dpi()) + " DPI)");
+          "client area 690 x 708 pixels at 96 DPI (" + std::to_string(w.Dpi()) + " DPI)");
     bool placed = true;
     bool captions = true;
     bool fitted = true;
