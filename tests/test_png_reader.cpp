@@ -397,6 +397,19 @@ TEST(PngReader, WritesWhatItReadsAtEveryDepth)
     }
 }
 
+// The whole file of a small picture, pinned, so the suite under Wine checks that Windows
+// writes Linux's bytes (IHDR, PLTE, one IDAT of unfiltered rows at zlib's default level, IEND).
+TEST(PngReader, WritesTheSameBytesOnEverySystem)
+{
+    PngPicture p = pngtest::Packed(3, 2, 4, 3, {0, 1, 2, 2, 1, 0});
+    p.palette = {RgbQuad{0, 0, 0, 0}, RgbQuad{10, 20, 30, 0}, RgbQuad{255, 255, 255, 0}};
+    const std::string file = EncodePng(p);
+    std::string hex;
+    for (const unsigned char c : file) hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
+    EXPECT_EQ(hex, "89504e470d0a1a0a0000000d49484452000000030000000204030000006f5a7b2900000009504c54450000001e140af"
+                   "fffff40dc7d1f0000000e49444154789c636054605064000000cd0043673095db0000000049454e44ae426082");
+}
+
 // What cannot be a PNG is not written: no bytes rather than a file readers refuse.
 TEST(PngReader, WritesNothingForAPictureWithoutAPlace)
 {

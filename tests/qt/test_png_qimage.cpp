@@ -28,7 +28,8 @@ private slots:
             for (const std::uint32_t w : {1u, 5u, 9u, 13u}) {
                 const std::uint32_t h = 3;
                 std::vector<int> values;
-                for (std::uint32_t i = 0; i < w * h; ++i) values.push_back(static_cast<int>((7 * i + w) % (1u << depth)));
+                for (std::uint32_t i = 0; i < w * h; ++i)
+                    values.push_back(static_cast<int>((7 * i + w) % (1u << depth)));
                 PngPicture p = pngtest::Packed(w, h, depth, 3, values);
                 for (int i = 0; i < (1 << depth); ++i)
                     p.palette.push_back(RgbQuad{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
