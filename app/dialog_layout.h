@@ -1,6 +1,9 @@
 #pragma once
 #include <array>
 
+#include <optional>
+
+#include "app/inspector.h"
 #include "app/views.h"
 #include "text/messages.h"
 
@@ -22,7 +25,7 @@ struct ControlRow {
 inline constexpr int kDialogWidthDu = 394;
 inline constexpr int kDialogHeightDu = 394;
 // The window at its smallest: the template and, under it, a band for the controls it lacks.
-inline constexpr int kWindowHeightDu = 434;
+inline constexpr int kWindowHeightDu = 472;
 
 // Dialog units to pixels: 1.75 px across and 1.5 px down, the ratio that puts the
 // template's views where their fixed pixel rectangles are.
@@ -91,6 +94,35 @@ inline constexpr std::array<ControlRow, 11> kExtraRows{{
     {kWarnings, ControlKind::Status, msg::Id::kNone, 318, 183, 70, 89, "warnings", msg::Id::kTipWarnings},
 }};
 
+// The inspector's rows under those: its four check boxes, then the budget and the readout
+// of the cell under the pointer, each a line as wide as the window.
+inline constexpr int kCheckGrid = 1107;
+inline constexpr int kCheckMarkNew = 1108;
+inline constexpr int kCheckMarkMixed = 1109;
+inline constexpr int kCheckMarkOver256 = 1110;
+inline constexpr int kBudget = 1111;
+inline constexpr int kInspect = 1112;
+inline constexpr std::array<ControlRow, 6> kInspectorRows{{
+    {kCheckGrid, ControlKind::Check, msg::Id::kCheckGrid, 7, 433, 60, 10, "checkGrid", msg::Id::kTipCheckGrid},
+    {kCheckMarkNew, ControlKind::Check, msg::Id::kCheckMarkNew, 72, 433, 70, 10, "checkMarkNew",
+     msg::Id::kTipCheckMarkNew},
+    {kCheckMarkMixed, ControlKind::Check, msg::Id::kCheckMarkMixed, 147, 433, 70, 10, "checkMarkMixed",
+     msg::Id::kTipCheckMarkMixed},
+    {kCheckMarkOver256, ControlKind::Check, msg::Id::kCheckMarkOver256, 222, 433, 70, 10, "checkMarkOver256",
+     msg::Id::kTipCheckMarkOver256},
+    {kBudget, ControlKind::Status, msg::Id::kNone, 7, 447, 380, 8, "budget", msg::Id::kTipBudget},
+    {kInspect, ControlKind::Status, msg::Id::kNone, 7, 459, 380, 8, "inspect", msg::Id::kTipInspect},
+}};
+// The inspector's toggle behind a check box.
+constexpr std::optional<inspector::Toggle> ToggleOf(int id)
+{
+    if (id == kCheckGrid) return inspector::Toggle::Grid;
+    if (id == kCheckMarkNew) return inspector::Toggle::New;
+    if (id == kCheckMarkMixed) return inspector::Toggle::Mixed;
+    if (id == kCheckMarkOver256) return inspector::Toggle::Over256;
+    return std::nullopt;
+}
+
 // View rectangles in client pixels of the window at its smallest; they replace the views'
 // template places.
 inline constexpr Rect kSrcViewRect{10, 10, 410, 410};
@@ -115,10 +147,15 @@ constexpr int RoomToTheRight(const ControlRow& c)
 {
     const Rect r = DuRect(c);
     int room = DuToPxX(kDialogWidthDu) - r.left;
-    for (const ControlRow& o : kTemplate102) {
-        const Rect q = DuRect(o);
-        if (q.left > r.left && q.top < r.bottom && q.bottom > r.top && q.left - r.left < room) room = q.left - r.left;
-    }
+    const auto narrow = [&](const auto& rows) {
+        for (const ControlRow& o : rows) {
+            const Rect q = DuRect(o);
+            if (q.left > r.left && q.top < r.bottom && q.bottom > r.top && q.left - r.left < room)
+                room = q.left - r.left;
+        }
+    };
+    narrow(kTemplate102);
+    narrow(kExtraRows);
     return room;
 }
 
@@ -140,6 +177,8 @@ constexpr Rect Grown(const ControlRow& c, const Rect& r, int dx, int dy)
     case 1010: return Shifted(r, 0, dy, half, 0);
     case 1012: return Shifted(r, half, dy, dx - half, 0);
     case kWarnings: return Shifted(r, half, dy / 2, dx - half, dy - dy / 2);
+    case kBudget:
+    case kInspect: return Shifted(r, 0, dy, dx, 0);
     default: break;
     }
     if (c.x > 241) return Shifted(r, dx, dy, 0, 0);

@@ -47,10 +47,11 @@ Picture Swatches(const DibImage& chip, int sourceBits)
 // A mark's outline, one screen pixel wide, where it meets the frame.
 void DrawMark(platform::Surface& frame, const Mark& m, Scale s, const Rect& area)
 {
-    const int l = ToScreen(m.rect.left, s) - area.left;
-    const int t = ToScreen(m.rect.top, s) - area.top;
-    const int r = ScreenSide(m.rect.right, s) - 1 - area.left;
-    const int b = ScreenSide(m.rect.bottom, s) - 1 - area.top;
+    const int l = ToScreen(m.rect.left, s) - area.left + m.inset;
+    const int t = ToScreen(m.rect.top, s) - area.top + m.inset;
+    const int r = ScreenSide(m.rect.right, s) - 1 - area.left - m.inset;
+    const int b = ScreenSide(m.rect.bottom, s) - 1 - area.top - m.inset;
+    if (l > r || t > b || r < 0 || b < 0 || l >= frame.width || t >= frame.height) return;
     for (int x = l; x <= r; ++x) {
         frame.Set(x, t, m.rgb);
         frame.Set(x, b, m.rgb);
@@ -59,6 +60,21 @@ void DrawMark(platform::Surface& frame, const Mark& m, Scale s, const Rect& area
         frame.Set(l, y, m.rgb);
         frame.Set(r, y, m.rgb);
     }
+}
+
+// A dotted line on each screen row and column where a cell starts, over the shown picture.
+void DrawGrid(platform::Surface& frame, Grid grid, Scale s, const Rect& area, int shownW, int shownH)
+{
+    const auto starts = [&](int screen) {
+        return screen == 0 || ToPicture(screen, s) / grid.cell != ToPicture(screen - 1, s) / grid.cell;
+    };
+    const auto dot = [&](int x, int y) { frame.Set(x, y, ((area.left + x + area.top + y) & 1) ? 0xFFFFFFu : 0u); };
+    for (int x = 0; x < shownW; ++x)
+        if (starts(area.left + x))
+            for (int y = 0; y < shownH; ++y) dot(x, y);
+    for (int y = 0; y < shownH; ++y)
+        if (starts(area.top + y))
+            for (int x = 0; x < shownW; ++x) dot(x, y);
 }
 
 } // namespace
@@ -72,7 +88,7 @@ Picture PictureOf(const ChipMaker& cm, View view)
     return Swatches(cm.Chip(), cm.Source().BitCount());
 }
 
-platform::Surface Render(const Picture& picture, Scale s, const Rect& area, const std::vector<Mark>& marks)
+platform::Surface Render(const Picture& picture, Scale s, const Rect& area, const std::vector<Mark>& marks, Grid grid)
 {
     platform::Surface frame(std::max(area.Width(), 0), std::max(area.Height(), 0));
     if (picture.Empty()) return frame;
@@ -82,6 +98,7 @@ platform::Surface Render(const Picture& picture, Scale s, const Rect& area, cons
         const int py = ToPicture(area.top + y, s);
         for (int x = 0; x < shownW; ++x) frame.Set(x, y, picture.at(ToPicture(area.left + x, s), py));
     }
+    if (grid.cell > 0) DrawGrid(frame, grid, s, area, shownW, shownH);
     for (const Mark& m : marks) DrawMark(frame, m, s, area);
     return frame;
 }
@@ -105,7 +122,7 @@ const Layout& Pane::LayOut(const ChipMaker& cm, View view, int viewW, int viewH)
 
 const platform::Surface& Pane::Paint(const ChipMaker& cm, View view, const Rect& area)
 {
-    if (!m_frozen) m_frame = Render(PictureOf(cm, view), m_layout.scale, area, marks);
+    if (!m_frozen) m_frame = Render(PictureOf(cm, view), m_layout.scale, area, marks, grid);
     return m_frame;
 }
 

@@ -64,15 +64,23 @@ struct Picture {
 // most). A chip image whose source is gone (its load failed) is not shown.
 Picture PictureOf(const ChipMaker& cm, View view);
 
-// Drawn over a view's picture: the outline of a rectangle in picture pixels.
+// Drawn over a view's picture: the outline of a rectangle in picture pixels, one screen
+// pixel wide, `inset` screen pixels inside the rectangle (so marks of one cell nest).
 struct Mark {
     Rect rect;
     std::uint32_t rgb = 0xFFFFFF;
+    int inset = 0;
+};
+// The borders of `cell` x `cell` picture pixels, dotted black and white so they show on
+// any colour; 0: none.
+struct Grid {
+    int cell = 0;
 };
 
 // The part in sight: `area` in screen pixels of the scaled picture (its top-left the
 // scroll position), black outside the picture, marks drawn over it.
-platform::Surface Render(const Picture& picture, Scale s, const Rect& area, const std::vector<Mark>& marks = {});
+platform::Surface Render(const Picture& picture, Scale s, const Rect& area, const std::vector<Mark>& marks = {},
+                         Grid grid = {});
 
 // A view's picture at its scale: the screen pixels it takes (what a host scrolls over).
 struct Layout {
@@ -96,14 +104,17 @@ public:
     // The frame for `area` (screen pixels of the scaled picture, from the scroll position).
     const platform::Surface& Paint(const ChipMaker& cm, View view, const Rect& area);
     void Freeze(bool frozen) { m_frozen = frozen; }
+    // The layout last laid out (what the host shows).
+    const Layout& Shown() const { return m_layout; }
     // The picture is being replaced: show black until it is drawn again.
     void Blank()
     {
         m_frame = platform::Surface();
         m_layout = Layout();
     }
-    // What is drawn over the view's picture (picture pixels).
+    // What is drawn over the view's picture (picture pixels): the grid, then the marks.
     std::vector<Mark> marks;
+    Grid grid;
 
 private:
     int m_choice = kFit;

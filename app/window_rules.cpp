@@ -1,6 +1,7 @@
 #include "app/window_rules.h"
 
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include "app/dialog_layout.h"
@@ -47,6 +48,12 @@ void CWindowRules::OnControl(int id, int choice)
     if (id == layout::kZoomSource || id == layout::kZoomChip || id == layout::kZoomPalette) {
         Pane(layout::ViewOf(id)).SetChoice(choice);
         RedrawViews();
+        return;
+    }
+    if (const std::optional<inspector::Toggle> t = layout::ToggleOf(id)) {
+        m_inspector.SetToggle(*t, choice != 0);
+        ShowMarks();
+        RepaintViews();
         return;
     }
     for (const ControlHandler& h : kHandlers) {
@@ -163,10 +170,34 @@ void CWindowRules::TakePalette()
     m_dlg.SetOptions(std::move(options));
 }
 
+void CWindowRules::OnViewPointer(views::View v, int contentX, int contentY, bool over, bool click)
+{
+    if (m_busy) return;
+    int x = 0, y = 0;
+    over = over && views::PictureAt(Pane(v).Shown(), contentX, contentY, x, y);
+    bool changed = m_inspector.Point(v, over, x, y);
+    if (over && click) changed = m_inspector.Click(v, x, y) || changed;
+    ShowInspector(m_inspector.Readout(), inspector::BudgetText(m_dlg.Engine()));
+    if (!changed) return;
+    ShowMarks();
+    RepaintViews();
+}
+
+void CWindowRules::ShowMarks()
+{
+    for (const views::View v : {views::View::Source, views::View::Chip, views::View::Palette}) {
+        Pane(v).marks = m_inspector.Marks(v);
+        Pane(v).grid = m_inspector.GridOf(v);
+    }
+}
+
 void CWindowRules::AfterRoad()
 {
     ShowPalette(m_dlg.Options().palette);
     ShowWarnings(WarningsText());
+    m_inspector.Update(m_dlg.Engine());
+    ShowMarks();
+    ShowInspector(m_inspector.Readout(), inspector::BudgetText(m_dlg.Engine()));
     RedrawViews();
     if (m_closeRequested.exchange(false)) CloseWindow();
 }

@@ -7,6 +7,7 @@
 #include "app/DialogHost.h"
 #include "app/VarduneDlg.h"
 #include "app/drop_routing.h"
+#include "app/inspector.h"
 #include "app/views.h"
 
 // What every window does the same way, whatever its toolkit: the handler behind each
@@ -44,6 +45,12 @@ public:
     }
     const platform::Surface& Paint(views::View v, const Rect& area) { return Pane(v).Paint(m_dlg.Engine(), v, area); }
 
+    // The pointer over a view at a point of its scaled picture (contentX, contentY from the
+    // picture's top-left; over false: it left the view), or a click there: the inspector's
+    // readout and marks follow.
+    void OnViewPointer(views::View v, int contentX, int contentY, bool over, bool click = false);
+    const inspector::Inspector& Inspector() const { return m_inspector; }
+
     // The warnings area's text: the last road's warnings, one a line.
     std::string WarningsText() const;
 
@@ -74,6 +81,10 @@ protected:
     virtual void ShowWarnings(const std::string& text) = 0;
     // After a road (the fields are shown already): the views laid out and painted again.
     virtual void RedrawViews() = 0;
+    // The inspector's status line and the budget under the conversion status.
+    virtual void ShowInspector(const std::string& readout, const std::string& budget) {}
+    // The marks changed: the views painted again (their layout stays).
+    virtual void RepaintViews() { RedrawViews(); }
     virtual void CloseWindow() = 0;
 
 private:
@@ -82,6 +93,7 @@ private:
     void AfterRoad();
     void SetBusy(bool busy);
     void WatchLoadedFiles();
+    void ShowMarks();
 
     CVarduneDlg m_dlg;
     bool m_busy = false;
@@ -91,4 +103,5 @@ private:
     // A quiet reload holds its boxes back: they are shown only if the load read.
     bool m_quiet = false;
     std::vector<std::pair<std::string, BoxKind>> m_heldMessages;
+    inspector::Inspector m_inspector;
 };

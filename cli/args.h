@@ -34,6 +34,7 @@ struct CliArgs {
     bool strict = false; // warnings end the run as failures
     bool quiet = false;
     bool json = false;                  // one JSON object on stdout instead of the texts
+    bool cells = false;                 // info --json: each cell as the inspector sees it
     std::optional<std::string> depfile; // convert, build: the make/ninja rule of the run
     std::string setFile;                // build: the stage set file
     std::bitset<run::kFileCount> skip;  // --skip: outputs the run leaves out

@@ -32,7 +32,7 @@ struct StageResult {
     std::vector<std::string> files;  // final paths, in the run table's order
     std::vector<std::string> inputs; // source, footing CSV
     std::string chipImage;           // the finished chip image, under its temporary name
-    JsonWriter report;               // the stage's object, open for its files
+    JsonWriter report;               // the stage's object but its files
 };
 
 struct SetRun {
@@ -101,21 +101,7 @@ void Describe(StageResult& r, const CVarduneDlg& dlg)
     j.EndArray();
     j.Key("cells").Int(r.cells).Key("footingCells").Int(r.footingCells);
     WriteWarnings(j, dlg);
-}
-
-// Two stages may not write one file ("X" writes X_a.bmp, the mask, and so does "X_a"):
-// the later would replace the earlier's in the same commit.
-bool OwnOutputs(SetRun& run, const StageSpec& stage, const paths::OutputPathSet& outputs, bool& told)
-{
-    for (const StageResult& earlier : run.done)
-        for (const std::string& path : outputs)
-            if (std::find(earlier.files.begin(), earlier.files.end(), path) != earlier.files.end()) {
-                run.message = msg::Format(msg::kSetSameOutput, run.set.path.c_str(), stage.line, stage.name.c_str(),
-                                          path.c_str(), earlier.spec->name.c_str());
-                told = false;
-                return false;
-            }
-    return true;
+    j.EndObject(); // closed, so the writer may move; the report reopens it for the files
 }
 
 // One stage through the dialog's own roads, as `convert` runs it; false when it failed.
@@ -147,7 +133,6 @@ bool RunStage(SetRun& run, const StageSpec& stage, bool& told)
         return false;
     }
     const paths::OutputPathSet outputs = paths::ComposeOutputPaths(f.m_strOutDir, f.m_strOutName);
-    if (!OwnOutputs(run, stage, outputs, told)) return false;
     r.label = paths::ComposeOutputPath(f.m_strOutDir, f.m_strOutName, "");
     for (std::size_t i = 0; i < outputs.size(); ++i)
         if (dlg.Writes(static_cast<run::File>(i))) r.files.push_back(outputs[i]);
@@ -225,8 +210,61 @@ ExitStatus WriteSetDepfile(SetRun& run)
     return Fail(run.message);
 }
 
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a == b) return true;
+    const auto idA = platform::IdentifyFile(a);
+    return idA && idA == platform::IdentifyFile(b);
+}
+
+// Two stages may not write one file ("X" writes X_a.bmp, its mask, and so would "X_a"):
+// the later would replace the earlier's in the same commit.
+bool CheckOutputs(SetRun& run, const std::string& outDir)
+{
+    const StageSet& set = run.set;
+    for (std::size_t later = 1; later < set.stages.size(); ++later)
+        for (std::size_t earlier = 0; earlier < later; ++earlier)
+            for (const std::string& a : paths::ComposeOutputPaths(outDir, set.stages[later].name))
+                for (const std::string& b : paths::ComposeOutputPaths(outDir, set.stages[earlier].name)) {
+                    if (a != b) continue;
+                    const StageSpec& stage = set.stages[later];
+                    run.failed = &stage;
+                    run.message = msg::Format(msg::kSetSameOutput, set.path.c_str(), stage.line, stage.name.c_str(),
+                                              a.c_str(), set.stages[earlier].name.c_str());
+                    Fail(run.message);
+                    return false;
+                }
+    return true;
+}
+
+// No stage may read what a stage of the set writes: the commit would replace it, and a
+// later stage would read the older file, not the one the set makes.
+bool CheckInputs(SetRun& run)
+{
+    const StageSet& set = run.set;
+    const std::string outDir = run.args.outDir.value_or(set.outDir);
+    if (!CheckOutputs(run, outDir)) return false;
+    for (const StageSpec& reader : set.stages) {
+        std::vector<std::string> inputs{reader.source, reader.footing.value_or("")};
+        if (&reader == &set.stages.front()) inputs.push_back(set.preset.value_or(""));
+        inputs.push_back(set.palette.value_or(""));
+        for (const StageSpec& writer : set.stages)
+            for (const std::string& output : paths::ComposeOutputPaths(outDir, writer.name))
+                for (const std::string& input : inputs) {
+                    if (input.empty() || !SameFile(input, output)) continue;
+                    run.failed = &reader;
+                    run.message = msg::Format(msg::kSetInputIsOutput, set.path.c_str(), reader.line,
+                                              reader.name.c_str(), input.c_str(), writer.name.c_str());
+                    Fail(run.message);
+                    return false;
+                }
+    }
+    return true;
+}
+
 ExitStatus Build(SetRun& run)
 {
+    if (!CheckInputs(run)) return ExitStatus::Failed;
     for (const StageSpec& stage : run.set.stages) {
         bool told = true; // the stage's own host has printed its message
         if (RunStage(run, stage, told)) continue;

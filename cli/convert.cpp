@@ -116,9 +116,17 @@ ExitStatus Finish(ExitStatus status, const std::string& report)
 } // namespace
 
 void ConvertOptions(CLI::App& app, CliArgs& args) { AddOptions(app, args, true); }
-void InfoOptions(CLI::App& app, CliArgs& args) { AddOptions(app, args, false); }
+void InfoOptions(CLI::App& app, CliArgs& args)
+{
+    AddOptions(app, args, false);
+    app.add_flag("--cells", args.cells, msg::kHelpCells);
+}
 
-std::string CheckInfo(const CLI::App& app, CliArgs& args) { return CheckReading(app, args); }
+std::string CheckInfo(const CLI::App& app, CliArgs& args)
+{
+    if (args.cells && !args.json) return msg::kCliCellsNeedJson;
+    return CheckReading(app, args);
+}
 
 std::string CheckConvert(const CLI::App& app, CliArgs& args)
 {
@@ -168,7 +176,7 @@ ExitStatus RunInfo(const CliArgs& args)
     dlg.SetOptions(RunOptionsOf(args));
     host.palette = dlg.Options().palette;
     const ExitStatus status = dlg.OnLoad() == Outcome::Success ? ExitStatus::Ok : ExitStatus::Failed;
-    if (args.json) return Finish(status, InfoReport(dlg, host, static_cast<int>(status)));
+    if (args.json) return Finish(status, InfoReport(dlg, host, static_cast<int>(status), args.cells));
     if (status == ExitStatus::Ok) {
         host.PrintStatus();
         platform::WriteText(stdout, OutputBytesLine(dlg.Engine(), dlg.Options().skip) + "\n");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/inspector.h"
 #include "app/output_bytes.h"
 #include "app/paths.h"
 #include "cli/json.h"
@@ -46,6 +47,17 @@ void WriteCounts(JsonWriter& j, const ChipMaker& cm)
     j.Key("footingCells").BeginObject();
     for (const auto& [code, n] : footing) j.Key(Hex2(code)).Int(n);
     j.EndObject();
+}
+
+void WriteCells(JsonWriter& j, const ChipMaker& cm)
+{
+    j.Key("cells").BeginArray();
+    for (const inspector::Cell& c : inspector::CellsOf(cm)) {
+        j.BeginObject().Key("x").Int(c.x).Key("y").Int(c.y).Key("pattern").Int(c.pattern);
+        j.Key("flipX").Bool(c.flipX).Key("flipY").Bool(c.flipY).Key("block").Int(c.block);
+        j.Key("use").String(inspector::UseWord(c.use)).Key("mixed").Bool(c.mixed).EndObject();
+    }
+    j.EndArray();
 }
 
 } // namespace
@@ -107,7 +119,8 @@ void WriteOutcome(JsonWriter& j, const CliHost& host, int status)
     }
 }
 
-std::string Report(const char* command, const CVarduneDlg& dlg, const CliHost& host, int status, bool withFiles)
+std::string Report(const char* command, const CVarduneDlg& dlg, const CliHost& host, int status, bool withFiles,
+                   bool cells = false)
 {
     JsonWriter j;
     j.BeginObject().Key("command").String(command);
@@ -117,6 +130,7 @@ std::string Report(const char* command, const CVarduneDlg& dlg, const CliHost& h
         WritePicture(j, cm);
         j.Key("outputBytes").Int(static_cast<std::int64_t>(PlannedOutputBytes(cm, dlg.Options().skip)));
         if (status == 0) WriteCounts(j, cm);
+        if (status == 0 && cells) WriteCells(j, cm);
     }
     WriteWarnings(j, dlg);
     if (withFiles) WriteFiles(j, dlg, status == 0);
@@ -131,7 +145,7 @@ std::string ConvertReport(const CVarduneDlg& dlg, const CliHost& host, int statu
     return Report("convert", dlg, host, status, true);
 }
 
-std::string InfoReport(const CVarduneDlg& dlg, const CliHost& host, int status)
+std::string InfoReport(const CVarduneDlg& dlg, const CliHost& host, int status, bool cells)
 {
-    return Report("info", dlg, host, status, false);
+    return Report("info", dlg, host, status, false, cells);
 }

@@ -37,9 +37,9 @@ CRes LoadSourcePicture(const std::string& path, DibImage& out, const std::string
 
 CRes ReadRunMap(const std::string& mapPath, int columns, reverse::StageMap& cells)
 {
-    std::string map;
-    if (!platform::ReadFileBytes(mapPath, map, kMaxMapBytes)) return CRes::Failure(msg::kStageMapUnreadable, mapPath);
-    return reverse::ReadMap(map, columns, cells);
+    platform::InputFile map;
+    if (!map.Open(mapPath, kMaxMapBytes)) return CRes::Failure(msg::kStageMapUnreadable, mapPath);
+    return reverse::ReadMap(map, columns, cells, mapPath);
 }
 
 CRes ReadRunChip(const std::string& chipPath, DibImage& chip)

@@ -1,29 +1,46 @@
 #include "convert/reverse.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "text/messages.h"
 
 namespace reverse {
 
 CRes ReadMap(std::string_view bytes, int columns, StageMap& out)
 {
+    platform::MemorySource source(bytes);
+    return ReadMap(source, columns, out, "");
+}
+
+CRes ReadMap(platform::ByteSource& bytes, int columns, StageMap& out, const std::string& name)
+{
     out = StageMap{};
     if (columns <= 0) return CRes::Failure(msg::kStageNoColumns);
-    const std::size_t rowBytes = static_cast<std::size_t>(columns) * kMdtRecordBytes;
-    if (bytes.empty() || bytes.size() % rowBytes != 0)
-        return CRes::Failure(msg::Format(msg::kStageMapNotWholeRows, std::to_string(bytes.size()).c_str(), columns));
-    out.columns = columns;
-    out.rows = static_cast<int>(bytes.size() / rowBytes);
-    out.cells.resize(bytes.size() / kMdtRecordBytes);
-    for (std::size_t k = 0; k < out.cells.size(); ++k) {
-        const auto b0 = static_cast<std::uint8_t>(bytes[kMdtRecordBytes * k]);
-        const auto b1 = static_cast<std::uint8_t>(bytes[kMdtRecordBytes * k + 1]);
-        if (!DecodeMdtRecord(b0, b1, out.cells[k])) {
+    const std::uint64_t size = bytes.Size();
+    const std::uint64_t rowBytes = static_cast<std::uint64_t>(columns) * kMdtRecordBytes;
+    if (size == 0 || size % rowBytes != 0)
+        return CRes::Failure(msg::Format(msg::kStageMapNotWholeRows, std::to_string(size).c_str(), columns));
+    StageMap map;
+    map.columns = columns;
+    map.rows = static_cast<int>(size / rowBytes);
+    map.cells.resize(static_cast<std::size_t>(size / kMdtRecordBytes));
+    // Read in pieces, so the file is never held whole beside the map.
+    std::vector<std::uint8_t> piece(std::size_t{64} << 10);
+    for (std::size_t k = 0; k < map.cells.size();) {
+        std::size_t got = 0;
+        const std::size_t want = std::min(piece.size(), kMdtRecordBytes * (map.cells.size() - k));
+        if (!bytes.ReadAt(kMdtRecordBytes * static_cast<std::uint64_t>(k), piece.data(), want, got) || got != want)
+            return name.empty() ? CRes::Failure(msg::kStageMapUnreadable)
+                                : CRes::Failure(msg::kStageMapUnreadable, name);
+        for (std::size_t i = 0; i < want; i += kMdtRecordBytes, ++k) {
+            if (DecodeMdtRecord(piece[i], piece[i + 1], map.cells[k])) continue;
             const int cx = static_cast<int>(k % static_cast<std::size_t>(columns));
             const int cy = static_cast<int>(k / static_cast<std::size_t>(columns));
-            out = StageMap{};
-            return CRes::Failure(msg::Format(msg::kStageRecordDamaged, cx, cy, b0));
+            return CRes::Failure(msg::Format(msg::kStageRecordDamaged, cx, cy, piece[i]));
         }
     }
+    out = std::move(map);
     return CRes::Success();
 }
 

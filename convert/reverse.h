@@ -8,6 +8,7 @@
 #include "core/CRes.h"
 #include "core/bg_map.h"
 #include "picture/DibImage.h"
+#include "platform/byte_source.h"
 
 // The way back from a run's outputs to the stage picture, and the check that it is the source.
 namespace reverse {
@@ -22,6 +23,9 @@ struct StageMap {
 // The .mdt bytes of a map `columns` cells wide. Fails when the size does not fit the
 // width or a record's first byte is no block-and-flip byte the tool writes.
 CRes ReadMap(std::string_view bytes, int columns, StageMap& out);
+// The same read from `bytes` in pieces; a read that fails is the map's read failure,
+// naming `name` when it is not empty.
+CRes ReadMap(platform::ByteSource& bytes, int columns, StageMap& out, const std::string& name);
 
 // An 8-bit picture with the chip image's colour table: each cell is its pattern (0-255,
 // all the map keeps) with its flips, each index the cell's block times 16 plus the

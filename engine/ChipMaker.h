@@ -89,6 +89,8 @@ public:
     int FirstNewPattern() const { return m_nFirstNew; }
     // Row-major, MapWidth() x MapHeight(); empty before the first build.
     const std::vector<BgMapEntry>& BgMap() const { return m_bgMap; }
+    // Each cell's whole pattern number (the map keeps only its low 8 bits), as BgMap.
+    const std::vector<std::uint16_t>& CellPatterns() const { return m_cellPatterns; }
     // Footing key -> footing code; and per code, its keys in the order the CSV gave them.
     const std::unordered_map<int, int>& FootingMap() const { return m_footingMap; }
     const std::array<std::vector<int>, 256>& FootingKeys() const { return m_footingKeys; }
@@ -97,6 +99,8 @@ public:
     std::vector<Warning> TakeWarnings() { return std::exchange(m_warnings, {}); }
     // Cells of the last build whose pixels lie in more than one palette block.
     int MixedCells() const { return m_nMixedCells; }
+    // Those cells in reading order.
+    const std::vector<CellAt>& MixedCellList() const { return m_mixedCells; }
     // The last source refused was truecolour and no palette was given to read it through.
     bool SourceNeedsPalette() const { return m_bSourceNeedsPalette && !m_palette; }
 
@@ -111,6 +115,7 @@ private:
     int m_nDefCount = 0;
     int m_nFirstNew = 0;
     std::vector<BgMapEntry> m_bgMap;
+    std::vector<std::uint16_t> m_cellPatterns;
     std::unordered_map<int, int> m_footingMap;
     std::array<std::vector<int>, 256> m_footingKeys;
     std::vector<Warning> m_warnings;

@@ -96,7 +96,7 @@ void StudyInPieces(int mapW, int mapH, const Study& study, const Use& use)
 std::uint64_t BuildWorkingBytes(int mapW, int mapH)
 {
     const auto cells = static_cast<std::uint64_t>(std::max(mapW, 0)) * static_cast<std::uint64_t>(std::max(mapH, 0));
-    return kPieceCells * sizeof(PatternMatcher::CellFacts) + cells * sizeof(BgMapEntry);
+    return kPieceCells * sizeof(PatternMatcher::CellFacts) + cells * (sizeof(BgMapEntry) + sizeof(std::uint16_t));
 }
 
 IndexBlock ChipMaker::ReadCell(int cx, int cy) const
@@ -132,6 +132,7 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
         log->Write<logline::kMapSize>(mapW, mapH);
     }
     m_bgMap.assign(static_cast<std::size_t>(mapW) * static_cast<std::size_t>(mapH), BgMapEntry{});
+    m_cellPatterns.assign(m_bgMap.size(), 0);
 
     PatternMatcher matcher(m_convImage, m_nDefCount, options.matchBlock, m_search);
     const char* failure = nullptr;
@@ -157,6 +158,7 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
             if (out.pattern >= 256 && (!firstOver256 || ReadsBefore({cx, cy}, *firstOver256)))
                 firstOver256 = CellAt{cx, cy};
             m_bgMap[static_cast<std::size_t>(cy) * mapW + cx] = out.entry;
+            m_cellPatterns[static_cast<std::size_t>(cy) * mapW + cx] = static_cast<std::uint16_t>(out.pattern);
             return true;
         });
     m_convImage.EndEdit();

@@ -105,7 +105,7 @@ TEST_F(Cli, EachCommandsHelpDescribesEveryOption)
          {"--out-dir", "--name", "--preset", "--footing", "--palette", "--offset", "--match-block", "--auto", "--force",
           "--quiet", "--skip", "--depfile", "--strict", "--json"}},
         {"build", {"--out-dir", "--force", "--strict", "--quiet", "--json", "--depfile"}},
-        {"info", {"--preset", "--palette", "--offset", "--match-block", "--strict", "--json"}},
+        {"info", {"--preset", "--palette", "--offset", "--match-block", "--strict", "--json", "--cells"}},
         {"reverse", {"--columns", "--source", "--palette", "--output", "--force"}},
         {"verify", {"--out-dir", "--name", "--preset", "--palette", "--offset", "--match-block", "--json"}},
     };

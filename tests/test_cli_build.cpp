@@ -173,6 +173,10 @@ TEST_F(Build, SetFileErrorsNameTheFileAndLine)
         {stage + "[[stage]]\nsource = \"s2.bmp\"\nname = \"ST1_a\"\n",
          msg::Format(msg::kSetSameOutput, "F", 4, "ST1_a", (set.substr(0, set.size() - 11) + "ST1_a.bmp").c_str(),
                      "ST1")},
+        // Stage 2 would read the older ST1.bmp, which the set replaces.
+        {stage + "[[stage]]\nsource = \"ST1.bmp\"\nname = \"ST2\"\n",
+         msg::Format(msg::kSetInputIsOutput, "F", 4, "ST2", (set.substr(0, set.size() - 11) + "ST1.bmp").c_str(),
+                     "ST1")},
         {stage + "[[stage]]\nsource = \"s2.bmp\"\nname = \"ST2\"\noffset = \"1\"\n",
          msg::Format(msg::kSetOffsetBelow, "F", 7, "ST2", "001", next)},
     };

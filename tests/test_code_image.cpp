@@ -131,13 +131,14 @@ TEST_F(CodeImageFixture, LaterCellsWithTheSameCodeAreBlueInTwoByTwoOrder)
 
 TEST_F(CodeImageFixture, CodeZeroHasNoDigitsAndZeroAndFFAreNotListed)
 {
-    Source(3, 1, {E(5, 0), E(5, 0xFF), E(2, 0)});
+    // 01 and FE, the first and last codes listed, are.
+    Source(5, 1, {E(5, 0), E(5, 0xFF), E(2, 0), E(2, 0xFE), E(2, 0x01)});
     const Rgb24File pic = Make();
     EXPECT_EQ(pic.At(9, 1), SourceRgb(7)); // where a block digit would stand
     EXPECT_EQ(pic.At(9, 9), SourceRgb(7));
     ExpectGlyph(pic, 16 + 7, 0, 5, kRedRgb);
     ExpectGlyph(pic, 16 + 7, 8, 0xF, kRedRgb);
-    EXPECT_EQ(logText, LogBytes("コード出現回数：\n"));
+    EXPECT_EQ(logText, LogBytes("コード出現回数：\n[01] 1\n[FE] 1\n"));
 }
 
 TEST_F(CodeImageFixture, FootingFramesTakeTheColourOfTheCodeModEight)

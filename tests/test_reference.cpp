@@ -14,6 +14,7 @@
 #if VARDUNE_WITH_PNG
 #include "png_builder.h"
 #endif
+#include "platform/encoding.h"
 #include "run_cli.h"
 
 namespace fs = std::filesystem;
@@ -144,6 +145,13 @@ TEST_P(Reference, MatchesByteForByte)
     const auto [differing, mixed] = notBack.at(GetParam());
     const CliRun v = RunCli(verify, testsupport::Utf8(dir));
     const auto report = nlohmann::json::parse(v.out);
+    // The build verify runs reads the source as the run did (--match-block included): its
+    // pattern count is the one the run logged.
+    const std::string log = testsupport::ReadAll((src / "expected" / (GetParam() + ".log")).string());
+    const std::string head = platform::Utf8ToCp932("定義パターン数：");
+    const std::size_t at = log.find(head);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(report["patterns"], std::stoi(log.substr(at + head.size())));
     const bool over256 = report["patterns"].get<int>() > 256;
     EXPECT_EQ(report["patternsOver256"], over256);
     EXPECT_EQ(over256, GetParam() == "b8_over256");

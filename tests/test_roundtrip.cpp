@@ -222,6 +222,29 @@ TEST(CompareStage, FromTheChipImageAsFromTheDrawnStage)
     }
 }
 
+// The map file is read in pieces: every record is decoded wherever a piece ends, and a
+// damaged one far past the first piece is named by its own cell.
+TEST(ReadMap, RecordsPastTheFirstPieceAreReadAndNamed)
+{
+    const int columns = 300, rows = 250; // 150,000 bytes: three pieces
+    std::string bytes;
+    std::vector<BgMapEntry> cells;
+    for (int k = 0; k < columns * rows; ++k) {
+        cells.push_back(BgMapEntry::Make(k % 4, 0, k % 16, k % 256));
+        AppendMdtRecord(bytes, cells.back());
+    }
+    reverse::StageMap map;
+    ASSERT_TRUE(reverse::ReadMap(bytes, columns, map).m_bOK);
+    EXPECT_EQ(map.rows, rows);
+    EXPECT_TRUE(map.cells == cells);
+    const std::size_t damaged = 2 * (static_cast<std::size_t>(201) * columns + 7);
+    bytes[damaged] = static_cast<char>(0xFF);
+    const CRes r = reverse::ReadMap(bytes, columns, map);
+    ASSERT_FALSE(r.m_bOK);
+    EXPECT_EQ(r.m_strMsg, msg::Format(msg::kStageRecordDamaged, 7, 201, 0xFF));
+    EXPECT_TRUE(map.cells.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Generated, RoundTrip,
                          ::testing::Combine(::testing::Values(1u, 2u, 3u), ::testing::Bool(), ::testing::Bool()));
 

@@ -55,6 +55,7 @@ CVarduneWindow::CVarduneWindow(HostHooks hooks, QWidget* parent) : QDialog(paren
     resize(minimumSize());
     for (const ControlRow& c : kTemplate102) BuildControls(c);
     for (const ControlRow& c : kExtraRows) BuildControls(c);
+    for (const ControlRow& c : kInspectorRows) BuildControls(c);
 
     // Shown in the conversion status's place while a long step runs.
     m_progress = new QProgressBar(this);
@@ -104,6 +105,8 @@ QWidget* CVarduneWindow::MakeControl(const ControlRow& c)
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (c.id == 1010) m_labelSrcStatus = label;
         if (c.id == 1012) m_labelConvStatus = label;
+        if (c.id == kBudget) m_labelBudget = label;
+        if (c.id == kInspect) m_labelInspect = label;
         if (c.id == kWarnings) {
             m_labelWarnings = label;
             label->setWordWrap(true);
@@ -130,7 +133,12 @@ QWidget* CVarduneWindow::MakeControl(const ControlRow& c)
         connect(button, &QPushButton::clicked, this, [this, id = c.id] { OnControl(id); });
         return button;
     }
-    case ControlKind::Check: m_checkMatchPaletteBlock = new QCheckBox(caption, this); return m_checkMatchPaletteBlock;
+    case ControlKind::Check: {
+        auto* check = new QCheckBox(caption, this);
+        if (c.id == 1025) m_checkMatchPaletteBlock = check;
+        else connect(check, &QCheckBox::toggled, this, [this, id = c.id](bool on) { OnControl(id, on ? 1 : 0); });
+        return check;
+    }
     case ControlKind::Combo: {
         auto* zoom = new QComboBox(this);
         for (int choice = 0; choice < views::kChoiceCount; ++choice)
@@ -169,6 +177,17 @@ void CVarduneWindow::resizeEvent(QResizeEvent* event)
 void CVarduneWindow::RedrawViews()
 {
     for (CViewWidget* view : m_views) view->Refresh();
+}
+
+void CVarduneWindow::RepaintViews()
+{
+    for (CViewWidget* view : m_views) view->viewport()->update();
+}
+
+void CVarduneWindow::ShowInspector(const std::string& readout, const std::string& budget)
+{
+    m_labelInspect->setText(QString::fromStdString(readout));
+    m_labelBudget->setText(QString::fromStdString(budget));
 }
 
 void CVarduneWindow::ShowWarnings(const std::string& text)

@@ -75,6 +75,8 @@ protected:
     void ShowPalette(const std::string& path) override;
     void ShowWarnings(const std::string& text) override;
     void RedrawViews() override;
+    void RepaintViews() override;
+    void ShowInspector(const std::string& readout, const std::string& budget) override;
     void CloseWindow() override { close(); }
 
 private:
@@ -110,5 +112,7 @@ private:
     QLabel* m_labelSrcStatus = nullptr;
     QLabel* m_labelConvStatus = nullptr;
     QLabel* m_labelWarnings = nullptr;
+    QLabel* m_labelBudget = nullptr;
+    QLabel* m_labelInspect = nullptr;
     QCheckBox* m_checkMatchPaletteBlock = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -16,6 +17,7 @@ CViewWidget::CViewWidget(CWindowRules& rules, views::View view, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setAcceptDrops(false); // a drop goes to the window, which routes it
     viewport()->setAcceptDrops(false);
+    viewport()->setMouseTracking(true);
     Refresh();
 }
 
@@ -56,3 +58,18 @@ void CViewWidget::paintEvent(QPaintEvent*)
                        QImage::Format_RGB32);
     painter.drawImage(0, 0, image);
 }
+
+void CViewWidget::Pointer(QPoint at, bool click)
+{
+    m_rules.OnViewPointer(m_view, at.x() + horizontalScrollBar()->value(), at.y() + verticalScrollBar()->value(), true,
+                          click);
+}
+
+void CViewWidget::mouseMoveEvent(QMouseEvent* event) { Pointer(event->position().toPoint(), false); }
+
+void CViewWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) Pointer(event->position().toPoint(), true);
+}
+
+void CViewWidget::leaveEvent(QEvent*) { m_rules.OnViewPointer(m_view, 0, 0, false); }

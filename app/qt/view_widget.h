@@ -21,8 +21,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // The pointer goes to the inspector, in the scaled picture's pixels.
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    void Pointer(QPoint at, bool click);
+
     CWindowRules& m_rules;
     views::View m_view;
     views::Layout m_layout;

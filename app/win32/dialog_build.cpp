@@ -98,9 +98,13 @@ HFONT FitDialogFont(HWND dialog, int dpi)
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kFontFace);
         const HGDIOBJ old = SelectObject(dc, font);
         bool fits = true;
-        for (const layout::ControlRow& row : layout::kTemplate102)
-            if (row.kind == layout::ControlKind::Label || row.kind == layout::ControlKind::Check)
-                fits &= NeededWidth(dc, row) <= MulDiv(layout::RoomToTheRight(row) - 2, dpi, 96);
+        const auto check = [&](const auto& rows) {
+            for (const layout::ControlRow& row : rows)
+                if (row.kind == layout::ControlKind::Label || row.kind == layout::ControlKind::Check)
+                    fits &= NeededWidth(dc, row) <= MulDiv(layout::RoomToTheRight(row) - 2, dpi, 96);
+        };
+        check(layout::kTemplate102);
+        check(layout::kExtraRows);
         SelectObject(dc, old);
         if (fits) break;
     }

@@ -47,7 +47,7 @@ void TestWindowLayout::startValues()
     QCOMPARE(Text(w, "m_strSrcStatus"), QStringLiteral("未読込"));
     QCOMPARE(Text(w, "m_strConvStatus"), QStringLiteral("未変換"));
     QVERIFY(script.messages.empty());
-    QCOMPARE(w.size(), QSize(690, 651)); // 394 x 394 dialog units and a band of 40 under them
+    QCOMPARE(w.size(), QSize(690, 708)); // 394 x 394 dialog units and a band of 78 under them
     const QList<QSize> sizes = w.windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(32, 32)) && sizes.contains(QSize(16, 16)));
     QVERIFY2(w.font().family().startsWith(QStringLiteral("IPA")), qPrintable(w.font().family()));
@@ -161,7 +161,8 @@ void TestWindowLayout::tabOrderIsTemplateOrder()
         "OnBrowseFootingCsv", "m_strOutDir",          "OnBrowseOutDir",   "m_strOutName",      "OnLoad",
         "OnAutoSet",          "OnOpenOutDir",         "OnConvertAndSave", "OnViewLog",         "OnViewCodeImage",
         "m_strPatternOffset", "m_bMatchPaletteBlock", "m_strPalette",     "OnBrowsePalette",   "zoomSource",
-        "zoomChip",           "zoomPalette"};
+        "zoomChip",           "zoomPalette",          "checkGrid",        "checkMarkNew",      "checkMarkMixed",
+        "checkMarkOver256"};
     QStringList order;
     for (int i = 0; i < expected.size() + 1; ++i) {
         order << QApplication::focusWidget()->objectName();
@@ -182,9 +183,9 @@ void TestWindowLayout::resizingGrowsTheViews()
     for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (c->isVisible()) places.append({c, c->geometry()});
     QVERIFY(places.size() >= 29);
-    QCOMPARE(w.minimumSize(), QSize(690, 651));
+    QCOMPARE(w.minimumSize(), QSize(690, 708));
 
-    w.resize(890, 751); // 200 wider, 100 taller
+    w.resize(890, 808); // 200 wider, 100 taller
     QApplication::processEvents();
     const auto at = [&](const char* name) { return Control<QWidget>(w, name)->geometry(); };
     QCOMPARE(at("m_stSrcView"), QRect(10, 10, 500, 500));

@@ -122,7 +122,7 @@ void Driver::Layout()
     RECT client;
     GetClientRect(w.Handle(), &client);
     Check(client.right == S(DuToPxX(kDialogWidthDu)) && client.bottom == S(DuToPxY(kWindowHeightDu)),
-          "client area 690 x 651 pixels at 96 DPI (" + std::to_string(w.Dpi()) + " DPI)");
+          "client area 690 x 708 pixels at 96 DPI (" + std::to_string(w.Dpi()) + " DPI)");
     bool placed = true;
     bool captions = true;
     bool fitted = true;
@@ -150,7 +150,7 @@ void Driver::Layout()
         if (grows) {
             SIZE need = win32ui::TextExtent(child, platform::Widen(msg::Text(c.caption)));
             if (c.kind == ControlKind::Check) need.cx += GetSystemMetrics(SM_CXMENUCHECK);
-            const bool fits = r.right - r.left >= need.cx && (c.id != 0 || r.right - want.left <= S(RoomToTheRight(c)));
+            const bool fits = r.right - r.left >= need.cx && r.right - want.left <= S(RoomToTheRight(c));
             if (!fits)
                 std::printf("  clipped: %s (%ld of %d, needs %ld)\n", msg::Text(c.caption), r.right - r.left,
                             RoomToTheRight(c), need.cx);
