@@ -7,10 +7,7 @@
 
 namespace inspector {
 
-const char* UseWord(Use use)
-{
-    return use == Use::New ? "new" : use == Use::Reused ? "reused" : "kept";
-}
+const char* UseWord(Use use) { return use == Use::New ? "new" : use == Use::Reused ? "reused" : "kept"; }
 
 std::vector<Cell> CellsOf(const ChipMaker& cm)
 {
@@ -71,7 +68,8 @@ const Cell* Inspector::CellAt(int cx, int cy) const
 
 int Inspector::UsersOf(int pattern) const
 {
-    return static_cast<int>(std::count_if(m_cells.begin(), m_cells.end(), [&](const Cell& c) { return c.pattern == pattern; }));
+    return static_cast<int>(
+        std::count_if(m_cells.begin(), m_cells.end(), [&](const Cell& c) { return c.pattern == pattern; }));
 }
 
 std::string Inspector::CellText(int px, int py) const
@@ -88,7 +86,8 @@ std::string Inspector::SwatchText(int x, int y) const
 {
     const int k = 16 * (y / 8) + x / 8;
     if (x < 0 || y < 0 || x >= 128 || k >= static_cast<int>(m_swatches.size())) return "";
-    return msg::Format(msg::kInspectSwatch, k, k / 16, k % 16, static_cast<unsigned>(m_swatches[static_cast<std::size_t>(k)]));
+    return msg::Format(msg::kInspectSwatch, k, k / 16, k % 16,
+                       static_cast<unsigned>(m_swatches[static_cast<std::size_t>(k)]));
 }
 
 bool Inspector::Point(views::View view, bool over, int x, int y)
@@ -135,11 +134,12 @@ std::vector<views::Mark> Inspector::Marks(views::View view) const
 {
     std::vector<views::Mark> marks;
     if (view == views::View::Palette && m_swatch >= 0)
-        marks.push_back({{8 * (m_swatch % 16), 8 * (m_swatch / 16), 8 * (m_swatch % 16) + 8, 8 * (m_swatch / 16) + 8},
-                         kSwatchRgb});
+        marks.push_back(
+            {{8 * (m_swatch % 16), 8 * (m_swatch / 16), 8 * (m_swatch % 16) + 8, 8 * (m_swatch / 16) + 8}, kSwatchRgb});
     if (view == views::View::Chip) {
         if (m_selected >= 0) marks.push_back({SlotRect(m_selected), kSelectedRgb});
-        if (m_slotHover >= 0) marks.push_back({SlotRect(m_slotHover), kSlotHoverRgb, m_selected == m_slotHover ? 1 : 0});
+        if (m_slotHover >= 0)
+            marks.push_back({SlotRect(m_slotHover), kSlotHoverRgb, m_selected == m_slotHover ? 1 : 0});
     }
     if (view != views::View::Source) return marks;
     for (const Cell& c : m_cells) {

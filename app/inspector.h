@@ -38,12 +38,12 @@ std::string BudgetText(const ChipMaker& cm);
 
 // The marks' looks, outlines chosen to stay readable on pixel art: the selection and the
 // cells of a hovered slot outermost, then new, mixed and 256-and-above nested inside.
-inline constexpr std::uint32_t kSelectedRgb = 0xFFFF00; // yellow
+inline constexpr std::uint32_t kSelectedRgb = 0xFFFF00;  // yellow
 inline constexpr std::uint32_t kSlotHoverRgb = 0x00FFFF; // cyan
-inline constexpr std::uint32_t kNewRgb = 0x00FF00; // green
-inline constexpr std::uint32_t kMixedRgb = 0xFF00FF; // magenta
-inline constexpr std::uint32_t kOver256Rgb = 0xFF8000; // orange
-inline constexpr std::uint32_t kSwatchRgb = 0xFFFFFF; // white
+inline constexpr std::uint32_t kNewRgb = 0x00FF00;       // green
+inline constexpr std::uint32_t kMixedRgb = 0xFF00FF;     // magenta
+inline constexpr std::uint32_t kOver256Rgb = 0xFF8000;   // orange
+inline constexpr std::uint32_t kSwatchRgb = 0xFFFFFF;    // white
 
 enum class Toggle { Grid, New, Mixed, Over256 };
 inline constexpr int kToggleCount = 4;
