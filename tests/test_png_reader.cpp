@@ -371,15 +371,18 @@ TEST(PngReader, DataPastOrShortOfTheLastRowIsRefused)
 // the same picture comes back, and a picture read from our file is written as the same bytes.
 TEST(PngReader, WritesWhatItReadsAtEveryDepth)
 {
+    // The last holds over 1 MiB of image data: more than one IDAT chunk.
     const struct {
         int depth;
         std::uint32_t w, h;
-    } table[] = {{1, 1, 1}, {1, 9, 3}, {2, 5, 4}, {2, 3, 1}, {4, 7, 3}, {4, 10, 2}, {8, 13, 5}, {8, 1, 7}};
+    } table[] = {{1, 1, 1},  {1, 9, 3},  {2, 5, 4}, {2, 3, 1},      {4, 7, 3},
+                 {4, 10, 2}, {8, 13, 5}, {8, 1, 7}, {8, 1501, 1000}};
     for (const auto& c : table) {
         const std::string name = std::to_string(c.depth) + "-bit " + std::to_string(c.w) + "x" + std::to_string(c.h);
         PngPicture p = pngtest::Packed(c.w, c.h, c.depth, 3, RandomIndices(std::size_t{c.w} * c.h, c.depth, c.w));
         p.palette = Colours(1 << c.depth);
         const std::string file = EncodePng(p);
+        if (c.w > 1000) EXPECT_NE(file.find("IDAT", file.find("IDAT") + 4), std::string::npos) << name;
         DecodedPicture ours, theirs;
         ASSERT_EQ(DecodePng(file, ours), PictureRead::Ok) << name;
         ASSERT_EQ(DecodePng(pngtest::Encode(p), theirs), PictureRead::Ok) << name;
