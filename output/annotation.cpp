@@ -243,10 +243,10 @@ void DrawPiece(const DibImage& from, Band& band, const Piece& p, std::uint8_t* i
 Cutting DefaultCutting()
 {
     // Past two drawers the writing thread is the limit and more only cost CPU time
-    // (measured on an 8192x8192 convert); pieces share about 4 MiB.
+    // (measured on an 8192x8192 convert); pieces share about 2 MiB.
     const int drawers = std::min(platform::UsableCores() - 1, 2);
     const std::size_t slots = drawers > 0 ? 2 * static_cast<std::size_t>(drawers) : 1;
-    return {std::clamp<std::size_t>((std::size_t{4} << 20) / slots, 64 << 10, 1 << 20), drawers};
+    return {std::clamp<std::size_t>((std::size_t{2} << 20) / slots, 64 << 10, 1 << 20), drawers};
 }
 
 std::uint64_t DoubledWorkingBytes(int w, int h, const Cutting& cutting)

@@ -8,7 +8,8 @@
 #include "picture/png_format.h"
 
 // Our own writer over zlib, the same on every system, so both builds write the same bytes:
-// every row unfiltered (PNG's advice for palette pictures), deflated at zlib's best level.
+// every row unfiltered (PNG's advice for palette pictures), deflated at zlib's default level
+// (level 9 takes some 30 times as long on pictures of few colours, for a tenth less).
 namespace {
 
 int Channels(int colourType)
@@ -86,7 +87,7 @@ bool Feed(z_stream& z, const Bytef* data, std::size_t n, int flush, std::string&
 bool Deflate(const PngPicture& p, std::size_t rowBytes, std::string& out)
 {
     z_stream z{};
-    if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK) return false;
+    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
     const Bytef none = 0;
     bool ok = true;
     for (std::size_t y = 0; y < p.height && ok; ++y)

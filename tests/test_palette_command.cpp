@@ -140,6 +140,7 @@ TEST(PaletteCommand, FailuresSayWhatAndWhereAndWriteNothing)
         many.px[static_cast<std::size_t>(8 * 16 + 8 + i % 8 + 16 * (i / 8))] = 0xFF101010u * (i + 1);
     testsupport::WriteAll(dir / "many.bmp", Encode(many, Form::Bmp24));
     testsupport::WriteAll(dir / "kept.gpl", "GIMP Palette\n1 2 3\n");
+    testsupport::WriteAll(dir / "stage24.bmp", Encode(Opaque(palettestage::Draw()), Form::Bmp24));
     // 80 cells of 12 colours each drawn from 240: no two share a block, past any search.
     Rgba noise{80, 64, std::vector<std::uint32_t>(80 * 64)};
     std::mt19937 random(5);
@@ -187,7 +188,7 @@ TEST(PaletteCommand, FailuresSayWhatAndWhereAndWriteNothing)
          {StageName(), "-o", "m.gpl", "--max-blocks", "17"},
          2,
          msg::Format(msg::en::kPaletteBadMaxBlocks, "17")},
-        {"over a picture", {StageName(), "-o", StageName(), "--force"}, 1, msg::en::kInputIsOutput},
+        {"over a picture", {"stage24.bmp", "-o", "stage24.bmp", "--force"}, 1, msg::en::kInputIsOutput},
         {"an existing file without --force", {StageName(), "-o", "kept.gpl"}, 1, msg::en::kOverwriteQuestion},
         {"a missing picture", {"missing.png", "-o", "m.gpl"}, 1, msg::en::kBitmapReadFailed},
     };

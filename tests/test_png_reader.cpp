@@ -371,15 +371,18 @@ TEST(PngReader, DataPastOrShortOfTheLastRowIsRefused)
 // the same picture comes back, and a picture read from our file is written as the same bytes.
 TEST(PngReader, WritesWhatItReadsAtEveryDepth)
 {
+    // The last holds over 1 MiB of image data: more than one IDAT chunk.
     const struct {
         int depth;
         std::uint32_t w, h;
-    } table[] = {{1, 1, 1}, {1, 9, 3}, {2, 5, 4}, {2, 3, 1}, {4, 7, 3}, {4, 10, 2}, {8, 13, 5}, {8, 1, 7}};
+    } table[] = {{1, 1, 1},  {1, 9, 3},  {2, 5, 4}, {2, 3, 1},      {4, 7, 3},
+                 {4, 10, 2}, {8, 13, 5}, {8, 1, 7}, {8, 1501, 1000}};
     for (const auto& c : table) {
         const std::string name = std::to_string(c.depth) + "-bit " + std::to_string(c.w) + "x" + std::to_string(c.h);
         PngPicture p = pngtest::Packed(c.w, c.h, c.depth, 3, RandomIndices(std::size_t{c.w} * c.h, c.depth, c.w));
         p.palette = Colours(1 << c.depth);
         const std::string file = EncodePng(p);
+        if (c.w > 1000) EXPECT_NE(file.find("IDAT", file.find("IDAT") + 4), std::string::npos) << name;
         DecodedPicture ours, theirs;
         ASSERT_EQ(DecodePng(file, ours), PictureRead::Ok) << name;
         ASSERT_EQ(DecodePng(pngtest::Encode(p), theirs), PictureRead::Ok) << name;
@@ -395,6 +398,19 @@ TEST(PngReader, WritesWhatItReadsAtEveryDepth)
         ASSERT_EQ(d.ReadPicture(dir / "p.png"), PictureRead::Ok) << name;
         EXPECT_EQ(d.EncodePng(), file) << name;
     }
+}
+
+// The whole file of a small picture, pinned, so the suite under Wine checks that Windows
+// writes Linux's bytes (IHDR, PLTE, one IDAT of unfiltered rows at zlib's default level, IEND).
+TEST(PngReader, WritesTheSameBytesOnEverySystem)
+{
+    PngPicture p = pngtest::Packed(3, 2, 4, 3, {0, 1, 2, 2, 1, 0});
+    p.palette = {RgbQuad{0, 0, 0, 0}, RgbQuad{10, 20, 30, 0}, RgbQuad{255, 255, 255, 0}};
+    const std::string file = EncodePng(p);
+    std::string hex;
+    for (const unsigned char c : file) hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
+    EXPECT_EQ(hex, "89504e470d0a1a0a0000000d49484452000000030000000204030000006f5a7b2900000009504c54450000001e140af"
+                   "fffff40dc7d1f0000000e49444154789c636054605064000000cd0043673095db0000000049454e44ae426082");
 }
 
 // What cannot be a PNG is not written: no bytes rather than a file readers refuse.
