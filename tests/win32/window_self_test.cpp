@@ -404,10 +404,11 @@ void Driver::LargeStage()
     Check(small.right >= S(300) && small.right < S(600), "1/4 at the smallest window");
     RECT frame;
     GetWindowRect(w.Handle(), &frame);
-    SetWindowPos(w.Handle(), nullptr, 0, 0, frame.right - frame.left + S(300), frame.bottom - frame.top + S(100),
+    // Taller by as much as Wine's screen leaves under the window with the inspector's rows.
+    SetWindowPos(w.Handle(), nullptr, 0, 0, frame.right - frame.left + S(300), frame.bottom - frame.top + S(40),
                  SWP_NOMOVE | SWP_NOZORDER);
     const RECT grown = whole("in a larger window");
-    Check(grown.right == small.right + S(150) && grown.bottom == small.bottom + S(100),
+    Check(grown.right == small.right + S(150) && grown.bottom == small.bottom + S(40),
           "the source view takes half the added width and all the added height");
     SendMessageW(Item(layout::kZoomSource), CB_SETCURSEL, 4, 0); // 1x
     SendMessageW(w.Handle(), WM_COMMAND, MAKEWPARAM(layout::kZoomSource, CBN_SELCHANGE),
@@ -450,7 +451,8 @@ void Driver::Inspector()
     POINT o{0, 0};
     MapWindowPoints(Item(1000), w.Handle(), &o, 1);
     const auto at = [&](int x, int y) { return shot.AtClient(o.x + x, o.y + y); };
-    Check(at(16, 21) == 0xFFFFFFu && at(16, 20) == 0 && at(17, 20) == inspector::kNewRgb && at(20, 20) != 0,
+    // The grid on cell (1, 0)'s left edge (the clicked cell's is yellow): x + y odd is white.
+    Check(at(16, 5) == 0xFFFFFFu && at(16, 6) == 0 && at(17, 20) == inspector::kNewRgb && at(20, 20) != 0,
           "the dotted grid and the new pattern's mark");
     Check(at(16, 24) == inspector::kSelectedRgb && at(17, 24) == inspector::kNewRgb
               && at(192, 5) == inspector::kSelectedRgb,
