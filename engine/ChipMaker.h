@@ -89,7 +89,8 @@ public:
     int FirstNewPattern() const { return m_nFirstNew; }
     // Row-major, MapWidth() x MapHeight(); empty before the first build.
     const std::vector<BgMapEntry>& BgMap() const { return m_bgMap; }
-    // Each cell's whole pattern number (the map keeps only its low 8 bits), as BgMap.
+    // Each cell's whole pattern number (the map keeps only its low 8 bits), as BgMap; empty
+    // before a build and after a failed one.
     const std::vector<std::uint16_t>& CellPatterns() const { return m_cellPatterns; }
     // Footing key -> footing code; and per code, its keys in the order the CSV gave them.
     const std::unordered_map<int, int>& FootingMap() const { return m_footingMap; }

@@ -164,8 +164,12 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
     m_convImage.EndEdit();
     // The matcher counts at most 1024 patterns; a start past that defines none and keeps its number.
     m_nDefCount = std::max(m_nDefCount, matcher.Count());
-    // Both failures of a cell name it, so the command line can say where to look.
-    if (failure) return CRes::FailureAt(failure, place);
+    // Both failures of a cell name it, so the command line can say where to look. The cells
+    // after it have no pattern: none of them is told.
+    if (failure) {
+        m_cellPatterns.clear();
+        return CRes::FailureAt(failure, place);
+    }
 
     if (log) {
         log->Write<logline::kDefCount>(m_nDefCount);

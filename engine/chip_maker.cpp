@@ -93,6 +93,7 @@ CRes ChipMaker::ReadInput(DibImage& image, const std::string& path, bool preset)
 
 CRes ChipMaker::LoadSourceBmp(const std::string& path)
 {
+    m_cellPatterns.clear(); // the cells told are the next build's
     if (CRes res = ReadInput(m_srcImage, path, false); !res.m_bOK) return res;
     // Refused now, not after a long build: the code image must fit BMP's size fields.
     if (!CodeImageFits(m_srcImage.Width(), m_srcImage.Height())) {

@@ -166,8 +166,18 @@ TEST_F(InspectorTest, TogglesClicksAndSlotsMarkTheirCells)
     EXPECT_TRUE(MarksOf(View::Chip, inspector::kSlotHoverRgb).empty());
 }
 
-TEST_F(InspectorTest, NothingBeforeABuild)
+TEST_F(InspectorTest, NothingBeforeABuildOrAfterAFailedOne)
 {
+    Indexed full(33 * 8, 32 * 8); // 1056 cells, each its own pattern: the 1025th fails
+    std::mt19937 rng(3);
+    for (int cy = 0; cy < 32; ++cy)
+        for (int cx = 0; cx < 33; ++cx) PutBlock(full, cx, cy, RandomBlock(rng, 1));
+    LoadSource(cm, dir, full);
+    ASSERT_FALSE(cm.BuildBgMap({}).m_bOK);
+    inspect.Update(cm);
+    EXPECT_TRUE(inspector::CellsOf(cm).empty());
+    EXPECT_EQ(inspector::BudgetText(cm), "");
+
     LoadSource(cm, dir, stage);
     inspect.Update(cm);
     EXPECT_TRUE(inspector::CellsOf(cm).empty());
