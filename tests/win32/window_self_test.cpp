@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "app/dialog_layout.h"
-#include "app/inspector.h"
 #include "app/paths.h"
 #include "app/views.h"
 #include "app/win32/command_line.h"
@@ -26,6 +25,7 @@
 #include "platform/fs.h"
 #include "platform/wide_win32.h"
 #include "tests/win32/box_answerer.h"
+#include "tests/win32/inspector_checks.h"
 #include "tests/win32/self_test_support.h"
 #include "tests/win32/view_checks.h"
 #include "tests/win32/window_shot.h"
@@ -70,7 +70,6 @@ private:
     void LongStep();
     void DropOn(int id, const std::vector<std::string>& paths);
     void LargeStage();
-    void Inspector();
     void PaletteField();
     void LogViewer();
     int S(int px) const { return MulDiv(px, w.Dpi(), 96); }
@@ -366,7 +365,7 @@ void Driver::Run()
     LiveReload();
     LongStep();
     LargeStage();
-    Inspector();
+    CheckInspector(w.Handle(), [&] { PumpUntil([] { return false; }, 300); });
     PaletteField();
     LogViewer();
     m_boxes = nullptr;
@@ -423,50 +422,6 @@ void Driver::LargeStage()
                  reinterpret_cast<LPARAM>(Item(layout::kZoomSource)));
     SetWindowPos(w.Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER);
-}
-
-// The inspector over the large stage at 2x (cell (1, 1), index 20, spans 16 to 31): the
-// readout of the cell under the pointer, the budget, and the grid, new-pattern and
-// selection marks where expected in the window's picture.
-void Driver::Inspector()
-{
-    const auto command = [&](int id, int code) {
-        SendMessageW(w.Handle(), WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(Item(id)));
-    };
-    SendMessageW(Item(kZoomSource), CB_SETCURSEL, 5, 0); // 2x
-    command(kZoomSource, CBN_SELCHANGE);
-    SendMessageW(Item(1000), WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
-    const std::string readout = Text(kInspect);
-    Check(readout.rfind("セル(1, 1) 画素(10, 10) パターン003 反転：なし ブロック1 足場", 0) == 0
-              && readout.ends_with(" 新規"),
-          "hovering cell (1, 1) reads it out: " + readout);
-    Check(Text(kBudget) == "パターン16 / 256（上限1024） 新規15 既存1", "the budget: " + Text(kBudget));
-    for (int id : {kCheckGrid, kCheckMarkNew}) {
-        SendMessageW(Item(id), BM_SETCHECK, BST_CHECKED, 0);
-        command(id, BN_CLICKED);
-    }
-    SendMessageW(Item(1000), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
-    PumpUntil([] { return false; }, 300);
-    const Shot shot = TakeShot(w.Handle());
-    POINT o{0, 0};
-    MapWindowPoints(Item(1000), w.Handle(), &o, 1);
-    const auto at = [&](int x, int y) { return shot.AtClient(o.x + x, o.y + y); };
-    // The grid on cell (1, 0)'s left edge (the clicked cell's is yellow): x + y odd is white.
-    Check(at(16, 5) == 0xFFFFFFu && at(16, 6) == 0 && at(17, 20) == inspector::kNewRgb && at(20, 20) != 0,
-          "the dotted grid and the new pattern's mark");
-    Check(at(16, 24) == inspector::kSelectedRgb && at(17, 24) == inspector::kNewRgb
-              && at(192, 5) == inspector::kSelectedRgb,
-          "a clicked cell's pattern marked on every cell that uses it");
-    MapWindowPoints(Item(1004), w.Handle(), &(o = {0, 0}), 1);
-    Check(at(8, 12) == inspector::kSelectedRgb, "and its slot in the chip image view");
-    SendMessageW(Item(1000), WM_MOUSELEAVE, 0, 0);
-    Check(Text(kInspect).empty(), "the readout clears when the pointer leaves");
-    for (int id : {kCheckGrid, kCheckMarkNew}) {
-        SendMessageW(Item(id), BM_SETCHECK, BST_UNCHECKED, 0);
-        command(id, BN_CLICKED);
-    }
-    SendMessageW(Item(kZoomSource), CB_SETCURSEL, 0, 0);
-    command(kZoomSource, CBN_SELCHANGE);
 }
 
 // The palette field: a truecolour source is refused without it, read through the palette
