@@ -26,7 +26,8 @@ void CheckInspector(HWND window, const std::function<void()>& pump)
     Check(readout.rfind("セル(1, 1) 画素(10, 10) パターン003 反転：なし ブロック1 足場", 0) == 0
               && readout.ends_with(" 新規"),
           "hovering cell (1, 1) reads it out: " + readout);
-    Check(WindowText(Item(kBudget)) == "パターン16 / 256（上限1024） 新規15 既存1", "the budget: " + WindowText(Item(kBudget)));
+    Check(WindowText(Item(kBudget)) == "パターン16 / 256（上限1024） 新規15 既存1",
+          "the budget: " + WindowText(Item(kBudget)));
     for (int id : {kCheckGrid, kCheckMarkNew}) {
         SendMessageW(Item(id), BM_SETCHECK, BST_CHECKED, 0);
         command(id, BN_CLICKED);
