@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -22,6 +25,29 @@ std::string Env(const char* name)
 void Click(CVarduneWindow& window, const char* handler)
 {
     if (auto* button = window.findChild<QPushButton*>(QString::fromUtf8(handler))) button->click();
+    QApplication::processEvents();
+}
+
+// The inspector at work: grid and new-pattern marks on, and a cell of the source view
+// pointed at and clicked, the events going through the view as a user's would.
+constexpr int kPointX = 100;
+constexpr int kPointY = 150;
+
+void ShowInspector(CVarduneWindow& window, QPoint at)
+{
+    for (const char* name : {"checkGrid", "checkMarkNew"})
+        if (auto* check = window.findChild<QCheckBox*>(QString::fromUtf8(name))) check->setChecked(true);
+    auto* view = window.findChild<QAbstractScrollArea*>(QStringLiteral("m_stSrcView"));
+    if (!view) return;
+    QWidget* port = view->viewport();
+    const QPointF local(at);
+    const QPointF global = port->mapToGlobal(local);
+    QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &release);
     QApplication::processEvents();
 }
 
@@ -61,6 +87,7 @@ int RunScreenshot()
     window.DoDataExchange(typed, false);
     Click(window, "OnLoad");
     Click(window, "OnConvertAndSave");
+    ShowInspector(window, QPoint(kPointX, kPointY));
 
     const QString file = qEnvironmentVariable("VARDUNE_SHOT_FILE");
     if (!window.grab().save(file, "PNG")) {

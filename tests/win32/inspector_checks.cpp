@@ -10,6 +10,33 @@ using namespace layout;
 
 namespace selftest {
 
+namespace {
+
+void SetMarks(HWND window, bool on)
+{
+    for (int id : {kCheckGrid, kCheckMarkNew}) {
+        const HWND check = GetDlgItem(window, id);
+        SendMessageW(check, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(check));
+    }
+}
+
+} // namespace
+
+void ShowInspectorAtWork(HWND window, bool on, int x, int y)
+{
+    const HWND view = GetDlgItem(window, 1000);
+    if (!on) {
+        SendMessageW(view, WM_MOUSELEAVE, 0, 0);
+        SetMarks(window, false);
+        return;
+    }
+    SetMarks(window, true);
+    SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
 // The inspector over the large stage at 2x (cell (1, 1), index 20, spans 16 to 31): the
 // readout of the cell under the pointer, the budget, and the grid, new-pattern and
 // selection marks where expected in the window's picture.
@@ -28,10 +55,7 @@ void CheckInspector(HWND window, const std::function<void()>& pump)
           "hovering cell (1, 1) reads it out: " + readout);
     Check(WindowText(Item(kBudget)) == "パターン16 / 256（上限1024） 新規15 既存1",
           "the budget: " + WindowText(Item(kBudget)));
-    for (int id : {kCheckGrid, kCheckMarkNew}) {
-        SendMessageW(Item(id), BM_SETCHECK, BST_CHECKED, 0);
-        command(id, BN_CLICKED);
-    }
+    SetMarks(window, true);
     SendMessageW(Item(1000), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
     pump();
     const Shot shot = TakeShot(window);
@@ -48,10 +72,7 @@ void CheckInspector(HWND window, const std::function<void()>& pump)
     Check(at(8, 12) == inspector::kSelectedRgb, "and its slot in the chip image view");
     SendMessageW(Item(1000), WM_MOUSELEAVE, 0, 0);
     Check(WindowText(Item(kInspect)).empty(), "the readout clears when the pointer leaves");
-    for (int id : {kCheckGrid, kCheckMarkNew}) {
-        SendMessageW(Item(id), BM_SETCHECK, BST_UNCHECKED, 0);
-        command(id, BN_CLICKED);
-    }
+    SetMarks(window, false);
     SendMessageW(Item(kZoomSource), CB_SETCURSEL, 0, 0);
     command(kZoomSource, CBN_SELCHANGE);
 }

@@ -227,7 +227,11 @@ void Driver::CheckShot(bool converted)
     }
     Check(clear, "every label drawn whole on screen");
     const std::string file = Env(L"VARDUNE_SHOT");
-    if (converted && !file.empty()) Check(SaveShot(shot, file), "screenshot saved to " + file);
+    if (!converted || file.empty()) return;
+    ShowInspectorAtWork(w.Handle(), true, 100, 150);
+    PumpUntil([] { return false; }, 300);
+    Check(SaveShot(TakeShot(w.Handle()), file), "screenshot saved to " + file);
+    ShowInspectorAtWork(w.Handle(), false, 0, 0);
 }
 
 void Driver::Overwrite()
