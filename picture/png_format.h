@@ -20,7 +20,7 @@ bool IsPngSignature(platform::ByteSource& file);
 // DecodeBmp gives: a 2-bit picture becomes a 4-bit one, PLTE fills the table (black past
 // its end). tRNS and every other ancillary chunk are ignored, so equal pixels and palette
 // always give equal pictures. Bounded like the BMP reader.
-// The file is read as the decoder needs it and rows go straight into the pixel array.
+// The file is read whole (bounded when it was opened) and rows go straight into the pixel array.
 PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out);
 PictureRead DecodePng(std::string_view file, DecodedPicture& out);
 // With a palette, a PNG without one of its own (grey, RGB, with or without alpha, any

@@ -256,6 +256,18 @@ TEST_F(Warnings, APaletteMissHasItsPlace)
         << text.err;
 }
 
+// README's usage block is what `vardune-cli --help` prints in English: the two drift apart
+// when an option is added to one.
+TEST(Documents, TheReadmeUsageIsTheHelpsUsage)
+{
+    const std::string readme = testsupport::ReadAll(std::string(VARDUNE_TEST_DATA) + "/../../README.md");
+    const std::string usage = msg::en::kCliUsage;
+    const std::size_t at = readme.find("usage: vardune-cli convert");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(readme.substr(at, usage.size()), usage);
+    EXPECT_EQ(readme.compare(at + usage.size(), 4, "```\n"), 0) << "the block goes on past the usage";
+}
+
 // Every kind in the one table is documented where users look for it.
 TEST(WarningTable, EveryKindIsInTheReadmeAndTheManualPage)
 {
