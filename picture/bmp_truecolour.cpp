@@ -185,12 +185,5 @@ PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, ColourRow
 
 PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss)
 {
-    BlockMapper mapper(palette);
-    const PictureRead read = DecodeBmp(file, out, mapper);
-    if (read == PictureRead::NotInPalette) miss = mapper.Miss();
-    if (read == PictureRead::Ok && mapper.Started()) {
-        out.table = palette.Table();
-        out.fileColors = static_cast<int>(palette.Colours().size());
-    }
-    return read;
+    return ReadThroughPalette(palette, out, miss, [&](ColourRows& rows) { return DecodeBmp(file, out, rows); });
 }

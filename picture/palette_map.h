@@ -101,3 +101,19 @@ private:
     bool m_missed = false;
     PaletteMiss m_miss;
 };
+
+// A reader's colour rows through the palette's blocks (`read` gets the rows to fill): a
+// colour the palette lacks is told in `miss`, and a picture read by colours takes the
+// palette as its table.
+template <class Read>
+PictureRead ReadThroughPalette(const PaletteMap& palette, DecodedPicture& out, PaletteMiss& miss, const Read& read)
+{
+    BlockMapper mapper(palette);
+    const PictureRead result = read(mapper);
+    if (result == PictureRead::NotInPalette) miss = mapper.Miss();
+    if (result == PictureRead::Ok && mapper.Started()) {
+        out.table = palette.Table();
+        out.fileColors = static_cast<int>(palette.Colours().size());
+    }
+    return result;
+}

@@ -27,18 +27,6 @@ struct Header {
     bool interlaced = false;
 };
 
-bool DepthFits(int colourType, int depth)
-{
-    switch (colourType) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    case 2:
-    case 4:
-    case 6: return depth == 8 || depth == 16;
-    default: return false;
-    }
-}
-
 bool ParseHeader(std::string_view data, Header& h)
 {
     if (data.size() != 13) return false;
@@ -51,7 +39,7 @@ bool ParseHeader(std::string_view data, Header& h)
     const int interlace = static_cast<std::uint8_t>(data[12]);
     h.interlaced = interlace == 1;
     return h.width != 0 && h.width <= kMaxSide && h.height != 0 && h.height <= kMaxSide
-           && DepthFits(h.colourType, h.depth) && compression == 0 && filter == 0 && interlace <= 1;
+           && PngDepthFits(h.colourType, h.depth) && compression == 0 && filter == 0 && interlace <= 1;
 }
 
 // The picture must fit the plain form's limit, counted as the BMP it becomes.
@@ -179,3 +167,15 @@ PictureRead ReadLayout(std::string_view file, PngLayout& out, bool anyColour)
 PictureRead ReadPngLayout(std::string_view file, PngLayout& out) { return ReadLayout(file, out, false); }
 
 PictureRead ReadAnyPngLayout(std::string_view file, PngLayout& out) { return ReadLayout(file, out, true); }
+
+bool PngDepthFits(int colourType, int depth)
+{
+    switch (colourType) {
+    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6: return depth == 8 || depth == 16;
+    default: return false;
+    }
+}

@@ -22,6 +22,9 @@ struct PngLayout {
     std::uint16_t transparentColour[3] = {};
 };
 
+// The bit depths PNG allows for a colour type.
+bool PngDepthFits(int colourType, int depth);
+
 // Samples in one pixel of a colour type: grey, RGB, grey and alpha, RGBA (palette: 1).
 inline int PngChannels(int colourType) { return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1; }
 

@@ -132,14 +132,7 @@ PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out, ColourRow
 
 PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss)
 {
-    BlockMapper mapper(palette);
-    const PictureRead read = DecodePng(file, out, mapper);
-    if (read == PictureRead::NotInPalette) miss = mapper.Miss();
-    if (read == PictureRead::Ok && mapper.Started()) {
-        out.table = palette.Table();
-        out.fileColors = static_cast<int>(palette.Colours().size());
-    }
-    return read;
+    return ReadThroughPalette(palette, out, miss, [&](ColourRows& rows) { return DecodePng(file, out, rows); });
 }
 
 PictureRead DecodePng(std::string_view file, DecodedPicture& out)

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "picture/png_format.h"
+#include "picture/png_layout.h"
 
 // Our own writer over zlib, the same on every system, so both builds write the same bytes:
 // every row unfiltered (PNG's advice for palette pictures), deflated at zlib's default level
@@ -24,24 +25,12 @@ int Channels(int colourType)
     }
 }
 
-bool DepthAllowed(int colourType, int depth)
-{
-    switch (colourType) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    case 2:
-    case 4:
-    case 6: return depth == 8 || depth == 16;
-    default: return false;
-    }
-}
-
 // The bytes of one packed row; 0 when the picture cannot be written as it stands.
 std::size_t RowBytes(const PngPicture& p)
 {
     constexpr std::uint32_t kMaxSide = std::numeric_limits<std::int32_t>::max(); // PNG's own limit
     if (p.width == 0 || p.height == 0 || p.width > kMaxSide || p.height > kMaxSide) return 0;
-    if (p.interlaced || !DepthAllowed(p.colourType, p.bitDepth)) return 0;
+    if (p.interlaced || !PngDepthFits(p.colourType, p.bitDepth)) return 0;
     const bool indexed = p.colourType == 3;
     if (indexed && (p.palette.empty() || p.palette.size() > (std::size_t{1} << p.bitDepth))) return 0;
     if (!indexed && !p.palette.empty()) return 0;
