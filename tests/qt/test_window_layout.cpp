@@ -331,7 +331,8 @@ void TestWindowLayout::filePickerListsExistingFilesOnly()
     CVarduneWindow w;
     std::optional<std::string> picked;
     const bool shown = AnswerModal<QFileDialog>(
-        [&] { picked = w.PickOpenFile(pickers::Kind::Picture, ""); },
+        // Started in the file's own folder, so the picker never lists a large home folder.
+        [&] { picked = w.PickOpenFile(pickers::Kind::Picture, dir.path().toStdString()); },
         [&](QFileDialog* picker) {
             QCOMPARE(picker->fileMode(), QFileDialog::ExistingFile);
             QCOMPARE(picker->acceptMode(), QFileDialog::AcceptOpen);

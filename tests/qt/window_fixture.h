@@ -10,8 +10,11 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -92,12 +95,23 @@ template <class T>
 bool AnswerModal(const std::function<void()>& action, const std::function<void(T*)>& answer)
 {
     bool seen = false;
+    QPointer<QWidget> answered;
+    QElapsedTimer since;
     QTimer timer;
     timer.setInterval(5);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (seen) return;
+        if (seen) {
+            // An answer that failed part-way leaves its box open: end it, so the test fails
+            // instead of waiting for its time limit.
+            auto* box = qobject_cast<QDialog*>(answered.data());
+            if (box && QApplication::activeModalWidget() == box && since.elapsed() > 10000)
+                box->done(QDialog::Rejected);
+            return;
+        }
         if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
             seen = true;
+            answered = w;
+            since.start();
             answer(w);
         }
     });
