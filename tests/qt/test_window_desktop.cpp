@@ -185,7 +185,7 @@ void TestWindowDesktop::pickersRememberTheirFolderAndListTheirKindFirst()
                                                     [&](QFileDialog* picker) {
                                                         filters = picker->nameFilters();
                                                         picker->selectFile(file);
-                                                        QMetaObject::invokeMethod(picker, "accept");
+                                                        AcceptPicker(picker);
                                                     });
         QVERIFY(shown);
         QCOMPARE(filters, (QStringList{"画像ファイル (*.bmp *.png)", "すべてのファイル (*)"}));
@@ -198,7 +198,7 @@ void TestWindowDesktop::pickersRememberTheirFolderAndListTheirKindFirst()
         AnswerModal<QFileDialog>([&] { w.PickFolder(""); },
                                  [&](QFileDialog* picker) {
                                      picker->setDirectory(outputs.path());
-                                     QMetaObject::invokeMethod(picker, "accept");
+                                     AcceptPicker(picker);
                                  });
     }
     // A new session: each picker starts where it was last used; a cancelled one remembers nothing.

@@ -339,7 +339,7 @@ void TestWindowLayout::filePickerListsExistingFilesOnly()
             QCOMPARE(picker->nameFilters(), (QStringList{"画像ファイル (*.bmp *.png)", "すべてのファイル (*)"}));
             QCOMPARE(picker->defaultSuffix(), QStringLiteral("bmp"));
             picker->selectFile(file);
-            QMetaObject::invokeMethod(picker, "accept");
+            AcceptPicker(picker);
         });
     QVERIFY(shown);
     QVERIFY(picked.has_value());

@@ -121,6 +121,14 @@ bool AnswerModal(const std::function<void()>& action, const std::function<void(T
     return seen;
 }
 
+// A picker answered as the user's OK does. Qt's own file dialog now and then leaves an
+// accepted existing file's box open (seen only under load); the OK is then given as done.
+inline void AcceptPicker(QDialog* picker)
+{
+    QMetaObject::invokeMethod(picker, "accept");
+    if (picker->isVisible()) picker->done(QDialog::Accepted);
+}
+
 template <class T>
 T* Control(QWidget& window, const char* name)
 {
