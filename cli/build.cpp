@@ -24,7 +24,7 @@ constexpr int kSheetPatterns = 1024; // slots on a 256x256 chip image
 
 // What a finished stage gives the next one, the summary line and the report.
 struct StageResult {
-    const StageSpec* spec = nullptr;
+    const SetStage* stage = nullptr;
     std::string label; // DIR/NAME as composed, for the summary line
     std::string offset;
     bool fromPreset = false;
@@ -41,7 +41,7 @@ struct SetRun {
     RunGroup group;
     std::vector<StageResult> done;
     std::string message; // the failure's, as printed
-    const StageSpec* failed = nullptr;
+    const SetStage* failed = nullptr;
 };
 
 std::string Hex3(int n)
@@ -52,7 +52,7 @@ std::string Hex3(int n)
 }
 
 // Line and offset for a stage: the set's for the first, the next free number for later ones.
-bool StageOffset(SetRun& run, const StageSpec& stage, std::string& offset)
+bool StageOffset(SetRun& run, const SetStage& stage, std::string& offset)
 {
     const StageSet& set = run.set;
     if (run.done.empty()) {
@@ -84,8 +84,8 @@ void Describe(StageResult& r, const CVarduneDlg& dlg)
     for (const BgMapEntry& e : cm.BgMap())
         if ((std::max(table.Find(e), 0) & 0xFF) != 0) ++r.footingCells;
     JsonWriter& j = r.report;
-    j.BeginObject().Key("name").String(r.spec->name).Key("line").Int(r.spec->line);
-    j.Key("source").String(r.spec->source).Key("offset").String(r.offset);
+    j.BeginObject().Key("name").String(r.stage->name).Key("line").Int(r.stage->line);
+    j.Key("source").String(r.stage->source).Key("offset").String(r.offset);
     j.Key("patterns").Int(r.patterns).Key("nextPattern").Int(r.patterns);
     j.Key("new").Int(r.patterns - cm.FirstNewPattern()).Key("kept").Int(cm.FirstNewPattern());
     j.Key("budget").BeginArray();
@@ -105,10 +105,10 @@ void Describe(StageResult& r, const CVarduneDlg& dlg)
 }
 
 // One stage through the dialog's own roads, as `convert` runs it; false when it failed.
-bool RunStage(SetRun& run, const StageSpec& stage, bool& told)
+bool RunStage(SetRun& run, const SetStage& stage, bool& told)
 {
     StageResult r;
-    r.spec = &stage;
+    r.stage = &stage;
     told = false;
     if (!StageOffset(run, stage, r.offset)) return false;
     told = true;
@@ -227,7 +227,7 @@ bool CheckOutputs(SetRun& run, const std::string& outDir)
             for (const std::string& a : paths::ComposeOutputPaths(outDir, set.stages[later].name))
                 for (const std::string& b : paths::ComposeOutputPaths(outDir, set.stages[earlier].name)) {
                     if (a != b) continue;
-                    const StageSpec& stage = set.stages[later];
+                    const SetStage& stage = set.stages[later];
                     run.failed = &stage;
                     run.message = msg::Format(msg::kSetSameOutput, set.path.c_str(), stage.line, stage.name.c_str(),
                                               a.c_str(), set.stages[earlier].name.c_str());
@@ -244,11 +244,11 @@ bool CheckInputs(SetRun& run)
     const StageSet& set = run.set;
     const std::string outDir = run.args.outDir.value_or(set.outDir);
     if (!CheckOutputs(run, outDir)) return false;
-    for (const StageSpec& reader : set.stages) {
+    for (const SetStage& reader : set.stages) {
         std::vector<std::string> inputs{reader.source, reader.footing.value_or("")};
         if (&reader == &set.stages.front()) inputs.push_back(set.preset.value_or(""));
         inputs.push_back(set.palette.value_or(""));
-        for (const StageSpec& writer : set.stages)
+        for (const SetStage& writer : set.stages)
             for (const std::string& output : paths::ComposeOutputPaths(outDir, writer.name))
                 for (const std::string& input : inputs) {
                     if (input.empty() || !SameFile(input, output)) continue;
@@ -265,7 +265,7 @@ bool CheckInputs(SetRun& run)
 ExitStatus Build(SetRun& run)
 {
     if (!CheckInputs(run)) return ExitStatus::Failed;
-    for (const StageSpec& stage : run.set.stages) {
+    for (const SetStage& stage : run.set.stages) {
         bool told = true; // the stage's own host has printed its message
         if (RunStage(run, stage, told)) continue;
         run.group.RollBack();

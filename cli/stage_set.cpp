@@ -88,7 +88,7 @@ private:
     const std::string& m_path;
 };
 
-bool ReadStage(Reader& r, const toml::table& table, StageSpec& stage)
+bool ReadStage(Reader& r, const toml::table& table, SetStage& stage)
 {
     stage.line = LineOf(table);
     std::optional<std::string> source;
@@ -119,7 +119,7 @@ bool ReadStages(Reader& r, const toml::node& value, StageSet& set)
         return r.Fail(msg::Format(msg::kSetWantStages, r.File().c_str(), LineOf(value)));
     std::map<std::string, int> named;
     for (const toml::node& node : *list) {
-        StageSpec stage;
+        SetStage stage;
         if (!ReadStage(r, *node.as_table(), stage)) return false;
         const auto [place, fresh] = named.emplace(stage.name, stage.line);
         if (!fresh)

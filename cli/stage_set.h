@@ -8,7 +8,7 @@
 
 // A stage set file (TOML), read and checked whole before any stage runs. Paths in it are
 // relative to the set file's folder and are kept here joined to it.
-struct StageSpec {
+struct SetStage {
     int line = 0; // of its [[stage]] header
     std::string source;
     std::string name;
@@ -26,7 +26,7 @@ struct StageSet {
     bool matchBlock = false;
     bool strict = false;
     std::bitset<run::kFileCount> skip;
-    std::vector<StageSpec> stages;
+    std::vector<SetStage> stages;
 };
 
 // nullopt with the message in `error` (naming the file and the line) when the file cannot
