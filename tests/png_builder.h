@@ -13,8 +13,10 @@
 
 namespace pngtest {
 
-// Packs one value per pixel (top row first) at the picture's depth and channel count.
-inline PngPicture Packed(std::uint32_t w, std::uint32_t h, int depth, int colourType, const std::vector<int>& values)
+// Packs the samples of each pixel in turn (top row first) at the picture's depth: one for
+// grey or an index, two for grey and alpha, three for RGB, four for RGBA.
+inline PngPicture Samples(std::uint32_t w, std::uint32_t h, int depth, int colourType,
+                          const std::vector<unsigned>& samples)
 {
     const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
     PngPicture p;
@@ -24,17 +26,31 @@ inline PngPicture Packed(std::uint32_t w, std::uint32_t h, int depth, int colour
     p.colourType = colourType;
     const std::size_t rowBytes = (static_cast<std::size_t>(w) * channels * depth + 7) / 8;
     p.rows.assign(rowBytes * h, 0);
-    for (std::uint32_t y = 0; y < h; ++y) {
-        for (std::uint32_t x = 0; x < w; ++x) {
-            const int v = values[y * w + x];
-            for (int c = 0; c < channels; ++c) {
-                const std::size_t bit = (static_cast<std::size_t>(x) * channels + c) * depth;
-                std::uint8_t& b = p.rows[y * rowBytes + bit / 8];
-                b = static_cast<std::uint8_t>(b | ((v & ((1 << depth) - 1)) << (8 - depth - bit % 8)));
-            }
+    for (std::size_t k = 0; k < std::min(samples.size(), std::size_t{w} * h * channels); ++k) {
+        const std::size_t y = k / (std::size_t{w} * channels), inRow = k % (std::size_t{w} * channels);
+        const unsigned v = samples[k] & ((1u << depth) - 1);
+        if (depth == 16) {
+            p.rows[y * rowBytes + 2 * inRow] = static_cast<std::uint8_t>(v >> 8);
+            p.rows[y * rowBytes + 2 * inRow + 1] = static_cast<std::uint8_t>(v);
+            continue;
         }
+        const std::size_t bit = inRow * depth;
+        std::uint8_t& b = p.rows[y * rowBytes + bit / 8];
+        b = static_cast<std::uint8_t>(b | (v << (8 - depth - bit % 8)));
     }
     return p;
+}
+
+// Packs one value per pixel (top row first) at the picture's depth, the same value in each
+// of the pixel's channels.
+inline PngPicture Packed(std::uint32_t w, std::uint32_t h, int depth, int colourType, const std::vector<int>& values)
+{
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    std::vector<unsigned> samples;
+    samples.reserve(values.size() * static_cast<std::size_t>(channels));
+    for (const int v : values)
+        samples.insert(samples.end(), static_cast<std::size_t>(channels), static_cast<unsigned>(v));
+    return Samples(w, h, depth, colourType, samples);
 }
 
 inline void AppendChunk(std::string& file, const char* type, const std::string& data)
@@ -109,34 +125,6 @@ inline std::string FilterRows(const PngPicture& p, std::size_t rowBytes, int pix
         }
     }
     return out;
-}
-
-// Packs the samples of each pixel in turn (top row first) at the picture's depth: one for
-// grey or an index, two for grey and alpha, three for RGB, four for RGBA.
-inline PngPicture Samples(std::uint32_t w, std::uint32_t h, int depth, int colourType,
-                          const std::vector<unsigned>& samples)
-{
-    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
-    PngPicture p;
-    p.width = w;
-    p.height = h;
-    p.bitDepth = depth;
-    p.colourType = colourType;
-    const std::size_t rowBytes = (static_cast<std::size_t>(w) * channels * depth + 7) / 8;
-    p.rows.assign(rowBytes * h, 0);
-    for (std::size_t k = 0; k < std::min(samples.size(), std::size_t{w} * h * channels); ++k) {
-        const std::size_t y = k / (std::size_t{w} * channels), inRow = k % (std::size_t{w} * channels);
-        const unsigned v = samples[k] & ((1u << depth) - 1);
-        if (depth == 16) {
-            p.rows[y * rowBytes + 2 * inRow] = static_cast<std::uint8_t>(v >> 8);
-            p.rows[y * rowBytes + 2 * inRow + 1] = static_cast<std::uint8_t>(v);
-            continue;
-        }
-        const std::size_t bit = inRow * depth;
-        std::uint8_t& b = p.rows[y * rowBytes + bit / 8];
-        b = static_cast<std::uint8_t>(b | (v << (8 - depth - bit % 8)));
-    }
-    return p;
 }
 
 // The whole file, written here rather than by the engine so the reader is checked against
