@@ -25,7 +25,12 @@ std::size_t RowBytes(std::uint32_t columns, int pixelBits)
 // The IDAT chunks as one stream, handed out exactly as asked.
 class Inflater {
 public:
-    explicit Inflater(const std::vector<std::string_view>& idat) : m_idat(idat) { m_ok = inflateInit(&m_z) == Z_OK; }
+    explicit Inflater(const std::vector<std::string_view>& idat) : m_idat(idat)
+    {
+        m_ok = inflateInit(&m_z) == Z_OK;
+        // The chunks' CRCs have checked every byte already: zlib's own sum would only cost time.
+        if (m_ok) inflateValidate(&m_z, 0);
+    }
     ~Inflater()
     {
         if (m_ok) inflateEnd(&m_z);
@@ -41,10 +46,7 @@ public:
         m_z.avail_out = static_cast<uInt>(n);
         while (m_z.avail_out > 0) {
             if (m_z.avail_in == 0) {
-                if (m_next == m_idat.size()) return false;
-                const std::string_view chunk = m_idat[m_next++];
-                m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
-                m_z.avail_in = static_cast<uInt>(chunk.size());
+                if (!NextChunk()) return false;
                 continue;
             }
             const int ret = inflate(&m_z, Z_NO_FLUSH);
@@ -54,7 +56,36 @@ public:
         return true;
     }
 
+    // True when no byte follows the last one taken: whatever follows (the stream's end, or
+    // bytes that do not inflate) is not read further, so a stream of rows and then a flood
+    // is refused at its first extra byte.
+    bool NothingMore()
+    {
+        if (!m_ok) return false;
+        std::uint8_t extra = 0;
+        m_z.next_out = &extra;
+        m_z.avail_out = 1;
+        for (;;) {
+            if (m_z.avail_in == 0) {
+                if (!NextChunk()) return true;
+                continue;
+            }
+            const int ret = inflate(&m_z, Z_NO_FLUSH);
+            if (m_z.avail_out == 0) return false;
+            if (ret != Z_OK) return true;
+        }
+    }
+
 private:
+    bool NextChunk()
+    {
+        if (m_next == m_idat.size()) return false;
+        const std::string_view chunk = m_idat[m_next++];
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
+        m_z.avail_in = static_cast<uInt>(chunk.size());
+        return true;
+    }
+
     const std::vector<std::string_view>& m_idat;
     z_stream m_z{};
     std::size_t m_next = 0;
@@ -135,5 +166,5 @@ bool DecodePngRows(const std::vector<std::string_view>& idat, std::uint32_t widt
             std::swap(row, prev);
         }
     }
-    return true;
+    return in.NothingMore();
 }
