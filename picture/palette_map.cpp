@@ -37,20 +37,14 @@ std::vector<RgbQuad> PaletteMap::Table() const
 bool MapColours(const PaletteMap& palette, const std::uint32_t* colours, std::size_t count, std::uint8_t* out,
                 std::size_t& missAt)
 {
-    // Pixel art repeats a colour along a row: the last lookup is kept.
-    std::uint32_t last = kTransparentPixel;
-    int lastIndex = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t c = colours[i];
-        if (c != last) {
-            last = c;
-            lastIndex = c == kTransparentPixel ? 0 : palette.IndexOf(c);
-        }
-        if (lastIndex < 0) {
+        const int index = c == kTransparentPixel ? 0 : palette.IndexOf(c);
+        if (index < 0) {
             missAt = i;
             return false;
         }
-        out[i] = static_cast<std::uint8_t>(lastIndex);
+        out[i] = static_cast<std::uint8_t>(index);
     }
     return true;
 }

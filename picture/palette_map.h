@@ -37,8 +37,9 @@ public:
     std::vector<RgbQuad> Table() const;
 
 private:
-    static constexpr std::uint32_t kSlots = 512; // twice the most colours: short probes
-    static std::uint32_t Slot(std::uint32_t rgb) { return (rgb * 0x9E3779B1u) >> 23; }
+    // Sixteen times the most colours: nearly every lookup ends at its first slot.
+    static constexpr std::uint32_t kSlots = 4096;
+    static std::uint32_t Slot(std::uint32_t rgb) { return (rgb * 0x9E3779B1u) >> 20; }
 
     std::vector<RgbQuad> m_colours;
     std::array<std::uint32_t, kSlots> m_slotColour{};

@@ -50,6 +50,14 @@ std::uint64_t PngInflatedBytes(std::uint32_t width, std::uint32_t height, int de
     return total;
 }
 
+bool PngDataCanHoldRows(const std::vector<std::string_view>& idat, std::uint64_t rowBytes)
+{
+    constexpr std::uint64_t kMostBytesFromOne = 1032;
+    std::uint64_t compressed = 0;
+    for (const std::string_view chunk : idat) compressed += chunk.size();
+    return rowBytes <= compressed * kMostBytesFromOne;
+}
+
 bool PngDataHoldsExactlyRows(const std::vector<std::string_view>& idat, std::uint64_t rowBytes)
 {
     z_stream z{};

@@ -21,7 +21,10 @@ using PngRawRowSink = bool (*)(void* context, const PngPass& pass, std::uint32_t
 
 // Inflates the IDAT chunks' data (in file order) and unfilters it one row at a time: only
 // two rows of the widest pass are held, whatever the picture's height. False when the data
-// is broken, a row's filter type is not 0-4, the data ends before the last row, or `take`
-// said stop.
+// is broken, a row's filter type is not 0-4, the data ends before the last row or goes on
+// past it, or `take` said stop. `inflaters` is the threads that inflate ahead of the rows
+// (0: this thread does all); by default one when a second core is usable and the data is
+// large. The rows and the answer are the same either way.
+inline constexpr int kInflatersByMachine = -1;
 bool DecodePngRows(const std::vector<std::string_view>& idat, std::uint32_t width, std::uint32_t height, int pixelBits,
-                   bool interlaced, PngRawRowSink take, void* context);
+                   bool interlaced, PngRawRowSink take, void* context, int inflaters = kInflatersByMachine);

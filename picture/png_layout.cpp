@@ -1,6 +1,6 @@
 #include "picture/png_layout.h"
 
-#include <array>
+#include <zlib.h>
 
 namespace {
 
@@ -86,20 +86,11 @@ bool IsPngSignature(platform::ByteSource& file)
     return file.ReadAt(0, head, sizeof head, got) && IsPngSignature(std::string_view(head, got));
 }
 
+// zlib's CRC is PNG's, computed several bytes at a step: every chunk of the file is checked.
 std::uint32_t PngCrc(std::string_view bytes)
 {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (const char b : bytes) c = table[(c ^ static_cast<std::uint8_t>(b)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(
+        crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<z_size_t>(bytes.size())));
 }
 
 namespace {

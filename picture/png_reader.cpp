@@ -32,12 +32,12 @@ PictureRead DecodeChecked(std::string_view file, DecodedPicture& out)
 {
     PngLayout l;
     if (const PictureRead r = ReadPngLayout(file, l); r != PictureRead::Ok) return r;
-    // The image data must inflate to exactly its rows: data past the last row is refused
-    // without being inflated to its end, and a file too short for its rows before they
-    // are allocated.
+    // The image data must inflate to exactly its rows (the decoder refuses data past the
+    // last row at its first extra byte); data too short to hold them is refused before
+    // they are allocated.
     std::vector<std::string_view> idat;
     if (!WalkPngChunks(file, idat)) return PictureRead::Unreadable;
-    if (!PngDataHoldsExactlyRows(idat, PngInflatedBytes(l.width, l.height, l.depth, l.interlaced)))
+    if (!PngDataCanHoldRows(idat, PngInflatedBytes(l.width, l.height, l.depth, l.interlaced)))
         return PictureRead::Unreadable;
     const int bits = l.depth == 2 ? 4 : l.depth;
     const std::size_t rowBytes = static_cast<std::size_t>(RowBytesFor(l.width, bits));
@@ -93,19 +93,21 @@ PictureRead DecodeMapped(std::string_view file, DecodedPicture& out, ColourRows&
     std::vector<std::string_view> idat;
     if (!WalkPngChunks(file, idat)) return PictureRead::Unreadable;
     const int pixelBits = l.depth * PngChannels(l.colourType);
-    if (!PngDataHoldsExactlyRows(idat, PngInflatedBytes(l.width, l.height, pixelBits, l.interlaced)))
-        return PictureRead::Unreadable;
+    const std::uint64_t inflated = PngInflatedBytes(l.width, l.height, pixelBits, l.interlaced);
+    if (!PngDataCanHoldRows(idat, inflated)) return PictureRead::Unreadable;
     const std::uint64_t rowBytes = RowBytesFor(l.width, 8);
     out.bits.assign(static_cast<std::size_t>(rowBytes * l.height), 0);
     rows.Start(l.width, l.height, out.bits.data(), static_cast<std::size_t>(rowBytes));
     RgbaToColours convert;
     convert.rows = &rows;
     const bool read = ReadPngRgbaRows(idat, l, TakeRgbaRow, &convert);
-    if (const PictureRead r = rows.End(); r != PictureRead::Ok) return r;
-    if (!read) return PictureRead::Unreadable;
+    const PictureRead ended = rows.End();
+    // A colour the palette lacks stops the rows; broken data still outranks it.
+    if (!read && (ended == PictureRead::Ok || !PngDataHoldsExactlyRows(idat, inflated))) return PictureRead::Unreadable;
+    if (ended != PictureRead::Ok) return ended;
     out.table.assign(256, RgbQuad{});
     out.fromColours = true;
-    out.decodedBytes = PngInflatedBytes(l.width, l.height, pixelBits, l.interlaced);
+    out.decodedBytes = inflated;
     FillHeaders(l, 8, out);
     return PictureRead::Ok;
 }

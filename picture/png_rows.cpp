@@ -79,13 +79,42 @@ void ToRgba(const ColourRows& t, const std::uint8_t* row, std::uint32_t i, std::
         px[3] = 0;
 }
 
+// The same for 8-bit samples, by far the most common, a pixel at a time instead of a sample.
+void EightBitsToRgba(const PngLayout& l, const std::uint8_t* in, std::uint32_t count, std::uint8_t* px)
+{
+    switch (l.colourType) {
+    case 6: std::memcpy(px, in, 4 * std::size_t{count}); return;
+    case 4:
+        for (std::uint32_t i = 0; i < count; ++i, in += 2, px += 4) px[0] = px[1] = px[2] = in[0], px[3] = in[1];
+        return;
+    case 2:
+        for (std::uint32_t i = 0; i < count; ++i, in += 3, px += 4) {
+            px[0] = in[0], px[1] = in[1], px[2] = in[2];
+            px[3] = l.hasTransparentColour && in[0] == l.transparentColour[0] && in[1] == l.transparentColour[1]
+                            && in[2] == l.transparentColour[2]
+                        ? 0
+                        : 255;
+        }
+        return;
+    default:
+        for (std::uint32_t i = 0; i < count; ++i, ++in, px += 4) {
+            px[0] = px[1] = px[2] = in[0];
+            px[3] = l.hasTransparentColour && in[0] == l.transparentColour[0] ? 0 : 255;
+        }
+    }
+}
+
 bool HandOverColours(void* context, const PngPass& pass, std::uint32_t j, const std::uint8_t* row)
 {
     auto& t = *static_cast<ColourRows*>(context);
     const std::uint32_t y = pass.y0 + j * pass.dy;
     for (std::uint32_t start = 0; start < pass.columns; start += kPiecePixels) {
         const std::uint32_t count = std::min(kPiecePixels, pass.columns - start);
-        for (std::uint32_t i = 0; i < count; ++i) ToRgba(t, row, start + i, t.rgba.data() + 4 * std::size_t{i});
+        if (t.layout->depth == 8)
+            EightBitsToRgba(*t.layout, row + std::size_t{start} * static_cast<std::size_t>(t.channels), count,
+                            t.rgba.data());
+        else
+            for (std::uint32_t i = 0; i < count; ++i) ToRgba(t, row, start + i, t.rgba.data() + 4 * std::size_t{i});
         if (!t.take(t.context, y, pass.x0 + start * pass.dx, pass.dx, t.rgba.data(), count)) return false;
     }
     return true;

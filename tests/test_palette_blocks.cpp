@@ -182,6 +182,43 @@ TEST(PaletteBlocks, PixelsAShortFileLacksAreTheBlank)
     EXPECT_EQ(d.GetPixelIndex(0, 2), 33);
 }
 
+#if VARDUNE_WITH_PNG
+// A PNG is read in one pass, so a colour the palette lacks is seen before the data's end:
+// data short of its rows or past them is still what the read says.
+TEST(PaletteBlocks, BrokenPngDataOutranksAColourThePaletteLacks)
+{
+    const struct {
+        std::uint32_t first; // the top-left pixel; the rest is blue
+        int extraBytes;      // of the image data past its rows: -1 is one short
+        PictureRead result;
+    } table[] = {
+        {kBlue, 0, PictureRead::Ok},
+        {0x123456, 0, PictureRead::NotInPalette},
+        {kBlue, -1, PictureRead::Unreadable},
+        {0x123456, -1, PictureRead::Unreadable},
+        {0x123456, 1, PictureRead::Unreadable},
+    };
+    testsupport::TempDir dir;
+    for (const auto& c : table) {
+        Rgba p{8, 8, std::vector<std::uint32_t>(64, Opaque(kBlue))};
+        p.px[0] = Opaque(c.first);
+        std::string rows;
+        for (int y = 0; y < 8; ++y) {
+            rows += '\0';
+            for (int x = 0; x < 8; ++x)
+                for (int shift : {16, 8, 0}) rows += static_cast<char>(p.px[std::size_t(8 * y + x)] >> shift);
+        }
+        if (c.extraBytes < 0) rows.pop_back();
+        rows += std::string(static_cast<std::size_t>(std::max(0, c.extraBytes)), '\0');
+        testsupport::WriteAll(dir / "p.png", pngtest::WithImageData(Encode(p, Form::PngRgb), rows));
+        DibImage d;
+        PaletteMiss miss;
+        EXPECT_EQ(d.ReadPicture(dir / "p.png", PaletteMap(SharedPalette()), miss), c.result)
+            << std::hex << c.first << ' ' << c.extraBytes;
+    }
+}
+#endif
+
 // --- Indexed originals drawn in colours come back as they were ---
 
 // Cells drawn as an artist draws them: each in one block (or, now and then, mixing two),

@@ -7,6 +7,7 @@
 #include "engine/ChipMaker.h"
 #include "picture/palette_map.h"
 #include "picture/png_bounds.h"
+#include "picture/png_decode_rows.h"
 #include "picture/png_layout.h"
 #include "png_builder.h"
 #include "test_support.h"
@@ -176,6 +177,70 @@ TEST(PngDecoder, WideRowsComeInBoundedPieces)
     EXPECT_LE(d.widestPiece, 1024u);
     EXPECT_EQ(d.pixels, w);
     for (std::size_t i = 0; i < samples.size(); ++i) ASSERT_EQ(d.rgba[i], i % 200) << i;
+}
+
+struct RawRows {
+    int pixelBits = 0;
+    std::vector<std::uint8_t> bytes; // every row of every pass, in file order
+};
+
+bool KeepRaw(void* context, const PngPass& pass, std::uint32_t, const std::uint8_t* row)
+{
+    auto& r = *static_cast<RawRows*>(context);
+    r.bytes.insert(r.bytes.end(), row,
+                   row + (std::size_t{pass.columns} * static_cast<std::size_t>(r.pixelBits) + 7) / 8);
+    return true;
+}
+
+// A picture's 32-bit pixels in the order its passes store them.
+std::vector<std::uint8_t> InPassOrder(const PngPicture& p)
+{
+    std::vector<std::uint8_t> out;
+    for (const PngPass& pass : PngPasses(p.width, p.height, p.interlaced))
+        for (std::uint32_t j = 0; j < pass.rows; ++j)
+            for (std::uint32_t i = 0; i < pass.columns; ++i) {
+                const std::size_t at = 4 * (std::size_t{pass.y0 + j * pass.dy} * p.width + pass.x0 + i * pass.dx);
+                out.insert(out.end(), p.rows.begin() + static_cast<std::ptrdiff_t>(at),
+                           p.rows.begin() + static_cast<std::ptrdiff_t>(at + 4));
+            }
+    return out;
+}
+
+// A thread inflating ahead of the rows gives the same rows and the same refusals as one
+// thread doing all, wherever its pieces' edges cut the rows and passes.
+TEST(PngDecoder, InflatingAheadOnAThreadChangesNothing)
+{
+    const std::uint32_t w = 700, h = 301; // over a MiB of RGBA: several pieces
+    std::mt19937 rng(7);
+    std::vector<unsigned> samples(std::size_t{w} * h * 4);
+    for (unsigned& v : samples) v = rng() % 7; // runs, so that it deflates as art does
+    PngPicture p = pngtest::Samples(w, h, 8, 6, samples);
+    for (const bool interlaced : {false, true}) {
+        p.interlaced = interlaced;
+        const std::string rows = pngtest::FilterRows(p, std::size_t{w} * 4, 32, pngtest::kEveryFilter);
+        std::string lastFilterBad = rows;
+        lastFilterBad[rows.size() - std::size_t{w} * 4 - 1] = 5;
+        const struct {
+            const char* name;
+            std::string data;
+            bool ok;
+        } table[] = {
+            {"whole", rows, true},
+            {"last row's filter 5", lastFilterBad, false},
+            {"a byte short", rows.substr(0, rows.size() - 1), false},
+            {"a byte past", rows + '\0', false},
+        };
+        for (const auto& c : table) {
+            const std::string file = pngtest::WithImageData(pngtest::Encode(p), c.data);
+            std::vector<std::string_view> idat;
+            ASSERT_TRUE(WalkPngChunks(file, idat));
+            RawRows inTurn{32, {}}, ahead{32, {}};
+            EXPECT_EQ(DecodePngRows(idat, w, h, 32, interlaced, KeepRaw, &inTurn, 0), c.ok) << c.name;
+            EXPECT_EQ(DecodePngRows(idat, w, h, 32, interlaced, KeepRaw, &ahead, 1), c.ok) << c.name;
+            EXPECT_EQ(inTurn.bytes, ahead.bytes) << c.name << " interlaced " << interlaced;
+            if (c.ok) EXPECT_EQ(inTurn.bytes, InPassOrder(p)) << c.name;
+        }
+    }
 }
 
 // Damaged image data is refused by the decoder itself, in colour and in indices.

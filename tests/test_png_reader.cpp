@@ -3,7 +3,10 @@
 #include <fstream>
 #include <random>
 
+#include <zlib.h>
+
 #include "engine/ChipMaker.h"
+#include "picture/png_bounds.h"
 #include "picture/png_layout.h"
 #include "png_builder.h"
 #include "test_support.h"
@@ -365,6 +368,23 @@ TEST(PngReader, DataPastOrShortOfTheLastRowIsRefused)
         DecodedPicture out;
         EXPECT_EQ(DecodePng(pngtest::WithImageData(file, r.data), out), r.result) << r.data.size();
     }
+}
+
+// Deflate gives at most 258 bytes from two bits. zlib's best stream of zeros passes the
+// bound that refuses a few bytes claiming a large picture before its rows are allocated,
+// and the same stream claiming twice its bytes does not.
+TEST(PngReader, ImageDataTooShortForItsRowsAtAnyRatioIsRefusedUndecoded)
+{
+    const std::string zeros(std::size_t{8} << 20, '\0');
+    uLongf size = compressBound(static_cast<uLong>(zeros.size()));
+    std::string z(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(zeros.data()),
+              static_cast<uLong>(zeros.size()), 9);
+    z.resize(size);
+    const std::vector<std::string_view> idat{z};
+    EXPECT_TRUE(PngDataCanHoldRows(idat, zeros.size()));
+    EXPECT_FALSE(PngDataCanHoldRows(idat, 2 * zeros.size()));
+    EXPECT_FALSE(PngDataCanHoldRows({}, 1));
 }
 
 // Our writer against the tests' own encoder, at every depth and widths that end mid-byte:

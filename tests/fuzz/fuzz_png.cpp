@@ -35,7 +35,7 @@ void ReadColours(std::string_view file)
     std::vector<std::string_view> idat;
     if (ReadAnyPngLayout(file, l) != PictureRead::Ok || l.colourType == 3 || !WalkPngChunks(file, idat)) return;
     const int pixelBits = l.depth * PngChannels(l.colourType);
-    if (!PngDataHoldsExactlyRows(idat, PngInflatedBytes(l.width, l.height, pixelBits, l.interlaced))) return;
+    if (!PngDataCanHoldRows(idat, PngInflatedBytes(l.width, l.height, pixelBits, l.interlaced))) return;
     if (std::uint64_t{l.width} * l.height > (1u << 24)) return; // the bitmap of seen pixels, not the reader
     Seen s{l.width, l.height, std::vector<bool>(std::size_t{l.width} * l.height)};
     ReadPngRgbaRows(idat, l, Take, &s);
