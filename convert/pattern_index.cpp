@@ -31,6 +31,16 @@ PatternIndex::Key PatternIndex::MakeKey(const IndexBlock& block, bool matchBlock
     return key;
 }
 
+PatternIndex::Key PatternIndex::MakeKey(const ByteBlock& block, bool matchBlock)
+{
+    Key key;
+    key.keys = block;
+    if (!matchBlock)
+        for (std::uint8_t& k : key.keys) k &= 15;
+    key.hash = HashOf(key.keys);
+    return key;
+}
+
 void PatternIndex::Add(int n, const IndexBlock& pattern)
 {
     const KeyBlock keys = MakeKey(pattern, m_matchBlock).keys;

@@ -7,6 +7,8 @@
 // The indices of one 8x8 block, row by row from the top-left; -1 for a pixel outside
 // the picture.
 using IndexBlock = std::array<int, 64>;
+// The same for a block wholly inside an indexed picture of at most 8 bits: one byte a pixel.
+using ByteBlock = std::array<std::uint8_t, 64>;
 
 // Finds, for a cell, the pattern the plain scan would find, in constant time.
 //
@@ -35,6 +37,7 @@ public:
     explicit PatternIndex(bool matchBlock) : m_matchBlock(matchBlock) {}
 
     static Key MakeKey(const IndexBlock& block, bool matchBlock);
+    static Key MakeKey(const ByteBlock& block, bool matchBlock);
     // Pattern n as its slot reads back from the chip image; n above every number added so far.
     void Add(int n, const IndexBlock& pattern);
     std::optional<Fit> Find(const Key& cell) const;

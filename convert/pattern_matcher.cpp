@@ -2,6 +2,8 @@
 #include "convert/pattern_matcher.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "text/messages.h"
 
@@ -122,6 +124,63 @@ PatternMatcher::CellFacts PatternMatcher::Study(const IndexBlock& cell) const
     bool mixes = false;
     for (int v : cell) mixes |= (v != 0) & (PaletteBlockOf(v) != ref);
     return {PatternIndex::MakeKey(cell, m_matchBlock), static_cast<std::uint8_t>(RowOrderBlock(cell)), mixes};
+}
+
+namespace {
+
+constexpr std::uint64_t kEvery = 0x0101010101010101ull;
+constexpr std::uint64_t kLowerBits = 15 * kEvery;
+
+// The top bit of each byte of x that is not zero.
+std::uint64_t NonZeroBytes(std::uint64_t x)
+{
+    constexpr std::uint64_t kLow7 = 0x7F * kEvery;
+    return (((x & kLow7) + kLow7) | x) & (0x80 * kEvery);
+}
+
+// Byte x of a row is pixel x, whatever the machine's byte order.
+std::uint64_t RowWord(const ByteBlock& cell, int y)
+{
+    std::uint64_t w = 0;
+    for (int x = 7; x >= 0; --x) w = (w << 8) | cell[static_cast<std::size_t>(8 * y + x)];
+    return w;
+}
+
+int FirstByte(std::uint64_t nonZero) { return std::countr_zero(nonZero) / 8; }
+
+} // namespace
+
+// RowOrderBlock, ReferencePixel, RefBlock and the block test of Study on rows as words.
+PatternMatcher::CellFacts PatternMatcher::Study(const ByteBlock& cell) const
+{
+    std::uint64_t rows[8];
+    std::uint64_t anyLower = 0;
+    int rowOrder = cell[0] >> 4;
+    bool rowOrderFound = false;
+    for (int y = 0; y < 8; ++y) {
+        rows[y] = RowWord(cell, y);
+        const std::uint64_t lower = rows[y] & kLowerBits;
+        if (lower != 0 && !rowOrderFound) {
+            rowOrder = cell[static_cast<std::size_t>(8 * y + FirstByte(lower))] >> 4;
+            rowOrderFound = true;
+        }
+        anyLower |= lower;
+    }
+    int ref = 0;
+    if (anyLower != 0) {
+        const int x = FirstByte(anyLower); // the first column holding non-zero lower bits
+        for (int y = 0; y < 8; ++y) {
+            const std::uint8_t v = cell[static_cast<std::size_t>(8 * y + x)];
+            if ((v & 15) != 0) {
+                ref = v >> 4;
+                break;
+            }
+        }
+    }
+    std::uint64_t mixes = 0;
+    for (const std::uint64_t w : rows)
+        mixes |= NonZeroBytes(((w >> 4) & kLowerBits) ^ (static_cast<std::uint64_t>(ref) * kEvery)) & NonZeroBytes(w);
+    return {PatternIndex::MakeKey(cell, m_matchBlock), static_cast<std::uint8_t>(rowOrder), mixes != 0};
 }
 
 PatternMatcher::Outcome PatternMatcher::Find(const IndexBlock& cell) const

@@ -40,6 +40,8 @@ public:
         bool mixesBlocks = false; // MixesPaletteBlocks
     };
     CellFacts Study(const IndexBlock& cell) const;
+    // The same facts, eight pixels at a time.
+    CellFacts Study(const ByteBlock& cell) const;
     // MatchCell for a studied cell; `readCell` gives its block when the lookup alone cannot
     // answer (the plain scan, a new pattern).
     template <class ReadCell>

@@ -142,7 +142,13 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
     std::optional<CellAt> firstOver256;
     // The lookups and definitions run in the cells' 2x2 order: one numbering.
     StudyInPieces(
-        mapW, mapH, [&](int cx, int cy) { return matcher.Study(ReadCell(cx, cy)); },
+        mapW, mapH,
+        [&](int cx, int cy) {
+            if (m_srcImage.BitCount() > 8) return matcher.Study(ReadCell(cx, cy));
+            ByteBlock cell;
+            for (int y = 0; y < 8; ++y) m_srcImage.ReadIndices(8 * cx, 8 * cy + y, 8, cell.data() + 8 * y);
+            return matcher.Study(cell);
+        },
         [&](const PatternMatcher::CellFacts& facts, int cx, int cy) {
             if (facts.mixesBlocks) {
                 ++m_nMixedCells;

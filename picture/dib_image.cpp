@@ -1,6 +1,7 @@
 #include "picture/DibImage.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "picture/palette_map.h"
@@ -68,11 +69,9 @@ PictureRead DibImage::ReadSize(const std::string& path, int& width, int& height,
     try {
         if (IsPngSignature(file)) {
             // The chunks are checked whole, as the reader checks them; no row is decoded.
-            std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
-            std::size_t got = 0;
+            std::string bytes;
             PngLayout layout;
-            if (file.ReadAt(0, bytes.data(), bytes.size(), got) && got == bytes.size())
-                read = ReadAnyPngLayout(bytes, layout);
+            if (ReadWholePng(file, bytes)) read = ReadAnyPngLayout(bytes, layout);
             w = layout.width;
             h = layout.height;
         } else {
@@ -261,7 +260,11 @@ void DibImage::ReadIndices(int x0, int y, int count, std::uint8_t* out) const
 {
     const std::uint8_t* row = m_bits.data() + RowBytes() * static_cast<std::size_t>(Height() - 1 - y);
     switch (BitCount()) {
-    case 8: std::copy(row + x0, row + x0 + count, out); return;
+    case 8:
+        // A cell's row, read a million times for a large stage: a copy of known size is inlined.
+        if (count == 8) std::memcpy(out, row + x0, 8);
+        else std::copy(row + x0, row + x0 + count, out);
+        return;
     case 4:
         for (int x = x0; x < x0 + count; ++x) *out++ = NibbleAt(row, x);
         return;

@@ -123,9 +123,8 @@ PictureRead ReadPictureTable(platform::InputFile& file, bool png, std::vector<Rg
             table.assign(picture.table.begin(), picture.table.begin() + static_cast<std::ptrdiff_t>(n));
             return read;
         }
-        std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
-        std::size_t got = 0;
-        if (!file.ReadAt(0, bytes.data(), bytes.size(), got) || got != bytes.size()) return PictureRead::Unreadable;
+        std::string bytes;
+        if (!ReadWholePng(file, bytes)) return PictureRead::Unreadable;
         PngLayout layout;
         const PictureRead read = ReadPngLayout(bytes, layout);
         table = std::move(layout.palette);

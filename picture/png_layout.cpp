@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include "platform/memory.h"
+
 namespace {
 
 constexpr std::string_view kSignature{"\x89PNG\r\n\x1A\n", 8};
@@ -76,6 +78,19 @@ void ReadPalette(std::string_view data, int depth, std::vector<RgbQuad>& palette
 }
 
 } // namespace
+
+bool ReadWholePng(platform::ByteSource& file, std::string& bytes)
+{
+    const auto size = static_cast<std::size_t>(file.Size());
+    bytes.clear();
+    bytes.reserve(size);
+    platform::PreferLargePages(bytes.data(), bytes.capacity());
+    bytes.resize(size);
+    std::size_t got = 0;
+    if (!file.ReadAt(0, bytes.data(), size, got)) return false;
+    bytes.resize(got); // a file cut since it was opened: what it still holds
+    return true;
+}
 
 bool IsPngSignature(std::string_view file) { return file.starts_with(kSignature); }
 

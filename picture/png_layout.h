@@ -2,6 +2,7 @@
 // The rules every build applies to a PNG before its rows are decoded (by our own decoder on
 // every system), so a file is taken or refused alike wherever the tool runs.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,11 @@ bool ReadPngRgbaRows(const std::vector<std::string_view>& idat, const PngLayout&
                      void* context);
 
 std::uint32_t PngCrc(std::string_view bytes);
+
+// A PNG's chunks are checked and its rows inflated from memory, so the file (bounded when it
+// was opened) is read whole, into large pages where the system has them. False when it
+// cannot be read.
+bool ReadWholePng(platform::ByteSource& file, std::string& bytes);
 
 // Bytes in one row as the file packs it, without the filter byte.
 inline std::uint64_t PngRowBytes(std::uint32_t width, int depth)

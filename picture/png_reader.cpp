@@ -96,6 +96,8 @@ PictureRead DecodeMapped(std::string_view file, DecodedPicture& out, ColourRows&
     const std::uint64_t inflated = PngInflatedBytes(l.width, l.height, pixelBits, l.interlaced);
     if (!PngDataCanHoldRows(idat, inflated)) return PictureRead::Unreadable;
     const std::uint64_t rowBytes = RowBytesFor(l.width, 8);
+    out.bits.reserve(static_cast<std::size_t>(rowBytes * l.height));
+    platform::PreferLargePages(out.bits.data(), out.bits.capacity());
     out.bits.assign(static_cast<std::size_t>(rowBytes * l.height), 0);
     rows.Start(l.width, l.height, out.bits.data(), static_cast<std::size_t>(rowBytes));
     RgbaToColours convert;
@@ -119,12 +121,8 @@ PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out, ColourRow
     out = DecodedPicture{};
     PictureRead result = PictureRead::Unreadable;
     try {
-        std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
-        std::size_t got = 0;
-        if (file.ReadAt(0, bytes.data(), bytes.size(), got)) {
-            bytes.resize(got);
-            result = DecodeMapped(bytes, out, rows);
-        }
+        std::string bytes;
+        if (ReadWholePng(file, bytes)) result = DecodeMapped(bytes, out, rows);
     } catch (const std::bad_alloc&) {
         result = PictureRead::Unreadable;
     }
@@ -150,14 +148,10 @@ PictureRead DecodePng(std::string_view file, DecodedPicture& out)
     return result;
 }
 
-// A PNG's rows are compressed, so its bytes (bounded when the file was opened) are read
-// whole and decoded from memory.
 PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out)
 {
     out = DecodedPicture{};
-    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
-    std::size_t got = 0;
-    if (!file.ReadAt(0, bytes.data(), bytes.size(), got)) return PictureRead::Unreadable;
-    bytes.resize(got);
+    std::string bytes;
+    if (!ReadWholePng(file, bytes)) return PictureRead::Unreadable;
     return DecodePng(std::string_view(bytes), out);
 }

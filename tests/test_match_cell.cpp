@@ -245,7 +245,7 @@ TEST(ComparePattern, ReportsNoFitAndSeesMissingChipPixelsAsIndexMinusOne)
 
 // The facts studied ahead of the ordered matching are the rules' own: the mix of palette
 // blocks and the block a matched cell takes, over cells with blanks, missing pixels (-1),
-// one block or several.
+// one block or several; and the same read as bytes.
 TEST(PatternMatcherStudy, FactsAreThoseOfTheRules)
 {
     DibImage chip;
@@ -265,5 +265,16 @@ TEST(PatternMatcherStudy, FactsAreThoseOfTheRules)
         ASSERT_EQ(facts.mixesBlocks, MixesPaletteBlocks(cell)) << round;
         const BgMapEntry self = PatternMatcher::ComparePattern(cell, cell, 1, false);
         ASSERT_EQ(facts.rowOrderBlock, self.palBlock()) << round;
+        // A cell inside an indexed picture, read as bytes, has the same facts.
+        if (std::find(cell.begin(), cell.end(), -1) != cell.end()) continue;
+        ByteBlock bytes;
+        std::transform(cell.begin(), cell.end(), bytes.begin(), [](int v) { return static_cast<std::uint8_t>(v); });
+        for (const PatternMatcher* m : {&byLowerBits, &byBlock}) {
+            const PatternMatcher::CellFacts a = m->Study(cell), b = m->Study(bytes);
+            ASSERT_EQ(a.key, b.key) << round;
+            ASSERT_EQ(a.key.hash, b.key.hash) << round;
+            ASSERT_EQ(a.rowOrderBlock, b.rowOrderBlock) << round;
+            ASSERT_EQ(a.mixesBlocks, b.mixesBlocks) << round;
+        }
     }
 }
