@@ -14,7 +14,7 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64 googletest locales xv
 FUZZ_PACKAGES    := clang libclang-rt-14-dev
 
 .PHONY: all setup setup-windows setup-fuzz setup-ci build build-sanitize windows-build test test-locales test-sanitize test-windows \
-        package-windows run docs bench screenshot screenshot-windows fuzz fuzz-build clean package package-check format
+        package-windows run docs bench bench-windows screenshot screenshot-windows fuzz fuzz-build clean package package-check format
 
 all: build
 
@@ -92,6 +92,11 @@ bench: build
 	VARDUNE_SETUP_EXTRA="time" scripts/setup.sh
 	bench/run $(BUILD)
 	$(BUILD)/bench/vardune_bench
+
+# bench/run's memory check on the cross-built vardune-cli.exe under Wine, above Wine's own footprint.
+bench-windows: build windows-build
+	VARDUNE_SETUP_EXTRA="time" scripts/setup.sh
+	WINE_BUILD=$(BUILD_WIN) bench/run $(BUILD)
 
 screenshot: build
 	VARDUNE_SETUP_EXTRA="xvfb xauth" scripts/setup.sh
