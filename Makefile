@@ -89,13 +89,11 @@ docs: build
 	@scripts/docs.sh $(BUILD)
 
 bench: build
-	VARDUNE_SETUP_EXTRA="time" scripts/setup.sh
 	bench/run $(BUILD)
 	$(BUILD)/bench/vardune_bench
 
 # bench/run's memory check on the cross-built vardune-cli.exe under Wine, above Wine's own footprint.
 bench-windows: build windows-build
-	VARDUNE_SETUP_EXTRA="time" scripts/setup.sh
 	WINE_BUILD=$(BUILD_WIN) bench/run $(BUILD)
 
 screenshot: build

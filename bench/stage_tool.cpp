@@ -5,7 +5,11 @@
 //   stage_tool preview FILE            seconds of the load road's preview (load, build, views)
 //   stage_tool floor FILE DIR BYTES    seconds to read FILE once and write BYTES into DIR with fsync
 //   stage_tool pngs FILE INDEXED RGB   the stage as an indexed PNG and as a truecolour one
+//   stage_tool time OUT COMMAND...     runs COMMAND; OUT gets its wall, user and system seconds
+//                                      (to the microsecond) and its peak resident KiB
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -169,11 +173,38 @@ int Pngs(const std::string& stage, const std::string& indexedPath, const std::st
     return WritePng(indexed, indexedPath) != 0 ? 1 : WritePng(rgb, rgbPath);
 }
 
+// GNU time gives hundredths of a second, too coarse for the ratios of commands that take a
+// tenth; wait4 gives the same peak and the times to the microsecond.
+int Time(const std::string& outPath, char** command)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0) return Fail("fork failed");
+    if (child == 0) {
+        execvp(command[0], command);
+        std::perror(command[0]);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) return Fail("wait4 failed");
+    const double wall = Seconds(start);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    std::FILE* out = std::fopen(outPath.c_str(), "w");
+    if (!out) return Fail("cannot write the times");
+    std::fprintf(out, "%.6f %.6f %.6f %ld\n", wall, seconds(usage.ru_utime), seconds(usage.ru_stime), usage.ru_maxrss);
+    std::fclose(out);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string> a(argv + 1, argv + argc);
+    if (a.size() >= 3 && a[0] == "time") return Time(a[1], argv + 3);
     if ((a.size() == 3 || a.size() == 4) && a[0] == "make")
         return Make(a[1], a[2], a.size() == 4 ? std::atoi(a[3].c_str()) : 1000);
     if (a.size() == 3 && a[0] == "build") return Build(a[1], a[2] == "plain");
@@ -182,5 +213,5 @@ int main(int argc, char** argv)
     if (a.size() == 4 && a[0] == "pngs") return Pngs(a[1], a[2], a[3]);
     return Fail(
         "usage: make SIDE|WxH FILE [TILES] | build FILE plain|indexed | preview FILE | floor FILE DIR BYTES | pngs "
-        "FILE INDEXED RGB");
+        "FILE INDEXED RGB | time OUT COMMAND...");
 }
