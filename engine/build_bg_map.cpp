@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -146,7 +147,18 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
         [&](int cx, int cy) {
             if (m_srcImage.BitCount() > 8) return matcher.Study(ReadCell(cx, cy));
             ByteBlock cell;
-            for (int y = 0; y < 8; ++y) m_srcImage.ReadIndices(8 * cx, 8 * cy + y, 8, cell.data() + 8 * y);
+            if (m_srcImage.BitCount() == 8) {
+                // A million cells for a large stage: their rows are copied straight from the pixel array.
+                const std::uint8_t* bottom = m_srcImage.PixelBytes().data() + 8 * static_cast<std::size_t>(cx);
+                for (int y = 0; y < 8; ++y)
+                    std::memcpy(cell.data() + 8 * y,
+                                bottom
+                                    + m_srcImage.RowBytes()
+                                          * static_cast<std::size_t>(m_srcImage.Height() - 1 - (8 * cy + y)),
+                                8);
+            } else {
+                for (int y = 0; y < 8; ++y) m_srcImage.ReadIndices(8 * cx, 8 * cy + y, 8, cell.data() + 8 * y);
+            }
             return matcher.Study(cell);
         },
         [&](const PatternMatcher::CellFacts& facts, int cx, int cy) {
