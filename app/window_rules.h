@@ -82,7 +82,7 @@ protected:
     // After a road (the fields are shown already): the views laid out and painted again.
     virtual void RedrawViews() = 0;
     // The inspector's status line and the budget under the conversion status.
-    virtual void ShowInspector(const std::string& readout, const std::string& budget) {}
+    virtual void ShowInspector(const std::string& /*readout*/, const std::string& /*budget*/) {}
     // The marks changed: the views painted again (their layout stays).
     virtual void RepaintViews() { RedrawViews(); }
     virtual void CloseWindow() = 0;

@@ -148,14 +148,11 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
             if (m_srcImage.BitCount() > 8) return matcher.Study(ReadCell(cx, cy));
             ByteBlock cell;
             if (m_srcImage.BitCount() == 8) {
-                // A million cells for a large stage: their rows are copied straight from the pixel array.
-                const std::uint8_t* bottom = m_srcImage.PixelBytes().data() + 8 * static_cast<std::size_t>(cx);
-                for (int y = 0; y < 8; ++y)
-                    std::memcpy(cell.data() + 8 * y,
-                                bottom
-                                    + m_srcImage.RowBytes()
-                                          * static_cast<std::size_t>(m_srcImage.Height() - 1 - (8 * cy + y)),
-                                8);
+                // A million cells for a large stage: their rows are copied straight from the
+                // pixels, stored bottom row first.
+                const std::uint8_t* top = m_srcImage.Row(8 * cy) + 8 * static_cast<std::size_t>(cx);
+                for (std::size_t y = 0; y < 8; ++y)
+                    std::memcpy(cell.data() + 8 * y, top - y * m_srcImage.RowBytes(), 8);
             } else {
                 for (int y = 0; y < 8; ++y) m_srcImage.ReadIndices(8 * cx, 8 * cy + y, 8, cell.data() + 8 * y);
             }

@@ -77,6 +77,11 @@ public:
     bool IsFromColours() const { return m_bFromColours; }
     // Rows bottom first, each RowBytes() long.
     const std::vector<std::uint8_t>& PixelBytes() const { return m_bits; }
+    // Row y (top-left origin) of those, 0 <= y < Height().
+    const std::uint8_t* Row(int y) const
+    {
+        return m_bits.data() + RowBytes() * static_cast<std::size_t>(Height() - 1 - y);
+    }
     const BitmapFileHeader& FileHeader() const { return m_fileHeader; }
     const BitmapInfoHeader& InfoHeader() const { return m_infoHeader; }
 

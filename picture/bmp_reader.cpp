@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "picture/bmp_layout.h"
+#include "picture/png_format.h"
 #include "platform/memory.h"
 
 // Reads every indexed BMP form the tool accepts into the plain in-memory form; a
@@ -247,25 +247,11 @@ bool DecodeChecked(platform::ByteSource& file, DecodedPicture& out)
     return true;
 }
 
-template <class Read>
-PictureRead Guarded(DecodedPicture& out, const Read& read)
-{
-    out = DecodedPicture{};
-    PictureRead r = PictureRead::Unreadable;
-    try {
-        r = read();
-    } catch (const std::bad_alloc&) {
-        r = PictureRead::Unreadable;
-    }
-    if (r != PictureRead::Ok) out = DecodedPicture{};
-    return r;
-}
-
 } // namespace
 
 bool DecodeBmp(platform::ByteSource& file, DecodedPicture& out)
 {
-    return Guarded(out, [&] { return DecodeChecked(file, out) ? PictureRead::Ok : PictureRead::Unreadable; })
+    return GuardedRead(out, [&] { return DecodeChecked(file, out) ? PictureRead::Ok : PictureRead::Unreadable; })
            == PictureRead::Ok;
 }
 
@@ -277,12 +263,12 @@ bool DecodeBmp(std::string_view file, DecodedPicture& out)
 
 PictureRead DecodeIndexedBmp(platform::ByteSource& file, DecodedPicture& out)
 {
-    return Guarded(out, [&] { return DecodeIndexed(file, out); });
+    return GuardedRead(out, [&] { return DecodeIndexed(file, out); });
 }
 
 PictureRead ReadBmpColourTable(platform::ByteSource& file, DecodedPicture& out)
 {
-    return Guarded(out, [&] {
+    return GuardedRead(out, [&] {
         Head head;
         Layout l;
         const PictureRead r = ReadIndexedHead(file, head, l, out);

@@ -1,6 +1,5 @@
 // Truecolour BMP rows through a palette: each pixel's exact colour becomes its index.
 #include <algorithm>
-#include <new>
 
 #include "picture/bmp_format.h"
 #include "picture/bmp_layout.h"
@@ -172,15 +171,7 @@ PictureRead DecodeMapped(platform::ByteSource& file, DecodedPicture& out, Colour
 
 PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, ColourRows& rows)
 {
-    out = DecodedPicture{};
-    PictureRead read = PictureRead::Unreadable;
-    try {
-        read = DecodeMapped(file, out, rows);
-    } catch (const std::bad_alloc&) {
-        read = PictureRead::Unreadable;
-    }
-    if (read != PictureRead::Ok) out = DecodedPicture{};
-    return read;
+    return GuardedRead(out, [&] { return DecodeMapped(file, out, rows); });
 }
 
 PictureRead DecodeBmp(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss)

@@ -1,7 +1,6 @@
 #include "picture/DibImage.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #include "picture/palette_map.h"
@@ -222,7 +221,7 @@ bool DibImage::WriteBmp(const std::string& path) const { return WriteWhole(path,
 RgbQuad DibImage::GetPixelColor(int x, int y) const
 {
     if (!m_bValid || x < 0 || y < 0 || x >= Width() || y >= Height()) return RgbQuad{};
-    const std::uint8_t* row = m_bits.data() + RowBytes() * static_cast<std::size_t>(Height() - 1 - y);
+    const std::uint8_t* row = Row(y);
     switch (BitCount()) {
     case 1:
     case 4:
@@ -245,7 +244,7 @@ RgbQuad DibImage::GetPixelColor(int x, int y) const
 int DibImage::GetPixelIndex(int x, int y) const
 {
     if (!m_bValid || x < 0 || y < 0 || x >= Width() || y >= Height()) return -1;
-    const std::uint8_t* row = m_bits.data() + RowBytes() * static_cast<std::size_t>(Height() - 1 - y);
+    const std::uint8_t* row = Row(y);
     switch (BitCount()) {
     case 8: return row[x];
     case 4: return NibbleAt(row, x);
@@ -258,13 +257,9 @@ int DibImage::GetPixelIndex(int x, int y) const
 
 void DibImage::ReadIndices(int x0, int y, int count, std::uint8_t* out) const
 {
-    const std::uint8_t* row = m_bits.data() + RowBytes() * static_cast<std::size_t>(Height() - 1 - y);
+    const std::uint8_t* row = Row(y);
     switch (BitCount()) {
-    case 8:
-        // A cell's row, read a million times for a large stage: a copy of known size is inlined.
-        if (count == 8) std::memcpy(out, row + x0, 8);
-        else std::copy(row + x0, row + x0 + count, out);
-        return;
+    case 8: std::copy(row + x0, row + x0 + count, out); return;
     case 4:
         for (int x = x0; x < x0 + count; ++x) *out++ = NibbleAt(row, x);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,22 @@
 // read through a palette, a pixel whose colour the palette lacks; a pixel array over
 // kMaxPixelBytes (TooLarge); a BMP of 64-bit pixels, which no road reads (Pixels64).
 enum class PictureRead { Ok, Unreadable, NotIndexed, NotInPalette, TooLarge, Pixels64 };
+
+// Runs a decoder into `out`: a read that runs out of memory is Unreadable, and a read that
+// fails leaves `out` empty, whatever it had filled.
+template <class Read>
+PictureRead GuardedRead(DecodedPicture& out, const Read& read)
+{
+    out = DecodedPicture{};
+    PictureRead r = PictureRead::Unreadable;
+    try {
+        r = read();
+    } catch (const std::bad_alloc&) {
+        r = PictureRead::Unreadable;
+    }
+    if (r != PictureRead::Ok) out = DecodedPicture{};
+    return r;
+}
 
 // True when the file's first bytes are PNG's signature.
 bool IsPngSignature(std::string_view file);

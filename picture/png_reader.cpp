@@ -1,7 +1,6 @@
 // The palette PNG in the plain form: the shared rules, then this build's decoder for the rows.
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "picture/palette_map.h"
@@ -118,16 +117,10 @@ PictureRead DecodeMapped(std::string_view file, DecodedPicture& out, ColourRows&
 
 PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out, ColourRows& rows)
 {
-    out = DecodedPicture{};
-    PictureRead result = PictureRead::Unreadable;
-    try {
+    return GuardedRead(out, [&] {
         std::string bytes;
-        if (ReadWholePng(file, bytes)) result = DecodeMapped(bytes, out, rows);
-    } catch (const std::bad_alloc&) {
-        result = PictureRead::Unreadable;
-    }
-    if (result != PictureRead::Ok) out = DecodedPicture{};
-    return result;
+        return ReadWholePng(file, bytes) ? DecodeMapped(bytes, out, rows) : PictureRead::Unreadable;
+    });
 }
 
 PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out, const PaletteMap& palette, PaletteMiss& miss)
@@ -137,21 +130,13 @@ PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out, const Pal
 
 PictureRead DecodePng(std::string_view file, DecodedPicture& out)
 {
-    out = DecodedPicture{};
-    PictureRead result = PictureRead::Unreadable;
-    try {
-        result = DecodeChecked(file, out);
-    } catch (const std::bad_alloc&) {
-        result = PictureRead::Unreadable;
-    }
-    if (result != PictureRead::Ok) out = DecodedPicture{};
-    return result;
+    return GuardedRead(out, [&] { return DecodeChecked(file, out); });
 }
 
 PictureRead DecodePng(platform::ByteSource& file, DecodedPicture& out)
 {
-    out = DecodedPicture{};
-    std::string bytes;
-    if (!ReadWholePng(file, bytes)) return PictureRead::Unreadable;
-    return DecodePng(std::string_view(bytes), out);
+    return GuardedRead(out, [&] {
+        std::string bytes;
+        return ReadWholePng(file, bytes) ? DecodeChecked(bytes, out) : PictureRead::Unreadable;
+    });
 }

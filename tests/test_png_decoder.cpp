@@ -213,7 +213,7 @@ TEST(PngDecoder, InflatingAheadOnAThreadChangesNothing)
     const std::uint32_t w = 700, h = 301; // over a MiB of RGBA: several pieces
     std::mt19937 rng(7);
     std::vector<unsigned> samples(std::size_t{w} * h * 4);
-    for (unsigned& v : samples) v = rng() % 7; // runs, so that it deflates as art does
+    for (unsigned& v : samples) v = static_cast<unsigned>(rng() % 7); // runs, so that it deflates as art does
     PngPicture p = pngtest::Samples(w, h, 8, 6, samples);
     for (const bool interlaced : {false, true}) {
         p.interlaced = interlaced;
@@ -238,7 +238,9 @@ TEST(PngDecoder, InflatingAheadOnAThreadChangesNothing)
             EXPECT_EQ(DecodePngRows(idat, w, h, 32, interlaced, KeepRaw, &inTurn, 0), c.ok) << c.name;
             EXPECT_EQ(DecodePngRows(idat, w, h, 32, interlaced, KeepRaw, &ahead, 1), c.ok) << c.name;
             EXPECT_EQ(inTurn.bytes, ahead.bytes) << c.name << " interlaced " << interlaced;
-            if (c.ok) EXPECT_EQ(inTurn.bytes, InPassOrder(p)) << c.name;
+            if (c.ok) {
+                EXPECT_EQ(inTurn.bytes, InPassOrder(p)) << c.name;
+            }
         }
     }
 }
