@@ -42,7 +42,16 @@ locales="${VARDUNE_LOCALES:-en_US.UTF-8 ja_JP.UTF-8}"
 failed=0
 for locale in $locales; do
   echo "unit suite under Wine, $locale:"
-  (cd "$build" && LANG="$locale" LC_ALL="$locale" ctest --output-on-failure </dev/null) || failed=1
+  log="$build/unit-suite-$locale.log"
+  if ! (cd "$build" && LANG="$locale" LC_ALL="$locale" ctest --output-on-failure </dev/null) >"$log" 2>&1; then
+    failed=1
+    cat "$log"
+    # The suite's output is long: its failures again, each from its start, where a reader of the end sees them.
+    echo "failed tests under Wine, $locale:"
+    awk '/^\[ RUN      \]/ { block = "" } { block = block $0 "\n" } /^\[  FAILED  \].* \([0-9]+ ms\)$/ { printf "%s", block }' "$log"
+  else
+    cat "$log"
+  fi
 done
 t3=$(seconds)
 

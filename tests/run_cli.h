@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -77,6 +78,7 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
     si.hStdError = err;
     PROCESS_INFORMATION pi{};
     CliRun r;
+    std::string startError; // a run that never started says why in place of its stderr
     // The child inherits this process's environment: set the extra names around its start.
     // Japanese unless a test names the language, whatever the machine's.
     ::SetEnvironmentVariableW(L"VARDUNE_LANG", L"ja");
@@ -84,8 +86,20 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
         const std::size_t eq = e.find('=');
         ::SetEnvironmentVariableW(WideForTest(e.substr(0, eq)).c_str(), WideForTest(e.substr(eq + 1)).c_str());
     }
-    if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                         WideForTest(cwd).c_str(), &si, &pi)) {
+    // A start refused by a loaded machine (seen under Wine beside other suites) is tried
+    // again, said on stderr; what the program then does is what the test checks.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) ::Sleep(200);
+        started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                   WideForTest(cwd).c_str(), &si, &pi);
+        if (!started) {
+            startError = "CreateProcessW failed, error " + std::to_string(::GetLastError());
+            std::fprintf(stderr, "RunCli: %s\n", startError.c_str());
+        }
+    }
+    if (started) {
+        startError.clear();
         ::WaitForSingleObject(pi.hProcess, INFINITE);
         DWORD code = 0;
         if (::GetExitCodeProcess(pi.hProcess, &code)) r.status = static_cast<int>(code);
@@ -98,7 +112,7 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
     for (HANDLE h : {in, out, err})
         if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
     r.out = testsupport::ReadAll(capture / "stdout");
-    r.err = testsupport::ReadAll(errPath);
+    r.err = startError.empty() ? testsupport::ReadAll(errPath) : startError;
     return r;
 }
 

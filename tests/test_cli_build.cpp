@@ -82,7 +82,9 @@ TEST_F(Build, ThreeStagesEqualTheHandChainByteForByte)
         const auto report = nlohmann::json::parse(r.out);
         EXPECT_EQ(report["nextPattern"], report["patterns"]);
         EXPECT_EQ(report["kept"].get<int>() + report["new"].get<int>(), report["patterns"].get<int>());
-        if (k > 0) EXPECT_GT(report["new"].get<int>(), 0) << "stage " << k + 1 << " adds patterns";
+        if (k > 0) {
+            EXPECT_GT(report["new"].get<int>(), 0) << "stage " << k + 1 << " adds patterns";
+        }
         EXPECT_EQ(report["kept"].get<int>(), k == 0 ? 0x20 : kept);
         kept = report["nextPattern"];
         char hex[8];
@@ -124,9 +126,10 @@ TEST_F(Build, AFailingThirdStageLeavesEveryOlderFileOfAllThree)
                                         VARDUNE_CLI_FAULTS)
                                   : Run({"build", set, "--force"});
         EXPECT_EQ(r.status, 1);
-        if (!*c.fault || std::string(c.fault).rfind("write", 0) == 0)
+        if (!*c.fault || std::string(c.fault).rfind("write", 0) == 0) {
             EXPECT_NE(r.err.find(msg::Format(msg::kSetStageFailed, set.c_str(), 14, "ST3")), std::string::npos)
                 << r.err;
+        }
         if (std::string(c.fault).rfind("oom", 0) == 0) { // said once, and the group commits nothing
             EXPECT_NE(r.err.find(msg::kOutOfMemory), std::string::npos) << r.err;
             EXPECT_EQ(r.err.find(msg::kOutOfMemory), r.err.rfind(msg::kOutOfMemory)) << r.err;

@@ -146,7 +146,7 @@ TEST(PaletteCommand, FailuresSayWhatAndWhereAndWriteNothing)
     std::mt19937 random(5);
     for (int cell = 0; cell < 80; ++cell) {
         std::uint32_t own[12];
-        for (std::uint32_t& c : own) c = 0xFF000000u | (0x010101u * (1 + random() % 240));
+        for (std::uint32_t& c : own) c = 0xFF000000u | (0x010101u * static_cast<std::uint32_t>(1 + random() % 240));
         for (int k = 0; k < 64; ++k)
             noise.px[static_cast<std::size_t>((cell / 10 * 8 + k / 8) * 80 + cell % 10 * 8 + k % 8)] = own[k % 12];
     }

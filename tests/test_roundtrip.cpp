@@ -152,6 +152,7 @@ TEST_P(RoundTrip, EachCellIsItsPatternDrawnWithItsFlipAndBlock)
                                                    dir / "gen_pworld.csv");
     ASSERT_TRUE(saved.m_bOK);
     const CliRun v = RunCli({"verify", "source.bmp", "--out-dir", ".", "--name", "gen", "--json"}, dir.str());
+    ASSERT_TRUE(json::accept(v.out)) << "status " << v.status << ", stdout \"" << v.out << "\", stderr " << v.err;
     const json report = json::parse(v.out);
     EXPECT_EQ(report["cells"], notBack);
     EXPECT_EQ(report["mixedCells"], mixed);
@@ -208,8 +209,12 @@ TEST(CompareStage, FromTheChipImageAsFromTheDrawnStage)
                 if (!differs(k) && map.cells[k].code() != 0) whole.push_back(k);
             ASSERT_GE(whole.size(), 2u);
         }
-        if (damaged >= 1) EXPECT_TRUE(differs(whole[0]));
-        if (damaged >= 2) EXPECT_TRUE(differs(whole[1]));
+        if (damaged >= 1) {
+            EXPECT_TRUE(differs(whole[0]));
+        }
+        if (damaged >= 2) {
+            EXPECT_TRUE(differs(whole[1]));
+        }
         EXPECT_EQ(std::tie(b.cells, b.differingCells, b.mixedCells, b.tableEntry, b.tableChip, b.tableSource),
                   std::tie(a.cells, a.differingCells, a.mixedCells, a.tableEntry, a.tableChip, a.tableSource));
         ASSERT_EQ(b.differing.size(), a.differing.size());

@@ -567,7 +567,9 @@ TEST(RunSafetyCli, TheLockIsOnTheFolderTheFilesGoToAndAWaitingRunSaysSo)
         t.join();
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err.find(msg::kWaitingForFolderCli) != std::string::npos, !quiet) << run.err;
-        if (quiet) EXPECT_EQ(run.err, "");
+        if (quiet) {
+            EXPECT_EQ(run.err, "");
+        }
         EXPECT_TRUE(fs::exists(dir / "d/sub/st.bmp"));
     }
 }
