@@ -40,18 +40,21 @@ wine_prefix_ready # at once when the build made it
 t2=$(seconds)
 locales="${VARDUNE_LOCALES:-en_US.UTF-8 ja_JP.UTF-8}"
 failed=0
+digest="$build/unit-suite-failures.txt" # the suites' output is long: their failures are repeated last
+: >"$digest"
 for locale in $locales; do
   echo "unit suite under Wine, $locale:"
   log="$build/unit-suite-$locale.log"
   if ! (cd "$build" && LANG="$locale" LC_ALL="$locale" ctest --output-on-failure </dev/null) >"$log" 2>&1; then
     failed=1
-    cat "$log"
-    # The suite's output is long: its failures again, each from its start, where a reader of the end sees them.
-    echo "failed tests under Wine, $locale:"
-    awk '/^\[ RUN      \]/ { block = "" } { block = block $0 "\n" } /^\[  FAILED  \].* \([0-9]+ ms\)$/ { printf "%s", block }' "$log"
-  else
-    cat "$log"
+    {
+      echo "failed under Wine, $locale (each failed test from its start, then the suite's last lines):"
+      awk '{ sub(/\r$/, "") } /^\[ RUN      \]/ { block = "" } { block = block $0 "\n" }
+           /^\[  FAILED  \].* \([0-9]+ ms\)$/ { printf "%s", block }' "$log"
+      tail -n 12 "$log"
+    } >>"$digest"
   fi
+  cat "$log"
 done
 t3=$(seconds)
 
@@ -65,5 +68,6 @@ t4=$(seconds)
 "$root/scripts/check-windows-installer.sh" "$build" || failed=1
 t5=$(seconds)
 
+cat "$digest"
 echo "test-windows: suites $((t3 - t2)) s, window self-test $((t4 - t3)) s, installer $((t5 - t4)) s"
 exit $failed
