@@ -13,6 +13,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,33 @@ inline std::wstring QuoteArgument(const std::wstring& arg)
     return q + L"\"";
 }
 
+// This process's environment with VARDUNE_LANG=ja and then `extraEnv` ("NAME=value") over
+// it, as the block CreateProcessW takes: sorted by name whatever its case, one name once.
+inline std::wstring ChildEnvironment(const std::vector<std::string>& extraEnv)
+{
+    struct NoCase {
+        bool operator()(const std::wstring& a, const std::wstring& b) const
+        {
+            return _wcsicmp(a.c_str(), b.c_str()) < 0;
+        }
+    };
+    std::map<std::wstring, std::wstring, NoCase> names;
+    // A name may itself start with "=" (the drives' own folders): its end is the next one.
+    const auto put = [&](const std::wstring& entry) {
+        const std::size_t eq = entry.find(L'=', 1);
+        if (eq != std::wstring::npos) names[entry.substr(0, eq)] = entry.substr(eq + 1);
+    };
+    if (wchar_t* block = ::GetEnvironmentStringsW()) {
+        for (const wchar_t* e = block; *e; e += std::wcslen(e) + 1) put(e);
+        ::FreeEnvironmentStringsW(block);
+    }
+    put(L"VARDUNE_LANG=ja");
+    for (const std::string& e : extraEnv) put(WideForTest(e));
+    std::wstring out;
+    for (const auto& [name, value] : names) out += name + L"=" + value + L'\0';
+    return out + L'\0';
+}
+
 // `extraEnv` ("NAME=value") is set for the child only; `program` may be a test build.
 inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cwd,
                      const std::vector<std::string>& extraEnv = {}, const std::string& program = VARDUNE_CLI,
@@ -79,19 +108,17 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
     PROCESS_INFORMATION pi{};
     CliRun r;
     std::string startError; // a run that never started says why in place of its stderr
-    // The child inherits this process's environment: set the extra names around its start.
-    // Japanese unless a test names the language, whatever the machine's.
-    ::SetEnvironmentVariableW(L"VARDUNE_LANG", L"ja");
-    for (const std::string& e : extraEnv) {
-        const std::size_t eq = e.find('=');
-        ::SetEnvironmentVariableW(WideForTest(e.substr(0, eq)).c_str(), WideForTest(e.substr(eq + 1)).c_str());
-    }
+    // The child's environment is made for it, not set in this process around its start, so
+    // that runs started on two threads never see each other's names. Japanese unless a test
+    // names the language, whatever the machine's.
+    std::wstring environment = ChildEnvironment(extraEnv);
     // A start refused by a loaded machine (seen under Wine beside other suites) is tried
     // again, said on stderr; what the program then does is what the test checks.
     bool started = false;
     for (int attempt = 0; attempt < 3 && !started; ++attempt) {
         if (attempt > 0) ::Sleep(200);
-        started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+        started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
+                                   CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, environment.data(),
                                    WideForTest(cwd).c_str(), &si, &pi);
         if (!started) {
             startError = "CreateProcessW failed, error " + std::to_string(::GetLastError());
@@ -106,9 +133,6 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& cw
         ::CloseHandle(pi.hThread);
         ::CloseHandle(pi.hProcess);
     }
-    for (const std::string& e : extraEnv)
-        ::SetEnvironmentVariableW(WideForTest(e.substr(0, e.find('='))).c_str(), nullptr);
-    ::SetEnvironmentVariableW(L"VARDUNE_LANG", nullptr);
     for (HANDLE h : {in, out, err})
         if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
     r.out = testsupport::ReadAll(capture / "stdout");
