@@ -64,6 +64,9 @@ public:
     // A window offers to build a palette for a truecolour source that has none; a command
     // line, which has `vardune-cli palette`, does not.
     virtual bool OffersToBuildPalettes() const { return false; }
+    // A window's inspector tells each cell's whole pattern number; a host that tells no
+    // cells spares the build keeping them.
+    virtual bool TellsCells() const { return true; }
     // An input was read as it stands but maybe not as meant; the log says so too. Every
     // host says it somewhere (a window's warnings area, the command line's stderr).
     virtual void Warn(const std::string& text) = 0;

@@ -157,7 +157,8 @@ CRes CVarduneDlg::RunConversion(RunTransaction& txn)
                                        .keepPatterns = hasPreset,
                                        .matchBlock = m_fields.m_bMatchPaletteBlock != 0,
                                        .mismatchSet = &m_mismatchSet,
-                                       .log = &log});
+                                       .log = &log,
+                                       .cellPatterns = m_host.TellsCells()});
     });
     PassWarnings();
     if (!res.m_bOK) return res;

@@ -182,7 +182,8 @@ Outcome CVarduneDlg::Load()
     CRes res = RunLong([&] {
         return m_chipMaker.BuildBgMap({.startNumber = startNumber,
                                        .keepPatterns = keepPatterns,
-                                       .matchBlock = m_fields.m_bMatchPaletteBlock != 0});
+                                       .matchBlock = m_fields.m_bMatchPaletteBlock != 0,
+                                       .cellPatterns = m_host.TellsCells()});
     });
     PassWarnings();
     if (res.m_bOK) res = StrictResult();

@@ -14,6 +14,8 @@ public:
     DialogFields controls;
     // The palette the road reads truecolour pictures through; named after the source's line.
     std::string palette;
+    // Only a report that lists the cells tells them (info --json --cells).
+    bool tellsCells = false;
 
     void DoDataExchange(DialogFields& fields, bool saveAndValidate) override;
     void ShowMessage(const std::string& text, BoxKind kind) override;
@@ -26,6 +28,7 @@ public:
     void Warn(const std::string& text) override;
     // On stderr at once, unless quiet; Ctrl-C ends the wait as it ends any run.
     void ShowWaiting(const std::string& text) override;
+    bool TellsCells() const override { return tellsCells; }
 
     // Prints the two status lines the controls show.
     void PrintStatus() const;

@@ -170,6 +170,7 @@ ExitStatus RunConvert(const CliArgs& args)
 ExitStatus RunInfo(const CliArgs& args)
 {
     CliHost host(false, false);
+    host.tellsCells = args.json && args.cells;
     CVarduneDlg dlg(host);
     dlg.OnInitDialog();
     FillFields(args, host.controls);

@@ -34,6 +34,9 @@ struct BgMapOptions {
     bool matchBlock = false;
     MismatchSet* mismatchSet = nullptr;
     CLogFile* log = nullptr;
+    // Each cell's whole pattern number (CellPatterns), 2 bytes a cell, for whoever tells
+    // the cells; a run that tells none is spared them.
+    bool cellPatterns = true;
 };
 
 // The conversion engine: pictures, pattern count, BG map and footing tables.

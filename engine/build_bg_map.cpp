@@ -133,7 +133,7 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
         log->Write<logline::kMapSize>(mapW, mapH);
     }
     m_bgMap.assign(static_cast<std::size_t>(mapW) * static_cast<std::size_t>(mapH), BgMapEntry{});
-    m_cellPatterns.assign(m_bgMap.size(), 0);
+    m_cellPatterns.assign(options.cellPatterns ? m_bgMap.size() : 0, 0);
 
     PatternMatcher matcher(m_convImage, m_nDefCount, options.matchBlock, m_search);
     const char* failure = nullptr;
@@ -173,7 +173,8 @@ CRes ChipMaker::BuildBgMap(const BgMapOptions& options)
             if (out.pattern >= 256 && (!firstOver256 || ReadsBefore({cx, cy}, *firstOver256)))
                 firstOver256 = CellAt{cx, cy};
             m_bgMap[static_cast<std::size_t>(cy) * mapW + cx] = out.entry;
-            m_cellPatterns[static_cast<std::size_t>(cy) * mapW + cx] = static_cast<std::uint16_t>(out.pattern);
+            if (options.cellPatterns)
+                m_cellPatterns[static_cast<std::size_t>(cy) * mapW + cx] = static_cast<std::uint16_t>(out.pattern);
             return true;
         });
     m_convImage.EndEdit();

@@ -187,6 +187,27 @@ TEST_F(InspectorTest, NothingBeforeABuildOrAfterAFailedOne)
     EXPECT_FALSE(inspect.Click(View::Source, 3, 3));
 }
 
+// A build for a host that tells no cells keeps none, and its map, chip image and count are
+// the build's that keeps them.
+TEST_F(InspectorTest, ABuildThatTellsNoCellsKeepsNoneAndTheSameMap)
+{
+    Build(1);
+    const std::vector<BgMapEntry> map = cm.BgMap();
+    const std::vector<std::uint8_t> chip = cm.Chip().PixelBytes();
+    const int count = cm.DefCount();
+    ASSERT_FALSE(inspector::CellsOf(cm).empty());
+    BgMapOptions options;
+    options.startNumber = 1;
+    options.cellPatterns = false;
+    LoadSource(cm, dir, stage);
+    ASSERT_TRUE(cm.BuildBgMap(options).m_bOK);
+    EXPECT_TRUE(cm.CellPatterns().empty());
+    EXPECT_TRUE(inspector::CellsOf(cm).empty());
+    EXPECT_EQ(cm.BgMap(), map);
+    EXPECT_EQ(cm.Chip().PixelBytes(), chip);
+    EXPECT_EQ(cm.DefCount(), count);
+}
+
 // The grid is a dotted line where each cell starts, whatever the zoom; marks nest by their inset.
 TEST(InspectorDrawing, GridAndNestedMarks)
 {
