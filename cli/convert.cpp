@@ -170,7 +170,7 @@ ExitStatus RunConvert(const CliArgs& args)
 ExitStatus RunInfo(const CliArgs& args)
 {
     CliHost host(false, false);
-    host.tellsCells = args.json && args.cells;
+    host.tellsCells = args.cells; // --cells comes only with --json
     CVarduneDlg dlg(host);
     dlg.OnInitDialog();
     FillFields(args, host.controls);
